@@ -1,0 +1,74 @@
+#pragma once
+// Base of every behaviour attached to an object, with the engine's lifecycle hooks.
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Handle.h"
+#include "engine/core/Sequence.h"
+
+namespace mf {
+
+class Object;
+class Transform;
+class World;
+class Collider;    // engine/physics
+struct Collision;  // engine/physics
+struct TypeInfo;
+
+class Component : public Handled {
+public:
+    Component() = default;
+    ~Component() override;
+
+    Object& object() const { return *object_; }
+    Transform& transform() const;
+    World& world() const;
+
+    // A disabled component gets no update calls; its object stays as it is.
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+
+    // The registered type of this component (nullptr for an unregistered type).
+    const TypeInfo* typeInfo() const;
+
+    // Lifecycle hooks, in the frame order of the World.
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void start() {}
+    virtual void update() {}
+    virtual void fixedUpdate() {}
+    virtual void lateUpdate() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+    virtual void onTriggerEnter(Collider& /*other*/) {}
+    virtual void onTriggerExit(Collider& /*other*/) {}
+    virtual void onCollisionEnter(Collision& /*collision*/) {}
+    virtual void onApplicationQuit() {}
+
+    // Timed sequences, owned by this component: they end with it and when its object is
+    // deactivated.
+    SequenceHandle startSequence(Sequence sequence);
+    void stopSequence(SequenceHandle handle);
+    void stopAllSequences();
+
+    // Delayed calls. By name: an operation registered for this component's type (false and an
+    // error in the log when there is none). Delays are in scaled time.
+    bool invoke(std::string_view operation, float delaySeconds);
+    void invoke(std::function<void()> call, float delaySeconds);
+    void cancelInvoke(std::string_view operation);
+    void cancelInvoke();  // all of them
+    bool isInvoking(std::string_view operation) const;
+
+private:
+    friend class Object;
+    friend class World;
+    Object* object_ = nullptr;
+    bool enabled_ = true;
+    bool started_ = false;
+    bool awakeDone_ = false;
+    bool enabledCalled_ = false;  // onEnable ran and onDisable has not yet
+};
+
+}  // namespace mf

@@ -1,0 +1,65 @@
+#pragma once
+// Generational handles: a reference to something destroyed tests false instead of dangling.
+#include <cassert>
+#include <cstdint>
+#include <vector>
+
+namespace mf {
+
+class Handled;
+
+// Global slot table shared by objects and components. Main thread only.
+class HandleTable {
+public:
+    struct Id { uint32_t index = 0; uint32_t generation = 0; };
+    static Id acquire(Handled* target);
+    static void release(Id id);  // bumps the generation: every Ref to it tests false from now on
+    static Handled* resolve(Id id) {
+        auto& s = slots();
+        if (id.generation == 0 || id.index >= s.size()) return nullptr;
+        const Slot& slot = s[id.index];
+        return slot.generation == id.generation ? slot.target : nullptr;
+    }
+private:
+    struct Slot { Handled* target = nullptr; uint32_t generation = 1; uint32_t nextFree = 0; };
+    static std::vector<Slot>& slots();
+    static uint32_t& freeHead();
+};
+
+// Base of everything a Ref can point to.
+class Handled {
+public:
+    Handled() : id_(HandleTable::acquire(this)) {}
+    virtual ~Handled() { HandleTable::release(id_); }
+    Handled(const Handled&) = delete;
+    Handled& operator=(const Handled&) = delete;
+    HandleTable::Id handleId() const { return id_; }
+private:
+    HandleTable::Id id_;
+};
+
+// Weak, generation-checked reference. False when never set or when the target was destroyed.
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* target) { if (target) id_ = static_cast<const Handled*>(target)->handleId(); }
+    template <class U> Ref(const Ref<U>& other) requires std::is_convertible_v<U*, T*> : Ref(other.get()) {}
+
+    T* get() const {
+        Handled* h = HandleTable::resolve(id_);
+        return h ? static_cast<T*>(h) : nullptr;
+    }
+    T* operator->() const { T* p = get(); assert(p && "dereferencing a dead Ref"); return p; }
+    T& operator*() const { return *operator->(); }
+    explicit operator bool() const { return get() != nullptr; }
+    bool operator==(const Ref& o) const { return id_.index == o.id_.index && id_.generation == o.id_.generation; }
+    void reset() { id_ = {}; }
+    // Down-cast with a type check: an empty Ref when the target is not a U.
+    template <class U> Ref<U> as() const { return Ref<U>(dynamic_cast<U*>(get())); }
+private:
+    HandleTable::Id id_;
+};
+
+}  // namespace mf

@@ -1,0 +1,130 @@
+#pragma once
+// A thing in the scene: name, tag, layer, active flag, transform, components, children.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/Handle.h"
+#include "engine/core/Transform.h"
+
+namespace mf {
+
+class Component;
+class World;
+struct TypeInfo;
+
+class Object : public Handled {
+public:
+    ~Object() override;
+
+    std::string name;
+    std::string tag = "Untagged";
+
+    int layer() const { return layer_; }
+    void setLayer(int layer);  // 0..31; others are refused with an error in the log
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+    World& world() const { return world_; }
+
+    // Activation. Deactivating runs onDisable (and stops sequences and delayed calls) on every
+    // component below; activating runs awake (first time) and onEnable.
+    bool activeSelf() const { return active_; }
+    bool activeInHierarchy() const;
+    void setActive(bool active);
+
+    bool isDestroyed() const { return destroyPending_; }  // destroy() was called; gone at frame end
+    bool isPersistent() const;                            // under a dontDestroyOnLoad root
+
+    // Hierarchy.
+    Object* parent() const { return parent_; }
+    const std::vector<Object*>& children() const { return childView_; }
+    void setParent(Object* parent, bool keepWorldPosition = true);
+    Object* root();
+    // Direct child by name, or a path of names "a/b/c" below this object.
+    Object* find(std::string_view pathOrName) const;
+    // First object with this name anywhere below (depth first).
+    Object* findDeep(std::string_view name) const;
+
+    // Components.
+    template <class T, class... A> T* addComponent(A&&... args);
+    Component* addComponent(std::string_view typeName);  // by registered name; nullptr + log on failure
+    template <class T> T* getComponent() const;
+    template <class T> T* getComponentInChildren(bool includeInactive = false) const;
+    template <class T> T* getComponentInParent() const;
+    template <class T> std::vector<T*> getComponents() const;
+    template <class T> std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
+    Component* getComponent(std::string_view typeName) const;
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    bool compareTag(std::string_view t) const { return tag == t; }
+
+private:
+    friend class World;
+    Object(World& world, std::string name);
+    Component* attach(std::unique_ptr<Component> c);
+    void collectChildrenComponents(std::vector<Component*>& out, bool includeInactive) const;
+
+    World& world_;
+    Transform transform_{*this};
+    int layer_ = 0;
+    bool active_ = true;
+    bool destroyPending_ = false;
+    bool awakeDone_ = false;
+    bool persistentRoot_ = false;
+    Object* parent_ = nullptr;
+    std::vector<std::unique_ptr<Object>> children_;  // owned
+    std::vector<Object*> childView_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace mf
+
+#include "engine/core/Component.h"
+
+namespace mf {
+
+template <class T, class... A>
+T* Object::addComponent(A&&... args) {
+    return static_cast<T*>(attach(std::make_unique<T>(std::forward<A>(args)...)));
+}
+template <class T>
+T* Object::getComponent() const {
+    for (auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
+template <class T>
+std::vector<T*> Object::getComponents() const {
+    std::vector<T*> out;
+    for (auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+}
+template <class T>
+T* Object::getComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy()) return nullptr;
+    if (auto* t = getComponent<T>()) return t;
+    for (Object* child : childView_)
+        if (auto* t = child->getComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+}
+template <class T>
+std::vector<T*> Object::getComponentsInChildren(bool includeInactive) const {
+    std::vector<Component*> all;
+    collectChildrenComponents(all, includeInactive);
+    std::vector<T*> out;
+    for (auto* c : all)
+        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    return out;
+}
+template <class T>
+T* Object::getComponentInParent() const {
+    for (const Object* o = this; o; o = o->parent_)
+        if (auto* t = o->getComponent<T>()) return t;
+    return nullptr;
+}
+
+}  // namespace mf

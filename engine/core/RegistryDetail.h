@@ -1,0 +1,243 @@
+#pragma once
+// Templates behind MOTOFLIP_COMPONENT. Included by Registry.h only.
+#include <type_traits>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+namespace mf::reflect {
+
+using nlohmann::json;
+
+template <class T> struct IsRef : std::false_type {};
+template <class T> struct IsRef<Ref<T>> : std::true_type { using Target = T; };
+template <class T> struct IsVector : std::false_type {};
+template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type { using Elem = T; };
+
+bool readNumber(const json& j, double& out);
+bool readVec2(const json& j, Vec2& out);
+bool readVec3(const json& j, Vec3& out);
+bool readColor(const json& j, Color& out);   // "#RRGGBB", "#RRGGBBAA", [r,g,b(,a)] in 0..1
+json writeColor(const Color& c);
+bool readOpArg(const json& j, OpArg& out);
+json writeOpArg(const OpArg& a);
+Object* resolveObject(const json& j, const LoadContext* ctx, std::string& error);  // id text or null
+bool readBinding(const json& j, const LoadContext* ctx, Binding& out, std::string& error);
+json writeObjectRef(const Object* o);
+
+// Reads one value of type T from JSON. References need the load context.
+template <class T>
+bool readValue(const json& j, T& out, const LoadContext* ctx, std::string& error) {
+    if constexpr (std::is_same_v<T, bool>) {
+        if (j.is_boolean()) { out = j.get<bool>(); return true; }
+        if (j.is_number_integer()) { out = j.get<long long>() != 0; return true; }
+        error = "expected a boolean"; return false;
+    } else if constexpr (std::is_integral_v<T>) {
+        double d;
+        if (!readNumber(j, d) || d != static_cast<double>(static_cast<long long>(d))) { error = "expected an integer"; return false; }
+        out = static_cast<T>(d); return true;
+    } else if constexpr (std::is_floating_point_v<T>) {
+        double d;
+        if (!readNumber(j, d)) { error = "expected a number"; return false; }
+        out = static_cast<T>(d); return true;
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        if (!j.is_string()) { error = "expected a string"; return false; }
+        out = j.get<std::string>(); return true;
+    } else if constexpr (std::is_same_v<T, Vec2>) {
+        if (!readVec2(j, out)) { error = "expected [x, y]"; return false; }
+        return true;
+    } else if constexpr (std::is_same_v<T, Vec3>) {
+        if (!readVec3(j, out)) { error = "expected [x, y, z]"; return false; }
+        return true;
+    } else if constexpr (std::is_same_v<T, Color>) {
+        if (!readColor(j, out)) { error = "expected a colour \"#RRGGBB\" or [r, g, b, a]"; return false; }
+        return true;
+    } else if constexpr (std::is_same_v<T, PrefabRef>) {
+        if (j.is_null()) { out = {}; return true; }
+        if (!j.is_string()) { error = "expected a prefab path"; return false; }
+        out.path = j.get<std::string>(); return true;
+    } else if constexpr (std::is_same_v<T, Binding>) {
+        return readBinding(j, ctx, out, error);
+    } else if constexpr (IsRef<T>::value) {
+        using Target = typename IsRef<T>::Target;
+        if (j.is_null()) { out.reset(); return true; }
+        Object* o = resolveObject(j, ctx, error);
+        if (!o) return false;
+        if constexpr (std::is_same_v<Target, Object>) {
+            out = Ref<Object>(o);
+        } else {
+            Target* c = o->getComponent<Target>();
+            if (!c) { error = "object '" + o->name + "' has no component of the referenced type"; return false; }
+            out = Ref<Target>(c);
+        }
+        return true;
+    } else if constexpr (IsVector<T>::value) {
+        if (!j.is_array()) { error = "expected an array"; return false; }
+        T result;
+        for (size_t i = 0; i < j.size(); ++i) {
+            typename IsVector<T>::Elem e{};
+            if (!readValue(j[i], e, ctx, error)) { error = "[" + std::to_string(i) + "]: " + error; return false; }
+            result.push_back(std::move(e));
+        }
+        out = std::move(result);
+        return true;
+    } else {
+        static_assert(sizeof(T) == 0, "unsupported field type");
+    }
+}
+
+template <class T>
+json writeValue(const T& v) {
+    if constexpr (std::is_same_v<T, bool> || std::is_arithmetic_v<T> || std::is_same_v<T, std::string>) return json(v);
+    else if constexpr (std::is_same_v<T, Vec2>) return json::array({v.x, v.y});
+    else if constexpr (std::is_same_v<T, Vec3>) return json::array({v.x, v.y, v.z});
+    else if constexpr (std::is_same_v<T, Color>) return writeColor(v);
+    else if constexpr (std::is_same_v<T, PrefabRef>) return v.path.empty() ? json(nullptr) : json(v.path);
+    else if constexpr (std::is_same_v<T, Binding>) {
+        json o = {{"target", writeObjectRef(v.target.get())}, {"op", v.operation}};
+        if (!v.component.empty()) o["component"] = v.component;
+        if (!std::holds_alternative<std::monostate>(v.arg)) o["arg"] = writeOpArg(v.arg);
+        return o;
+    } else if constexpr (IsRef<T>::value) {
+        using Target = typename IsRef<T>::Target;
+        if constexpr (std::is_same_v<Target, Object>) return writeObjectRef(v.get());
+        else return v ? writeObjectRef(&v->object()) : json(nullptr);
+    } else if constexpr (IsVector<T>::value) {
+        json a = json::array();
+        for (const auto& e : v) a.push_back(writeValue(e));
+        return a;
+    } else {
+        static_assert(sizeof(T) == 0, "unsupported field type");
+    }
+}
+
+template <class T> constexpr FieldKind kindOf() {
+    if constexpr (std::is_same_v<T, bool>) return FieldKind::Bool;
+    else if constexpr (std::is_integral_v<T>) return FieldKind::Int;
+    else if constexpr (std::is_floating_point_v<T>) return FieldKind::Float;
+    else if constexpr (std::is_same_v<T, std::string>) return FieldKind::String;
+    else if constexpr (std::is_same_v<T, Vec2>) return FieldKind::Vec2;
+    else if constexpr (std::is_same_v<T, Vec3>) return FieldKind::Vec3;
+    else if constexpr (std::is_same_v<T, Color>) return FieldKind::Color;
+    else if constexpr (std::is_same_v<T, PrefabRef>) return FieldKind::Prefab;
+    else if constexpr (std::is_same_v<T, Binding>) return FieldKind::Binding;
+    else if constexpr (IsRef<T>::value) return std::is_same_v<typename IsRef<T>::Target, Object> ? FieldKind::ObjectRef : FieldKind::ComponentRef;
+    else if constexpr (IsVector<T>::value) return FieldKind::Array;
+    else return FieldKind::Int;
+}
+template <class T> constexpr bool holdsReference() {
+    if constexpr (IsRef<T>::value || std::is_same_v<T, Binding>) return true;
+    else if constexpr (IsVector<T>::value) return holdsReference<typename IsVector<T>::Elem>();
+    else return false;
+}
+
+template <class C>
+struct Builder {
+    using Self = C;
+    TypeInfo info;
+
+    template <class T>
+    void field(const char* name, T C::*member) {
+        FieldInfo f;
+        f.name = name;
+        f.kind = kindOf<T>();
+        f.isReference = holdsReference<T>();
+        f.set = [member](Component& c, const json& j, const LoadContext& ctx, std::string& err) {
+            T value{};
+            if (!readValue(j, value, &ctx, err)) return false;
+            static_cast<C&>(c).*member = std::move(value);
+            return true;
+        };
+        f.get = [member](const Component& c) { return writeValue(static_cast<const C&>(c).*member); };
+        info.fields.push_back(std::move(f));
+    }
+
+    template <class E>
+    void enumField(const char* name, E C::*member, std::vector<std::string> names) {
+        FieldInfo f;
+        f.name = name;
+        f.kind = FieldKind::Enum;
+        f.set = [member, names](Component& c, const json& j, const LoadContext&, std::string& err) {
+            if (j.is_string()) {
+                for (size_t i = 0; i < names.size(); ++i)
+                    if (names[i] == j.get<std::string>()) { static_cast<C&>(c).*member = static_cast<E>(i); return true; }
+            } else if (j.is_number_integer()) {
+                long long i = j.get<long long>();
+                if (i >= 0 && i < static_cast<long long>(names.size())) { static_cast<C&>(c).*member = static_cast<E>(i); return true; }
+            }
+            err = "expected one of:";
+            for (auto& n : names) err += " " + n;
+            return false;
+        };
+        f.get = [member, names](const Component& c) {
+            size_t i = static_cast<size_t>(static_cast<const C&>(c).*member);
+            return i < names.size() ? json(names[i]) : json(static_cast<long long>(i));
+        };
+        info.fields.push_back(std::move(f));
+    }
+
+    template <class T, class Getter, class Setter>
+    void property(const char* name, Getter getter, Setter setter) {
+        FieldInfo f;
+        f.name = name;
+        f.kind = kindOf<T>();
+        f.isReference = holdsReference<T>();
+        f.set = [setter](Component& c, const json& j, const LoadContext& ctx, std::string& err) {
+            T value{};
+            if (!readValue(j, value, &ctx, err)) return false;
+            (static_cast<C&>(c).*setter)(std::move(value));
+            return true;
+        };
+        f.get = [getter](const Component& c) { return writeValue<T>((static_cast<const C&>(c).*getter)()); };
+        info.fields.push_back(std::move(f));
+    }
+
+    void operation(const char* name, void (C::*fn)()) {
+        info.operations.push_back({name, ArgKind::None, [fn](Component& c, const OpArg&) { (static_cast<C&>(c).*fn)(); }});
+    }
+    void operation(const char* name, void (C::*fn)(int)) {
+        info.operations.push_back({name, ArgKind::Int, [fn](Component& c, const OpArg& a) { (static_cast<C&>(c).*fn)(std::get<int>(a)); }});
+    }
+    void operation(const char* name, void (C::*fn)(float)) {
+        info.operations.push_back({name, ArgKind::Float, [fn](Component& c, const OpArg& a) { (static_cast<C&>(c).*fn)(std::get<float>(a)); }});
+    }
+    void operation(const char* name, void (C::*fn)(const std::string&)) {
+        info.operations.push_back({name, ArgKind::String, [fn](Component& c, const OpArg& a) { (static_cast<C&>(c).*fn)(std::get<std::string>(a)); }});
+    }
+    void operation(const char* name, void (C::*fn)(std::string)) {
+        info.operations.push_back({name, ArgKind::String, [fn](Component& c, const OpArg& a) { (static_cast<C&>(c).*fn)(std::get<std::string>(a)); }});
+    }
+};
+
+template <class C, class... Fns>
+bool registerType(const char* name, Fns&&... fns) {
+    Builder<C> b;
+    b.info.name = name;
+    b.info.type = typeid(C);
+    if constexpr (std::is_default_constructible_v<C> && !std::is_abstract_v<C>)
+        b.info.create = [] { return std::unique_ptr<Component>(new C()); };
+    (fns(b), ...);
+    Registry::instance().add(std::move(b.info));
+    return true;
+}
+
+}  // namespace mf::reflect
+
+#define MF_REFLECT_CONCAT2(a, b) a##b
+#define MF_REFLECT_CONCAT(a, b) MF_REFLECT_CONCAT2(a, b)
+
+// At namespace scope, in the type's own namespace, after the class.
+#define MOTOFLIP_COMPONENT(Type, ...)                                                          \
+    [[maybe_unused]] static const bool MF_REFLECT_CONCAT(mfRegistered_, Type) =                \
+        ::mf::reflect::registerType<Type>(#Type __VA_OPT__(, ) __VA_ARGS__)
+
+#define FIELD(member) [](auto& b) { b.field(#member, &std::remove_reference_t<decltype(b)>::Self::member); }
+#define FIELD_ENUM(member, ...) \
+    [](auto& b) { b.enumField(#member, &std::remove_reference_t<decltype(b)>::Self::member, std::vector<std::string>{__VA_ARGS__}); }
+// PROPERTY(mass, float, getMass, setMass): a field reached through a getter and a setter.
+#define PROPERTY(name, T, getter, setter)                                                      \
+    [](auto& b) {                                                                              \
+        using S = typename std::remove_reference_t<decltype(b)>::Self;                         \
+        b.template property<T>(#name, &S::getter, &S::setter);                                 \
+    }
+#define OPERATION(fn) [](auto& b) { b.operation(#fn, &std::remove_reference_t<decltype(b)>::Self::fn); }

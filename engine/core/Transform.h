@@ -1,0 +1,58 @@
+#pragma once
+// Position, rotation (degrees, counter-clockwise, accumulated, never wrapped) and scale of an object.
+#include <cstdint>
+
+#include "engine/core/Math.h"
+
+namespace mf {
+
+class Object;
+
+class Transform {
+public:
+    explicit Transform(Object& owner) : owner_(owner) {}
+
+    Object& object() const { return owner_; }
+    Transform* parent() const;
+
+    // Local values, relative to the parent.
+    Vec3 localPosition() const { return localPosition_; }
+    float localRotation() const { return localRotation_; }
+    Vec2 localScale() const { return localScale_; }
+    void setLocalPosition(Vec3 p);
+    void setLocalRotation(float degrees);
+    void setLocalScale(Vec2 s);
+
+    // World values. The depth (z) adds up along the parents like x and y.
+    Vec3 position() const;
+    float rotation() const;    // sum of the local rotations up the parents
+    Vec2 lossyScale() const;
+    void setPosition(Vec3 worldPosition);
+    void setPosition(Vec2 worldPosition) { setPosition(Vec3(worldPosition, position().z)); }
+    void setRotation(float worldDegrees);
+    void translate(Vec2 delta) { setPosition(position().xy() + delta); }
+    void rotate(float degrees) { setLocalRotation(localRotation_ + degrees); }
+
+    Vec2 up() const;     // unit vector of the local +y axis in the world
+    Vec2 right() const;  // unit vector of the local +x axis in the world
+    // z of the orientation quaternion about the view axis: sin(rotation / 2).
+    float quaternionZ() const;
+
+    Vec2 transformPoint(Vec2 local) const;         // local -> world
+    Vec2 inverseTransformPoint(Vec2 world) const;  // world -> local
+
+    // Bumped on every change of this transform or of one of its parents' (read lazily):
+    // lets physics notice a transform moved by code, a tween or a moving parent.
+    uint64_t changeStamp() const;
+
+private:
+    friend class Object;
+    void touch();
+    Object& owner_;
+    Vec3 localPosition_{};
+    float localRotation_ = 0;
+    Vec2 localScale_{1, 1};
+    uint64_t stamp_ = 0;
+};
+
+}  // namespace mf

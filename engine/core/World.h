@@ -1,0 +1,152 @@
+#pragma once
+// The runtime: owns the objects, runs the frame, loads scenes, keeps the clocks.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Random.h"
+#include "engine/core/System.h"
+
+namespace mf {
+
+class TweenManager;
+class Content;
+struct PrefabRef;
+class Scheduler;
+
+struct WorldSettings {
+    float fixedDeltaTime = 1.0f / 50.0f;
+    int maxFixedStepsPerFrame = 8;
+    float maxFrameTime = 0.25f;  // a longer frame (a stall) is clamped to this
+    uint64_t seed = 1;
+};
+
+class World {
+public:
+    explicit World(WorldSettings settings = {});
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world the free functions (Time::, instantiate, random()) speak to: the most recently
+    // created one that is still alive.
+    static World& current();
+    static bool hasCurrent();
+
+    // Objects.
+    Object* createObject(std::string name, Object* parent = nullptr);
+    // From a prefab file ("Bike/Bike3" is assets/Bike/Bike3.json). nullptr (and a log line) on failure.
+    Object* instantiate(std::string_view prefabPath, Vec3 position, float rotation = 0, Object* parent = nullptr);
+    Object* instantiate(const PrefabRef& prefab, Vec3 position, float rotation = 0, Object* parent = nullptr);
+    // At its own authored position and rotation.
+    Object* instantiate(const PrefabRef& prefab, Object* parent = nullptr);
+    // Deferred to the end of the frame; with a delay, at the end of the frame in which it is due.
+    void destroy(Object* object, float delaySeconds = 0);
+    void destroy(Component* component);
+    void dontDestroyOnLoad(Object* object);  // makes its root persistent
+    const std::vector<Object*>& roots() const { return rootView_; }
+    // Root by name, or a path "Canvas/Panel/Button" from a root; active or not.
+    Object* find(std::string_view pathOrName) const;
+    Object* findWithTag(std::string_view tag) const;
+
+    // Scenes. A scene is a content file (assets/Scenes/<name>.json) or a builder function.
+    void registerScene(int index, std::string name, std::function<void(World&)> build = {});
+    void loadScene(int index);        // at the end of this frame
+    void loadSceneNow(int index);     // boot and tests only
+    int sceneIndex() const { return sceneIndex_; }
+    const std::string& sceneName() const { return sceneName_; }
+
+    // The frame, in order: input, time, start, fixed steps (fixedUpdate, physics, contacts),
+    // update, delayed calls and sequences, tweens, lateUpdate, draw, destroys, scene load.
+    void frame(float realDeltaSeconds);
+    void addSystem(System* system);  // not owned; call removeSystem before it dies
+    void removeSystem(System* system);
+    // Runs onApplicationQuit on every component.
+    void quit();
+
+    // Clocks (also through Time::).
+    float time() const { return time_; }
+    float deltaTime() const { return inFixedStep_ ? settings_.fixedDeltaTime * timeScale_ : deltaTime_; }
+    float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+    float fixedDeltaTime() const { return settings_.fixedDeltaTime; }
+    void setFixedDeltaTime(float dt);
+    double realtime() const { return realtime_; }
+    float timeScale() const { return timeScale_; }
+    void setTimeScale(float scale);
+    uint64_t frameCount() const { return frameCount_; }
+
+    // Per-world module state (physics world, draw list, audio mixer...), created on first use.
+    // A module that is a System is also added to the frame.
+    template <class T> T& module();
+    template <class T> T* findModule() const {
+        auto it = modules_.find(std::type_index(typeid(T)));
+        return it == modules_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+
+    Random& random() { return random_; }
+    TweenManager& tweens() { return *tweens_; }
+    Scheduler& scheduler() { return *scheduler_; }
+    Content& content() { return *content_; }
+
+private:
+    friend class Object;
+    friend class Component;
+    void registerComponent(Component* c);
+    void onObjectActivated(Object* o);
+    void destroyNow(Object* o);
+    void flushDestroys();
+
+    WorldSettings settings_;
+    std::vector<std::unique_ptr<Object>> rootsOwned_;
+    std::vector<Object*> rootView_;
+    std::vector<Ref<Component>> components_;  // creation order; dead entries are compacted
+    std::vector<Ref<Component>> pendingStart_;
+    std::vector<std::pair<Ref<Object>, double>> delayedDestroys_;
+    std::vector<Ref<Object>> destroyQueue_;
+    std::vector<Ref<Component>> componentDestroyQueue_;
+    std::vector<System*> systems_;
+    struct SceneEntry { std::string name; std::function<void(World&)> build; };
+    std::map<int, SceneEntry> scenes_;
+    int sceneIndex_ = -1;
+    int pendingScene_ = -1;
+    std::string sceneName_;
+    float time_ = 0, deltaTime_ = 0, unscaledDeltaTime_ = 0, timeScale_ = 1;
+    double realtime_ = 0, fixedAccumulator_ = 0;
+    bool inFixedStep_ = false;
+    uint64_t frameCount_ = 0;
+    Random random_;
+    std::unique_ptr<TweenManager> tweens_;
+    std::unique_ptr<Scheduler> scheduler_;
+    std::unique_ptr<Content> content_;
+    std::map<std::type_index, std::unique_ptr<System>> modules_;
+    std::vector<std::type_index> moduleOrder_;  // destroyed in reverse creation order
+    World* previous_ = nullptr;
+};
+
+// Modules derive from System (the hooks are optional) so that one map can own them.
+template <class T>
+T& World::module() {
+    static_assert(std::is_base_of_v<System, T>, "a module derives from System");
+    auto key = std::type_index(typeid(T));
+    auto it = modules_.find(key);
+    if (it != modules_.end()) return *static_cast<T*>(it->second.get());
+    auto owned = std::make_unique<T>(*this);
+    T* raw = owned.get();
+    modules_.emplace(key, std::move(owned));
+    moduleOrder_.push_back(key);
+    addSystem(raw);
+    return *raw;
+}
+
+// Free helpers over World::current(), so components read like scene scripts.
+Object* instantiate(const PrefabRef& prefab, Vec3 position, float rotation = 0, Object* parent = nullptr);
+void destroy(Object* object, float delaySeconds = 0);
+void dontDestroyOnLoad(Object* object);
+
+}  // namespace mf

@@ -1,0 +1,33 @@
+#pragma once
+// Where the player's data lives, and the lock that keeps two running copies of the game
+// from writing into the same folder at once.
+#include <memory>
+#include <string>
+
+namespace mf {
+
+// $XDG_DATA_HOME/motoflip when that variable holds an absolute path, else
+// ~/.local/share/motoflip ($HOME, or the password database when HOME is unset).
+// With no home at all: "motoflip-data" in the working directory.
+std::string defaultDataDir();
+
+// Exclusive advisory lock (flock) on <dataDir>/motoflip.lock, held while the object lives.
+// The kernel drops it when the process ends, so a crash never leaves the folder locked.
+class DataFolderLock {
+public:
+    static constexpr const char* kFileName = "motoflip.lock";
+
+    // nullptr and *error set when the folder is already locked (by this or another process)
+    // or the lock file cannot be opened.
+    static std::unique_ptr<DataFolderLock> acquire(const std::string& dataDir, std::string* error);
+
+    ~DataFolderLock();
+    DataFolderLock(const DataFolderLock&) = delete;
+    DataFolderLock& operator=(const DataFolderLock&) = delete;
+
+private:
+    explicit DataFolderLock(int fd) : fd_(fd) {}
+    int fd_ = -1;
+};
+
+}  // namespace mf
