@@ -69,6 +69,7 @@ private:
     bool started_ = false;
     bool awakeDone_ = false;
     bool enabledCalled_ = false;  // onEnable ran and onDisable has not yet
+    bool destroyQueued_ = false;  // World::destroy(Component*) was called
 };
 
 }  // namespace mf

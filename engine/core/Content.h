@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -52,8 +53,20 @@ public:
     void clearCache() { cache_.clear(); }
 
 private:
+    struct Scope;  // the ids of one file, and its references waiting for the second pass
+    // A whole file's tree with its own id scope: build, then resolve the references.
+    Object* buildTree(const nlohmann::json& doc, const std::string& key, const std::string& label, Object* parent,
+                      int depth);
+    Object* buildObject(const nlohmann::json& j, Scope& scope, Object* parent, const std::string& place, int depth);
+    Object* buildInstance(const nlohmann::json& j, Scope& scope, Object* parent, const std::string& place, int depth);
+    void applyObjectKeys(const nlohmann::json& j, Object& o, Scope& scope, const std::string& place, bool instance);
+    void addComponents(const nlohmann::json& list, Object& o, Scope& scope, const std::string& place);
+    void resolve(Scope& scope);
+
     World& world_;
+    // Keyed by the file's full path, so that a change of asset root never serves a stale file.
     std::map<std::string, std::unique_ptr<nlohmann::json>, std::less<>> cache_;
+    std::vector<std::string> building_;  // files being built: a prefab that includes itself stops here
 };
 
 }  // namespace mf

@@ -53,7 +53,8 @@ public:
     }
     T* operator->() const { T* p = get(); assert(p && "dereferencing a dead Ref"); return p; }
     T& operator*() const { return *operator->(); }
-    explicit operator bool() const { return get() != nullptr; }
+    // Needs no complete T, so a header can test a Ref to a type it only declares.
+    explicit operator bool() const { return HandleTable::resolve(id_) != nullptr; }
     bool operator==(const Ref& o) const { return id_.index == o.id_.index && id_.generation == o.id_.generation; }
     void reset() { id_ = {}; }
     // Down-cast with a type check: an empty Ref when the target is not a U.

@@ -37,6 +37,7 @@ public:
 
     bool isDestroyed() const { return destroyPending_; }  // destroy() was called; gone at frame end
     bool isPersistent() const;                            // under a dontDestroyOnLoad root
+    bool dying() const;  // this object or one above it is to be destroyed at the end of the frame
 
     // Hierarchy.
     Object* parent() const { return parent_; }
@@ -65,6 +66,11 @@ private:
     friend class World;
     Object(World& world, std::string name);
     Component* attach(std::unique_ptr<Component> c);
+    // Takes this object out of its parent's (or the world's root) list, keeping it alive.
+    std::unique_ptr<Object> detachFromOwner();
+    void collectSubtree(std::vector<Object*>& out, bool activeOnly);
+    // onDisable and the end of sequences and delayed calls on these objects' components.
+    void quieten(const std::vector<Object*>& objects);
     void collectChildrenComponents(std::vector<Component*>& out, bool includeInactive) const;
 
     World& world_;

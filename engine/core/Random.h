@@ -14,6 +14,8 @@ public:
     // [minInclusive, maxInclusive], both bounds reachable.
     float range(float minInclusive, float maxInclusive);
     float value() { return range(0.0f, 1.0f); }
+    // 53 random bits onto [0, 1] with both ends reachable (the float range is built on it).
+    static double unitInclusive(uint64_t bits53);
     std::mt19937_64& engine() { return engine_; }
 private:
     std::mt19937_64 engine_;

@@ -76,7 +76,15 @@ bool readValue(const json& j, T& out, const LoadContext* ctx, std::string& error
         T result;
         for (size_t i = 0; i < j.size(); ++i) {
             typename IsVector<T>::Elem e{};
-            if (!readValue(j[i], e, ctx, error)) { error = "[" + std::to_string(i) + "]: " + error; return false; }
+            if (!readValue(j[i], e, ctx, error)) {
+                // Appended piece by piece: g++ 12 misreports "[" + to_string(i) + ... under -Wrestrict.
+                std::string where("[");
+                where += std::to_string(i);
+                where += "]: ";
+                where += error;
+                error = std::move(where);
+                return false;
+            }
             result.push_back(std::move(e));
         }
         out = std::move(result);
@@ -136,8 +144,10 @@ struct Builder {
     using Self = C;
     TypeInfo info;
 
-    template <class T>
-    void field(const char* name, T C::*member) {
+    // B may be a base class of C: fields and operations declared there register on C too.
+    template <class T, class B>
+    void field(const char* name, T B::*member) {
+        static_assert(std::is_base_of_v<B, C>);
         FieldInfo f;
         f.name = name;
         f.kind = kindOf<T>();
@@ -152,8 +162,9 @@ struct Builder {
         info.fields.push_back(std::move(f));
     }
 
-    template <class E>
-    void enumField(const char* name, E C::*member, std::vector<std::string> names) {
+    template <class E, class B>
+    void enumField(const char* name, E B::*member, std::vector<std::string> names) {
+        static_assert(std::is_base_of_v<B, C>);
         FieldInfo f;
         f.name = name;
         f.kind = FieldKind::Enum;
@@ -192,19 +203,24 @@ struct Builder {
         info.fields.push_back(std::move(f));
     }
 
-    void operation(const char* name, void (C::*fn)()) {
+    template <class B>
+    void operation(const char* name, void (B::*fn)()) {
         info.operations.push_back({name, ArgKind::None, [fn](Component& c, const OpArg&) { (static_cast<C&>(c).*fn)(); }});
     }
-    void operation(const char* name, void (C::*fn)(int)) {
+    template <class B>
+    void operation(const char* name, void (B::*fn)(int)) {
         info.operations.push_back({name, ArgKind::Int, [fn](Component& c, const OpArg& a) { (static_cast<C&>(c).*fn)(std::get<int>(a)); }});
     }
-    void operation(const char* name, void (C::*fn)(float)) {
+    template <class B>
+    void operation(const char* name, void (B::*fn)(float)) {
         info.operations.push_back({name, ArgKind::Float, [fn](Component& c, const OpArg& a) { (static_cast<C&>(c).*fn)(std::get<float>(a)); }});
     }
-    void operation(const char* name, void (C::*fn)(const std::string&)) {
+    template <class B>
+    void operation(const char* name, void (B::*fn)(const std::string&)) {
         info.operations.push_back({name, ArgKind::String, [fn](Component& c, const OpArg& a) { (static_cast<C&>(c).*fn)(std::get<std::string>(a)); }});
     }
-    void operation(const char* name, void (C::*fn)(std::string)) {
+    template <class B>
+    void operation(const char* name, void (B::*fn)(std::string)) {
         info.operations.push_back({name, ArgKind::String, [fn](Component& c, const OpArg& a) { (static_cast<C&>(c).*fn)(std::get<std::string>(a)); }});
     }
 };

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Handle.h"
@@ -28,15 +29,43 @@ public:
 
     // Resumes sequences whose waits are over and runs due delayed calls, in the order they were due.
     void run();
-    size_t sequenceCount() const { return sequences_.size(); }
+    size_t sequenceCount() const;
+    size_t delayedCount() const;
 
 private:
-    struct Running { uint64_t id; Ref<Component> owner; Sequence::Handle handle; };
-    struct Delayed { uint64_t id; Ref<Component> owner; std::string name; std::function<void()> call; double due; };
+    struct Running {
+        uint64_t id;
+        Ref<Component> owner;
+        Sequence::Handle handle;  // null once finished or stopped (compacted later)
+        bool executing = false;   // inside resume(): stopping only marks it
+        bool stopped = false;
+    };
+    struct Delayed {
+        uint64_t id;
+        Ref<Component> owner;
+        std::string name;
+        std::function<void()> call;
+        double due;
+        bool cancelled = false;
+    };
+    // One due item of run(): a delayed call (moved out of delayed_) or a sequence (by index).
+    struct Due {
+        double overdue;
+        uint64_t id;
+        size_t sequenceIndex;  // SIZE_MAX for a delayed call
+        Delayed call;
+    };
+    void resume(size_t index);
+    void finish(size_t index);
+    void compact();
+    bool isDue(const SequenceWait& w, double& overdue) const;
+
     World& world_;
     std::vector<Running> sequences_;
     std::vector<Delayed> delayed_;
+    std::vector<Due> batch_;  // reused by run(): no allocation in the steady state
     uint64_t nextId_ = 1;
+    int depth_ = 0;  // nesting of run() and of sequences' first parts; compaction waits for 0
 };
 
 }  // namespace mf

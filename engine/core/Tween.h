@@ -27,7 +27,8 @@ public:
     enum class Kind { Move, MoveX, MoveY, Path, Rotate, Scale, Value };
 
     Tween& ease(Ease e) { ease_ = e; return *this; }
-    Tween& loops(int count) { loops_ = count; return *this; }  // -1: restart forever
+    // Number of plays (0 and 1: once); each restarts from the start value. -1: restart forever.
+    Tween& loops(int count) { loops_ = count; return *this; }
     Tween& delay(float seconds) { delay_ = seconds; return *this; }
     Tween& realtime(bool on = true) { realtime_ = on; return *this; }
     Tween& local(bool on = true) { local_ = on; return *this; }  // move in local space
@@ -42,7 +43,7 @@ private:
     Ref<Handled> owner_;  // value tweens: die with this (component or object)
     bool hasOwner_ = false;
     Ease ease_ = Ease::OutQuad;
-    int loops_ = 0;
+    int loops_ = 0, loopsDone_ = 0;
     float delay_ = 0, duration_ = 0, elapsed_ = 0;
     bool realtime_ = false, local_ = false, started_ = false, fullDifference_ = false, killed_ = false;
     Vec3 from3_{}, to3_{};
@@ -74,7 +75,12 @@ public:
 
 private:
     Tween& add(Tween::Kind kind, Object* target, float duration);
+    void begin(Tween& t);
+    void apply(Tween& t, float eased, bool atEnd);
+    void step(Tween& t, float dt);
+    void compact();
     std::vector<std::unique_ptr<Tween>> tweens_;
+    bool updating_ = false;
     uint64_t nextId_ = 1;
 };
 

@@ -72,7 +72,10 @@ public:
 
     // Clocks (also through Time::).
     float time() const { return time_; }
-    float deltaTime() const { return inFixedStep_ ? settings_.fixedDeltaTime * timeScale_ : deltaTime_; }
+    double timeExact() const { return timeExact_; }  // scaled time in double, for waits and delays
+    // Inside a fixed step this is the fixed step itself: the accumulator runs on scaled time, so a
+    // smaller time scale means fewer steps, not shorter ones.
+    float deltaTime() const { return inFixedStep_ ? settings_.fixedDeltaTime : deltaTime_; }
     float unscaledDeltaTime() const { return unscaledDeltaTime_; }
     float fixedDeltaTime() const { return settings_.fixedDeltaTime; }
     void setFixedDeltaTime(float dt);
@@ -80,6 +83,7 @@ public:
     float timeScale() const { return timeScale_; }
     void setTimeScale(float scale);
     uint64_t frameCount() const { return frameCount_; }
+    const WorldSettings& settings() const { return settings_; }
 
     // Per-world module state (physics world, draw list, audio mixer...), created on first use.
     // A module that is a System is also added to the frame.
@@ -97,10 +101,23 @@ public:
 private:
     friend class Object;
     friend class Component;
+    friend class Content;
     void registerComponent(Component* c);
     void onObjectActivated(Object* o);
+    // awake (first time) then onEnable over these objects, parents before children.
+    void activateObjects(const std::vector<Object*>& objects);
+    void enableComponent(Component* c);
+    void disableComponent(Component* c);
     void destroyNow(Object* o);
+    void destroyComponentNow(Component* c);
     void flushDestroys();
+    void compactComponents();
+    void runSystems(void (System::*hook)());
+    void fixedSteps();
+    template <class Hook> void forEachLiveComponent(Hook hook);
+    // Content loading: objects created meanwhile wait for the whole tree before they wake.
+    void beginBuild() { ++building_; }
+    void endBuild();
 
     WorldSettings settings_;
     std::vector<std::unique_ptr<Object>> rootsOwned_;
@@ -117,8 +134,13 @@ private:
     int pendingScene_ = -1;
     std::string sceneName_;
     float time_ = 0, deltaTime_ = 0, unscaledDeltaTime_ = 0, timeScale_ = 1;
-    double realtime_ = 0, fixedAccumulator_ = 0;
-    bool inFixedStep_ = false;
+    double timeExact_ = 0, realtime_ = 0, fixedAccumulator_ = 0;
+    bool inFixedStep_ = false, inFrame_ = false, componentsDirty_ = false, systemsDirty_ = false;
+    int systemsIterating_ = 0;
+    int building_ = 0;
+    std::vector<Ref<Object>> createdDuringBuild_;
+    std::vector<Ref<Object>> destroyScratch_;
+    std::vector<Ref<Component>> componentDestroyScratch_;
     uint64_t frameCount_ = 0;
     Random random_;
     std::unique_ptr<TweenManager> tweens_;

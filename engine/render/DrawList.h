@@ -1,6 +1,7 @@
 #pragma once
 // The frame's drawing as a list of commands: built each frame by renderers and the interface,
 // drawn by the window, skipped by the headless front end, inspected by tests.
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -8,6 +9,22 @@
 #include "engine/core/Math.h"
 
 namespace mf {
+
+// Position, rotation and scale applied to shape geometry: a renderer's object transform.
+struct Affine2 {
+    Vec2 translation;
+    float cosA = 1, sinA = 0;
+    Vec2 scale{1, 1};
+    static Affine2 make(Vec2 translation, float rotationDeg, Vec2 scale) {
+        float r = rotationDeg * kDeg2Rad;
+        return {translation, std::cos(r), std::sin(r), scale};
+    }
+    Vec2 apply(Vec2 p) const {
+        float x = p.x * scale.x, y = p.y * scale.y;
+        return {translation.x + x * cosA - y * sinA, translation.y + x * sinA + y * cosA};
+    }
+    float maxScale() const { return std::fmax(std::fabs(scale.x), std::fabs(scale.y)); }
+};
 
 struct DrawVertex {
     Vec2 position;  // world units (world space) or canvas pixels of the window (screen space)
@@ -22,15 +39,19 @@ struct DrawCommand {
     DrawSpace space = DrawSpace::World;
     int sortingOrder = 0;     // lower first; equal orders keep submission order
     uint32_t sequence = 0;    // submission order, set by the list
-    // Triangles / Image: indexed triangles.
+    // Triangles / Image: indexed triangles. Indices count from firstVertex (as SDL_RenderGeometry
+    // takes them), so a batch of several shapes is one draw call.
     uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
     // Image: resource path of a PNG under assets/ ("Sprites/coin").
     std::string image;
-    // Text: UTF-8 string drawn with its top-left corner... see TextAlign.
+    // Text: a UTF-8 string. Without a box, `origin` is the anchor: the text's left end, centre or
+    // right end (align 0, 1, 2), vertically centred on it. With a box, `origin` is the box's
+    // top-left corner (the box extends right and down the screen, in either space), the text
+    // wraps at the box width, aligns horizontally in it and is centred vertically.
     std::string text;
     float fontSize = 0;       // pixels (screen) or world units (world)
     Color color;
-    Vec2 origin;              // text anchor point
+    Vec2 origin;              // text anchor point, or the box's top-left corner
     Vec2 boxSize;             // text box (for alignment and wrapping); 0: no box
     int align = 0;            // 0 left, 1 centre, 2 right (horizontal); vertical is centred in the box
     bool bold = false;
@@ -40,12 +61,13 @@ struct DrawCommand {
 
 class DrawList {
 public:
-    void clear();
+    void clear();  // also resets the clip and the transform
     // Shapes. All append triangles to one command.
     void polygon(DrawSpace space, int order, const std::vector<Vec2>& points, Color color);  // convex or simple (ear-clipped)
     void circle(DrawSpace space, int order, Vec2 centre, float radius, Color color, int segments = 0);
     void roundedRect(DrawSpace space, int order, Vec2 min, Vec2 max, float radius, Color color);
     void rect(DrawSpace space, int order, Vec2 min, Vec2 max, Color color);
+    // `bottom` at the lower edge as seen: min.y in world space (y up), max.y in screen space (y down).
     void verticalGradient(DrawSpace space, int order, Vec2 min, Vec2 max, Color bottom, Color top);
     void lineStrip(DrawSpace space, int order, const std::vector<Vec2>& points, float width, Color color, bool closed = false);
     void outline(DrawSpace space, int order, const std::vector<Vec2>& points, float width, Color color) {
@@ -53,6 +75,7 @@ public:
     }
     void text(DrawSpace space, int order, const std::string& text, Vec2 origin, float size, Color color,
               int align = 0, Vec2 box = {}, bool bold = false);
+    // rotationDeg turns the quad about its centre (counter-clockwise in world space).
     void image(DrawSpace space, int order, const std::string& image, Vec2 min, Vec2 max, Color tint = {},
                float rotationDeg = 0);
     // Raw triangles (vertices in the given space).
@@ -62,6 +85,19 @@ public:
     void setClip(float x, float y, float w, float h);
     void clearClip();
 
+    // Geometry of the shape, image and raw-triangle calls that follow goes through this
+    // transform (text does not). Renderers set their object's transform and draw in local units.
+    void setTransform(const Affine2& transform);
+    void clearTransform();
+    // World pixels per world unit, so circles in world space get enough segments (default 72).
+    void setPixelsPerUnit(float pixelsPerUnit);
+
+    // A polygon already triangulated (indices into `points`, e.g. cached from triangulate()).
+    void polygonIndexed(DrawSpace space, int order, const std::vector<Vec2>& points,
+                        const std::vector<uint32_t>& indices, Color color);
+    // Rim segments of a circle of this radius in pixels: enough that the rim looks round.
+    static int circleSegments(float radiusPixels);
+
     // Commands in drawing order (stable sort by space: world first, then screen; then order).
     const std::vector<DrawCommand>& sorted();
     const std::vector<DrawCommand>& commands() const { return commands_; }
@@ -69,12 +105,28 @@ public:
     const std::vector<uint32_t>& indices() const { return indices_; }
 
 private:
-    DrawCommand& begin(DrawCommand::Kind kind, DrawSpace space, int order);
+    // The command to append to: the last one when it can take more (same kind, space, order, clip
+    // and image), else a new one.
+    DrawCommand& begin(DrawCommand::Kind kind, DrawSpace space, int order, const std::string& image = {});
+    // Appends vertices (through the transform) and indices relative to them to the command.
+    void append(DrawCommand& cmd, const DrawVertex* v, size_t vcount, const uint32_t* idx, size_t icount);
+    void fill(DrawSpace space, int order, const std::vector<Vec2>& points, const std::vector<uint32_t>& indices,
+              Color color);
+    void fan(DrawSpace space, int order, const std::vector<Vec2>& convexPoints, Color color);
+    float segmentsScale(DrawSpace space) const;
+
     std::vector<DrawCommand> commands_, sorted_;
     std::vector<DrawVertex> vertices_;
     std::vector<uint32_t> indices_;
     float clip_[4] = {0, 0, 0, 0};
     uint32_t sequence_ = 0;
+    Affine2 transform_;
+    bool hasTransform_ = false;
+    float pixelsPerUnit_ = 72;
+    // Scratch buffers reused between calls, so steady frames allocate nothing.
+    std::vector<Vec2> scratchPoints_;
+    std::vector<uint32_t> scratchIndices_;
+    std::vector<DrawVertex> scratchVertices_;
 };
 
 }  // namespace mf

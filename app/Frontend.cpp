@@ -1,0 +1,123 @@
+#include "app/Frontend.h"
+
+#include <chrono>
+#include <vector>
+
+#include "engine/audio/AudioModule.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/Window.h"
+#include "engine/ui/UiModule.h"
+
+namespace app {
+namespace {
+
+bool sendScript(mf::UiModule& ui, const ScriptEvent& e) {
+    switch (e.action) {
+        case ScriptEvent::Action::Down: return ui.pressByName(e.name);
+        case ScriptEvent::Action::Up: return ui.releaseByName(e.name);
+        case ScriptEvent::Action::Click: return ui.clickByName(e.name);
+    }
+    return false;
+}
+
+// No window, no sound device, a fixed frame time: deterministic for a seed and a script.
+class HeadlessFrontend : public Frontend {
+public:
+    HeadlessFrontend(const Options& o, mf::World& w) : options_(o), world_(w) {}
+    bool open(std::string&) override {
+        mf::AudioModule::useSilent(true);
+        world_.module<mf::AudioModule>();
+        world_.module<mf::RenderModule>().setDrawingEnabled(false);
+        world_.module<mf::UiModule>().setWindowSize(1920, 1080);
+        return true;
+    }
+    float beginFrame() override { return options_.frameTime; }
+    void endFrame() override {}
+    bool quitRequested() const override { return false; }
+    bool screenshot(const std::string& path) override {
+        mf::log::error("--screenshot ", path, ": screenshots need the window; run without --headless");
+        return false;
+    }
+    bool scriptEvent(const ScriptEvent& e) override { return sendScript(world_.module<mf::UiModule>(), e); }
+
+private:
+    const Options& options_;
+    mf::World& world_;
+};
+
+class WindowFrontend : public Frontend {
+public:
+    WindowFrontend(const Options& o, mf::World& w) : options_(o), world_(w) {}
+    bool open(std::string& error) override {
+        if (!window_.open("MotoFlip", 1280, 720)) {
+            error = window_.lastError();
+            return false;
+        }
+        world_.module<mf::AudioModule>();
+        auto& render = world_.module<mf::RenderModule>();
+        render.setDrawingEnabled(true);
+        auto& ui = world_.module<mf::UiModule>();
+        render.addScreenDrawer(&ui);
+        resize();
+        last_ = std::chrono::steady_clock::now();
+        return true;
+    }
+    ~WindowFrontend() override {
+        if (auto* render = world_.findModule<mf::RenderModule>()) {
+            if (auto* ui = world_.findModule<mf::UiModule>()) render->removeScreenDrawer(ui);
+        }
+    }
+    float beginFrame() override {
+        events_.clear();
+        window_.poll(events_);
+        auto& ui = world_.module<mf::UiModule>();
+        for (const auto& e : events_) {
+            if (e.type == mf::InputEvent::Type::Quit) quit_ = true;
+            ui.feed(e);
+        }
+        resize();
+        // Screenshot runs step at the fixed frame time so that frame N shows the same as headless.
+        if (!options_.screenshotFile.empty()) return options_.frameTime;
+        auto now = std::chrono::steady_clock::now();
+        float dt = std::chrono::duration<float>(now - last_).count();
+        last_ = now;
+        return dt;
+    }
+    void endFrame() override {
+        auto& render = world_.module<mf::RenderModule>();
+        // The render module built the list in the frame's draw step.
+        window_.render(render.drawList(), render.view());
+        window_.present();
+    }
+    bool quitRequested() const override { return quit_; }
+    bool screenshot(const std::string& path) override {
+        auto& render = world_.module<mf::RenderModule>();
+        window_.render(render.drawList(), render.view());
+        return window_.screenshot(path);
+    }
+    bool scriptEvent(const ScriptEvent& e) override { return sendScript(world_.module<mf::UiModule>(), e); }
+
+private:
+    void resize() {
+        mf::Vec2 size = window_.drawableSize();
+        world_.module<mf::RenderModule>().setViewport(size.x, size.y);
+        world_.module<mf::UiModule>().setWindowSize(size.x, size.y);
+    }
+    const Options& options_;
+    mf::World& world_;
+    mf::Window window_;
+    std::vector<mf::InputEvent> events_;
+    std::chrono::steady_clock::time_point last_;
+    bool quit_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Frontend> makeFrontend(const Options& options, mf::World& world) {
+    if (options.headless) return std::make_unique<HeadlessFrontend>(options, world);
+    return std::make_unique<WindowFrontend>(options, world);
+}
+
+}  // namespace app

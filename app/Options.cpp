@@ -1,0 +1,134 @@
+#include "app/Options.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace app {
+namespace {
+
+bool toDouble(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtod(s.c_str(), &end);
+    return errno == 0 && end && *end == '\0' && std::isfinite(out);
+}
+
+bool toLong(const std::string& s, long long& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtoll(s.c_str(), &end, 10);
+    return errno == 0 && end && *end == '\0';
+}
+
+}  // namespace
+
+const char* usage() {
+    return "usage: motoflip [--headless] [--frame-time S] [--frames N] [--max-seconds S] [--seed N]\n"
+           "                [--data-dir DIR] [--assets DIR] [--pref KEY=int:V|float:V|str:V]...\n"
+           "                [--level N] [--level-file PATH] [--script FILE] [--screenshot FILE]\n";
+}
+
+bool parsePref(const std::string& text, PrefAssignment& out, std::string& error) {
+    auto eq = text.find('=');
+    if (eq == std::string::npos || eq == 0) {
+        error = "--pref expects KEY=TYPE:VALUE, got '" + text + "'";
+        return false;
+    }
+    out.key = text.substr(0, eq);
+    std::string rest = text.substr(eq + 1);
+    auto colon = rest.find(':');
+    std::string type = colon == std::string::npos ? "" : rest.substr(0, colon);
+    std::string value = colon == std::string::npos ? "" : rest.substr(colon + 1);
+    if (type == "int") {
+        long long v;
+        if (!toLong(value, v) || v < INT32_MIN || v > INT32_MAX) {
+            error = "--pref " + out.key + ": '" + value + "' is not a 32-bit integer";
+            return false;
+        }
+        out.type = PrefAssignment::Type::Int;
+        out.intValue = static_cast<int>(v);
+    } else if (type == "float") {
+        double v;
+        if (!toDouble(value, v)) {
+            error = "--pref " + out.key + ": '" + value + "' is not a number";
+            return false;
+        }
+        out.type = PrefAssignment::Type::Float;
+        out.floatValue = static_cast<float>(v);
+    } else if (type == "str") {
+        out.type = PrefAssignment::Type::String;
+        out.stringValue = value;
+    } else {
+        error = "--pref " + out.key + ": the value must start with int:, float: or str:";
+        return false;
+    }
+    return true;
+}
+
+bool parseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& v) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            v = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            out.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            out.help = true;
+        } else if (a == "--frame-time") {
+            double d;
+            if (!value(v)) return false;
+            if (!toDouble(v, d) || d <= 0 || d > 1) { error = "--frame-time expects seconds in (0, 1]"; return false; }
+            out.frameTime = static_cast<float>(d);
+        } else if (a == "--frames") {
+            long long n;
+            if (!value(v)) return false;
+            if (!toLong(v, n) || n < 0) { error = "--frames expects a count"; return false; }
+            out.frames = n;
+        } else if (a == "--max-seconds") {
+            double d;
+            if (!value(v)) return false;
+            if (!toDouble(v, d) || d < 0) { error = "--max-seconds expects seconds"; return false; }
+            out.maxSeconds = d;
+        } else if (a == "--seed") {
+            long long n;
+            if (!value(v)) return false;
+            if (!toLong(v, n) || n < 0) { error = "--seed expects a non-negative integer"; return false; }
+            out.seed = static_cast<unsigned long long>(n);
+        } else if (a == "--level") {
+            long long n;
+            if (!value(v)) return false;
+            if (!toLong(v, n) || n < INT32_MIN || n > INT32_MAX) { error = "--level expects a level number"; return false; }
+            out.level = static_cast<int>(n);
+        } else if (a == "--pref") {
+            PrefAssignment p;
+            if (!value(v) || !parsePref(v, p, error)) return false;
+            out.prefs.push_back(p);
+        } else if (a == "--data-dir") {
+            if (!value(out.dataDir)) return false;
+        } else if (a == "--assets") {
+            if (!value(out.assetsDir)) return false;
+        } else if (a == "--level-file") {
+            if (!value(out.levelFile)) return false;
+        } else if (a == "--script") {
+            if (!value(out.scriptFile)) return false;
+        } else if (a == "--screenshot") {
+            if (!value(out.screenshotFile)) return false;
+        } else {
+            error = "unknown option '" + a + "'";
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace app

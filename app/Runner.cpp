@@ -1,0 +1,103 @@
+#include "app/Runner.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Frontend.h"
+#include "app/Script.h"
+#include "engine/core/Content.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/Preferences.h"
+#include "game/GameSetup.h"
+
+namespace app {
+namespace {
+
+void applyPrefs(mf::Preferences& store, const Options& options) {
+    for (const auto& p : options.prefs) {
+        switch (p.type) {
+            case PrefAssignment::Type::Int: store.setInt(p.key, p.intValue); break;
+            case PrefAssignment::Type::Float: store.setFloat(p.key, p.floatValue); break;
+            case PrefAssignment::Type::String: store.setString(p.key, p.stringValue); break;
+        }
+    }
+    // The selected level lives in the save store under "levelSelect".
+    if (options.level) store.setInt("levelSelect", *options.level);
+}
+
+}  // namespace
+
+int run(const Options& options) {
+    std::string dataDir = options.dataDir.empty() ? mf::defaultDataDir() : options.dataDir;
+    std::string error;
+    auto store = mf::Preferences::open(dataDir, &error);
+    if (!store) {
+        std::fprintf(stderr, "motoflip: %s\n", error.c_str());
+        return 1;
+    }
+    mf::log::setFile(dataDir + "/motoflip.log");
+    if (!options.assetsDir.empty()) mf::Content::setAssetRoot(options.assetsDir);
+
+    std::vector<ScriptEvent> script;
+    if (!options.scriptFile.empty() && !loadScript(options.scriptFile, script, error)) {
+        std::fprintf(stderr, "motoflip: %s\n", error.c_str());
+        return 2;
+    }
+
+    mf::WorldSettings settings;
+    settings.seed = options.seed;
+    auto world = std::make_unique<mf::World>(settings);
+    applyPrefs(*store, options);
+
+    auto frontend = makeFrontend(options, *world);
+    if (!frontend->open(error)) {
+        std::fprintf(stderr, "motoflip: %s\n", error.c_str());
+        return 3;
+    }
+
+    moto::LaunchOptions launch;
+    launch.levelFile = options.levelFile;
+    moto::installGame(*world, store.get(), launch);
+    world->loadSceneNow(0);
+
+    size_t nextEvent = 0;
+    double elapsed = 0;  // unscaled seconds of this run: scripts go on through a pause
+    long long frames = 0;
+    bool failed = false;
+    for (;;) {
+        if (options.frames && frames >= *options.frames) break;
+        if (options.maxSeconds && elapsed >= *options.maxSeconds - 1e-9) break;
+        while (nextEvent < script.size() && script[nextEvent].time <= elapsed + 1e-9) {
+            const ScriptEvent& e = script[nextEvent++];
+            if (!frontend->scriptEvent(e)) mf::log::error("script: nothing named '", e.name, "' to ", e.action == ScriptEvent::Action::Click ? "click" : (e.action == ScriptEvent::Action::Down ? "press" : "release"));
+        }
+        float dt = frontend->beginFrame();
+        if (frontend->quitRequested()) break;
+        world->frame(dt);
+        frontend->endFrame();
+        elapsed += dt;
+        ++frames;
+        if (!options.screenshotFile.empty() && options.frames && frames == *options.frames) {
+            if (!frontend->screenshot(options.screenshotFile)) failed = true;
+        }
+    }
+    world->quit();
+
+    if (options.headless) {
+        nlohmann::ordered_json report;
+        report["frames"] = frames;
+        report["seconds"] = elapsed;
+        report["scene"] = world->sceneName();
+        moto::fillReport(*world, report);
+        std::printf("%s\n", report.dump().c_str());
+    }
+    world.reset();
+    frontend.reset();
+    return failed ? 1 : 0;
+}
+
+}  // namespace app

@@ -1,0 +1,18 @@
+#pragma once
+// Timed input for headless runs: one event a line, "<seconds> <down|up|click> <name>".
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct ScriptEvent {
+    double time = 0;
+    enum class Action { Down, Up, Click } action = Action::Down;
+    std::string name;
+};
+
+// Blank lines and lines starting with '#' are skipped. False with "FILE:LINE: reason" on a bad line.
+bool parseScript(const std::string& text, const std::string& file, std::vector<ScriptEvent>& out, std::string& error);
+bool loadScript(const std::string& path, std::vector<ScriptEvent>& out, std::string& error);
+
+}  // namespace app

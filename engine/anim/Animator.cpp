@@ -1,0 +1,100 @@
+#include "engine/anim/Animator.h"
+
+#include "engine/core/Content.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+
+namespace mf {
+
+void Animator::awake() {
+    if (controller_ || loadTried_ || controller.empty()) return;
+    loadTried_ = true;
+    const nlohmann::json* j = world().content().load(controller);
+    if (!j) {
+        log::error("Animator on '", object().name, "': controller '", controller, "' could not be read");
+        return;
+    }
+    AnimatorController parsed;
+    std::string error;
+    if (!AnimatorController::parse(*j, parsed, error)) {
+        log::error("Animator on '", object().name, "': ", controller, ": ", error);
+        return;
+    }
+    setController(std::move(parsed));
+}
+
+void Animator::setController(AnimatorController c) {
+    controller_ = std::make_unique<AnimatorController>(std::move(c));
+    for (auto& [name, value] : controller_->parameters)
+        if (!values_.count(name)) values_[name] = value;
+    current_ = -1;
+}
+
+void Animator::start() {
+    if (controller_ && current_ < 0) enter(controller_->entry);
+}
+
+void Animator::update() { step(world().deltaTime()); }
+
+void Animator::setInteger(std::string_view name, int value) {
+    auto it = values_.find(name);
+    if (it == values_.end()) values_.emplace(std::string(name), value);
+    else it->second = value;
+}
+
+int Animator::getInteger(std::string_view name) const {
+    auto it = values_.find(name);
+    return it == values_.end() ? 0 : it->second;
+}
+
+std::string_view Animator::currentState() const {
+    if (!controller_ || current_ < 0) return {};
+    return controller_->states[current_].name;
+}
+
+void Animator::step(float dt) {
+    if (!controller_) return;
+    if (current_ < 0) { enter(controller_->entry); return; }
+    if (dt > 0) timeInState_ += dt;
+
+    // Timed events of the current state.
+    const AnimatorState* st = &controller_->states[current_];
+    while (nextEvent_ < st->events.size() && st->events[nextEvent_].time <= timeInState_) {
+        int state = current_;
+        call(st->events[nextEvent_++].call);
+        if (!controller_ || current_ != state) return;  // the call changed the machine
+    }
+
+    auto passes = [&](const AnimatorTransition& t) {
+        if (timeInState_ < t.minTime) return false;
+        for (const auto& c : t.when)
+            if (!c.holds(getInteger(c.parameter))) return false;
+        return true;
+    };
+    for (const auto& t : controller_->transitions)
+        if (t.from == current_ && passes(t)) { enter(t.to); return; }
+    for (const auto& t : controller_->transitions)
+        if (t.from < 0 && t.to != current_ && passes(t)) { enter(t.to); return; }
+}
+
+void Animator::enter(int state) {
+    if (!controller_ || state < 0 || state >= static_cast<int>(controller_->states.size())) return;
+    current_ = state;
+    timeInState_ = 0;
+    nextEvent_ = 0;
+    // Copy: an entry call may replace the controller.
+    std::vector<AnimatorCall> calls = controller_->states[state].enter;
+    for (const auto& c : calls) call(c);
+}
+
+void Animator::call(const AnimatorCall& c) {
+    std::string error;
+    if (!Registry::instance().callOnObject(object(), c.operation, c.arg, &error))
+        log::error("Animator on '", object().name, "': state '", currentState(), "' calls '", c.operation,
+                   "': ", error);
+}
+
+MOTOFLIP_COMPONENT(Animator, FIELD(controller));
+
+}  // namespace mf

@@ -1,0 +1,71 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Registry.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/World.h"
+
+namespace mf {
+
+// The World's destroy paths stop sequences and delayed calls and run the hooks before this.
+Component::~Component() = default;
+
+Transform& Component::transform() const { return object_->transform(); }
+World& Component::world() const { return object_->world(); }
+
+void Component::setEnabled(bool enabled) {
+    if (enabled == enabled_) return;
+    enabled_ = enabled;
+    if (!object_ || !awakeDone_ || !object_->activeInHierarchy()) return;
+    if (enabled) {
+        if (!object_->dying() && !destroyQueued_) world().enableComponent(this);
+    } else {
+        world().disableComponent(this);
+    }
+}
+
+bool Component::isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy(); }
+
+const TypeInfo* Component::typeInfo() const { return Registry::instance().find(*this); }
+
+SequenceHandle Component::startSequence(Sequence sequence) {
+    return world().scheduler().start(*this, std::move(sequence));
+}
+void Component::stopSequence(SequenceHandle handle) { world().scheduler().stop(handle); }
+void Component::stopAllSequences() { world().scheduler().stopAll(*this); }
+
+bool Component::invoke(std::string_view operation, float delaySeconds) {
+    const TypeInfo* type = typeInfo();
+    const OperationInfo* op = type ? type->operation(operation) : nullptr;
+    if (!op || op->arg != ArgKind::None) {
+        log::error(type ? type->name : std::string("unregistered component"), " on '", object_->name, "': invoke('",
+                   operation, "'): ", op ? "the operation takes an argument" : "no such operation");
+        return false;
+    }
+    // Looked up again when due: the call only needs a live owner.
+    Ref<Component> self(this);
+    std::string name(operation);
+    world().scheduler().invoke(*this, name, [self, name] {
+        Component* c = self.get();
+        std::string error;
+        if (c && !Registry::instance().call(*c, name, {}, &error))
+            log::error("delayed call '", name, "' on '", c->object().name, "': ", error);
+    }, delaySeconds);
+    return true;
+}
+
+void Component::invoke(std::function<void()> call, float delaySeconds) {
+    if (!call) return;
+    world().scheduler().invoke(*this, {}, std::move(call), delaySeconds);
+}
+
+void Component::cancelInvoke(std::string_view operation) {
+    if (operation.empty()) return;  // the anonymous callables are only cancelled all together
+    world().scheduler().cancel(*this, operation);
+}
+void Component::cancelInvoke() { world().scheduler().cancel(*this, {}); }
+
+bool Component::isInvoking(std::string_view operation) const { return world().scheduler().isInvoking(*this, operation); }
+
+}  // namespace mf

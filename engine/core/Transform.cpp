@@ -1,0 +1,94 @@
+#include "engine/core/Transform.h"
+
+#include "engine/core/Object.h"
+
+namespace mf {
+namespace {
+// One counter for every transform: a stamp compares across parents without knowing them.
+uint64_t gStampCounter = 0;
+
+float safeDivide(float value, float by, float fallback) { return by != 0 ? value / by : fallback; }
+}  // namespace
+
+Transform* Transform::parent() const {
+    Object* p = owner_.parent();
+    return p ? &p->transform() : nullptr;
+}
+
+void Transform::touch() { stamp_ = ++gStampCounter; }
+
+uint64_t Transform::changeStamp() const {
+    uint64_t s = stamp_;
+    for (const Transform* p = parent(); p; p = p->parent())
+        if (p->stamp_ > s) s = p->stamp_;
+    return s;
+}
+
+void Transform::setLocalPosition(Vec3 p) {
+    if (p == localPosition_) return;
+    localPosition_ = p;
+    touch();
+}
+void Transform::setLocalRotation(float degrees) {
+    if (degrees == localRotation_) return;
+    localRotation_ = degrees;
+    touch();
+}
+void Transform::setLocalScale(Vec2 s) {
+    if (s == localScale_) return;
+    localScale_ = s;
+    touch();
+}
+
+Vec3 Transform::position() const {
+    const Transform* p = parent();
+    if (!p) return localPosition_;
+    Vec3 pp = p->position();
+    Vec2 s = p->lossyScale();
+    Vec2 offset = Vec2(localPosition_.x * s.x, localPosition_.y * s.y).rotated(p->rotation());
+    return {pp.x + offset.x, pp.y + offset.y, pp.z + localPosition_.z};
+}
+
+float Transform::rotation() const {
+    float r = localRotation_;
+    for (const Transform* p = parent(); p; p = p->parent()) r += p->localRotation_;
+    return r;
+}
+
+Vec2 Transform::lossyScale() const {
+    Vec2 s = localScale_;
+    for (const Transform* p = parent(); p; p = p->parent()) s = {s.x * p->localScale_.x, s.y * p->localScale_.y};
+    return s;
+}
+
+void Transform::setPosition(Vec3 world) {
+    const Transform* p = parent();
+    if (!p) { setLocalPosition(world); return; }
+    Vec3 pp = p->position();
+    Vec2 s = p->lossyScale();
+    Vec2 rel = Vec2(world.x - pp.x, world.y - pp.y).rotated(-p->rotation());
+    setLocalPosition({safeDivide(rel.x, s.x, localPosition_.x), safeDivide(rel.y, s.y, localPosition_.y), world.z - pp.z});
+}
+
+void Transform::setRotation(float worldDegrees) {
+    const Transform* p = parent();
+    setLocalRotation(p ? worldDegrees - p->rotation() : worldDegrees);
+}
+
+Vec2 Transform::up() const { return Vec2(0, 1).rotated(rotation()); }
+Vec2 Transform::right() const { return Vec2(1, 0).rotated(rotation()); }
+
+float Transform::quaternionZ() const { return std::sin(rotation() * kDeg2Rad * 0.5f); }
+
+Vec2 Transform::transformPoint(Vec2 local) const {
+    Vec2 s = lossyScale();
+    return position().xy() + Vec2(local.x * s.x, local.y * s.y).rotated(rotation());
+}
+
+Vec2 Transform::inverseTransformPoint(Vec2 world) const {
+    Vec2 s = lossyScale();
+    Vec2 rel = (world - position().xy()).rotated(-rotation());
+    return {safeDivide(rel.x, s.x, 0), safeDivide(rel.y, s.y, 0)};
+}
+
+}  // namespace mf

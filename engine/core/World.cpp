@@ -1,0 +1,557 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+#include "engine/core/Content.h"
+#include "engine/core/Log.h"
+#include "engine/core/Registry.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/Tween.h"
+
+namespace mf {
+namespace {
+
+std::vector<World*>& liveWorlds() {
+    static std::vector<World*> worlds;
+    return worlds;
+}
+
+std::string describe(const Component* c) {
+    const TypeInfo* type = Registry::instance().find(*c);
+    return concat(type ? type->name : std::string("component"), " on '", c->object().name, "'");
+}
+
+// A hook that throws is logged and the frame goes on.
+void callHook(Component* c, void (Component::*hook)(), const char* hookName) {
+    try {
+        (c->*hook)();
+    } catch (const std::exception& e) {
+        log::error(describe(c), ": ", hookName, " threw: ", e.what());
+    } catch (...) {
+        log::error(describe(c), ": ", hookName, " threw");
+    }
+}
+
+// Clears the re-entrancy flag even when something unexpected escapes.
+struct FrameGuard {
+    bool& flag;
+    explicit FrameGuard(bool& f) : flag(f) { flag = true; }
+    ~FrameGuard() { flag = false; }
+};
+
+WorldSettings sanitized(WorldSettings s) {
+    if (!(s.fixedDeltaTime > 0) || !std::isfinite(s.fixedDeltaTime)) s.fixedDeltaTime = 1.0f / 50.0f;
+    if (s.maxFixedStepsPerFrame < 1) s.maxFixedStepsPerFrame = 1;
+    if (!(s.maxFrameTime > 0) || !std::isfinite(s.maxFrameTime)) s.maxFrameTime = 0.25f;
+    return s;
+}
+
+}  // namespace
+
+World::World(WorldSettings settings)
+    : settings_(sanitized(settings)),
+      random_(settings.seed),
+      tweens_(std::make_unique<TweenManager>()),
+      scheduler_(std::make_unique<Scheduler>(*this)),
+      content_(std::make_unique<Content>(*this)) {
+    previous_ = liveWorlds().empty() ? nullptr : liveWorlds().back();
+    liveWorlds().push_back(this);
+}
+
+// Objects go first, with their hooks (components unregister from modules in onDisable and
+// onDestroy), then the modules in reverse order of creation.
+World::~World() {
+    pendingScene_ = -1;
+    for (int round = 0; round < 4 && !rootView_.empty(); ++round) {
+        std::vector<Ref<Object>> roots(rootView_.begin(), rootView_.end());
+        for (auto& r : roots)
+            if (Object* o = r.get()) destroyNow(o);
+    }
+    while (!rootsOwned_.empty()) {  // made by onDestroy hooks of the last round: no more hooks
+        std::unique_ptr<Object> o = std::move(rootsOwned_.back());
+        rootsOwned_.pop_back();
+        rootView_.pop_back();
+    }
+    components_.clear();
+    pendingStart_.clear();
+    scheduler_.reset();
+    tweens_.reset();
+    for (auto it = moduleOrder_.rbegin(); it != moduleOrder_.rend(); ++it) {
+        auto found = modules_.find(*it);
+        if (found == modules_.end()) continue;
+        std::unique_ptr<System> owned = std::move(found->second);
+        removeSystem(owned.get());
+        owned.reset();
+        modules_.erase(*it);
+    }
+    content_.reset();
+    auto& live = liveWorlds();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+}
+
+World& World::current() {
+    auto& live = liveWorlds();
+    if (!live.empty()) return *live.back();
+    assert(false && "no World alive");
+    log::error("no world is alive; using a fallback world");
+    static World* fallback = new World();  // never destroyed: it must outlive every caller
+    return *fallback;
+}
+
+bool World::hasCurrent() { return !liveWorlds().empty(); }
+
+// ---- objects -------------------------------------------------------------------------------
+
+Object* World::createObject(std::string name, Object* parent) {
+    if (parent && &parent->world_ != this) {
+        log::error("createObject('", name, "'): the parent belongs to another world; created at the top");
+        parent = nullptr;
+    }
+    std::unique_ptr<Object> owned(new Object(*this, std::move(name)));
+    Object* raw = owned.get();
+    raw->parent_ = parent;
+    if (parent) {
+        parent->children_.push_back(std::move(owned));
+        parent->childView_.push_back(raw);
+    } else {
+        rootsOwned_.push_back(std::move(owned));
+        rootView_.push_back(raw);
+    }
+    if (building_ > 0)
+        createdDuringBuild_.emplace_back(raw);
+    else
+        raw->awakeDone_ = raw->activeInHierarchy();
+    return raw;
+}
+
+Object* World::instantiate(std::string_view prefabPath, Vec3 position, float rotation, Object* parent) {
+    return content_->instantiate(prefabPath, position, rotation, parent);
+}
+Object* World::instantiate(const PrefabRef& prefab, Vec3 position, float rotation, Object* parent) {
+    if (!prefab) {
+        log::error("instantiate: empty prefab reference");
+        return nullptr;
+    }
+    return content_->instantiate(prefab.path, position, rotation, parent);
+}
+Object* World::instantiate(const PrefabRef& prefab, Object* parent) {
+    if (!prefab) {
+        log::error("instantiate: empty prefab reference");
+        return nullptr;
+    }
+    return content_->instantiate(prefab.path, std::nullopt, std::nullopt, parent);
+}
+
+void World::destroy(Object* object, float delaySeconds) {
+    if (!object) return;
+    if (&object->world_ != this) {
+        object->world_.destroy(object, delaySeconds);
+        return;
+    }
+    if (delaySeconds > 0 && std::isfinite(delaySeconds)) {
+        delayedDestroys_.emplace_back(Ref<Object>(object), timeExact_ + delaySeconds);
+        return;
+    }
+    if (object->destroyPending_) return;
+    object->destroyPending_ = true;
+    destroyQueue_.emplace_back(object);
+}
+
+void World::destroy(Component* component) {
+    if (!component || component->destroyQueued_) return;
+    component->destroyQueued_ = true;
+    componentDestroyQueue_.emplace_back(component);
+}
+
+void World::dontDestroyOnLoad(Object* object) {
+    if (object) object->root()->persistentRoot_ = true;
+}
+
+Object* World::find(std::string_view path) const {
+    size_t slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
+    for (Object* root : rootView_) {
+        if (root->name != first) continue;
+        if (slash == std::string_view::npos) return root;
+        if (Object* found = root->find(path.substr(slash + 1))) return found;
+    }
+    return nullptr;
+}
+
+namespace {
+Object* findTagBelow(Object* o, std::string_view tag) {
+    if (!o->activeSelf()) return nullptr;
+    if (o->tag == tag) return o;
+    for (Object* child : o->children())
+        if (Object* found = findTagBelow(child, tag)) return found;
+    return nullptr;
+}
+}  // namespace
+
+// Active objects only, as a search by tag is used to find what is in play.
+Object* World::findWithTag(std::string_view tag) const {
+    for (Object* root : rootView_)
+        if (Object* found = findTagBelow(root, tag)) return found;
+    return nullptr;
+}
+
+// ---- lifecycle -----------------------------------------------------------------------------
+
+void World::registerComponent(Component* c) {
+    components_.emplace_back(c);
+    Object* o = c->object_;
+    if (!o->awakeDone_ || !o->activeInHierarchy() || o->dying()) return;
+    // Added at run time to a live object: it wakes at once.
+    c->awakeDone_ = true;
+    callHook(c, &Component::awake, "awake");
+    if (c->enabled_ && !c->destroyQueued_ && !o->dying() && o->activeInHierarchy()) enableComponent(c);
+}
+
+void World::onObjectActivated(Object* o) {
+    std::vector<Object*> below;
+    o->collectSubtree(below, true);
+    activateObjects(below);
+}
+
+// Every awake first, then every onEnable: an onEnable can rely on the whole tree being awake.
+// An object destroyed during its awake (a second copy of a singleton) gets no onEnable or start.
+void World::activateObjects(const std::vector<Object*>& objects) {
+    std::vector<Ref<Object>> refs(objects.begin(), objects.end());
+    for (auto& r : refs) {
+        Object* o = r.get();
+        if (!o || o->dying() || !o->activeInHierarchy()) continue;
+        o->awakeDone_ = true;
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component* c = o->components_[i].get();
+            if (c->awakeDone_) continue;
+            c->awakeDone_ = true;
+            callHook(c, &Component::awake, "awake");
+        }
+    }
+    for (auto& r : refs) {
+        Object* o = r.get();
+        if (!o || !o->awakeDone_) continue;
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            if (o->dying() || !o->activeInHierarchy()) break;
+            Component* c = o->components_[i].get();
+            if (c->awakeDone_ && c->enabled_ && !c->enabledCalled_ && !c->destroyQueued_) enableComponent(c);
+        }
+    }
+}
+
+// The outermost load is over: everything it made wakes together, parents first.
+void World::endBuild() {
+    assert(building_ > 0);
+    if (building_ <= 0 || --building_ > 0) return;
+    std::vector<Object*> wake;
+    for (auto& r : createdDuringBuild_) {
+        Object* o = r.get();
+        if (o && !o->awakeDone_ && o->activeInHierarchy()) wake.push_back(o);
+    }
+    createdDuringBuild_.clear();
+    activateObjects(wake);
+}
+
+void World::enableComponent(Component* c) {
+    if (c->enabledCalled_) return;
+    c->enabledCalled_ = true;
+    if (!c->started_) pendingStart_.emplace_back(c);
+    callHook(c, &Component::onEnable, "onEnable");
+}
+
+void World::disableComponent(Component* c) {
+    if (!c->enabledCalled_) return;
+    c->enabledCalled_ = false;
+    callHook(c, &Component::onDisable, "onDisable");
+}
+
+// Parents before children: onDisable over the whole tree, then onDestroy over the whole tree.
+void World::destroyNow(Object* root) {
+    Ref<Object> rootRef(root);
+    std::vector<Object*> tree;
+    root->collectSubtree(tree, false);
+    std::vector<Ref<Object>> refs(tree.begin(), tree.end());
+    for (Object* o : tree) {
+        o->destroyPending_ = true;
+        for (auto& c : o->components_) c->destroyQueued_ = true;
+    }
+    for (auto& r : refs)
+        if (Object* o = r.get())
+            for (size_t i = 0; i < o->components_.size(); ++i) disableComponent(o->components_[i].get());
+    for (auto& r : refs) {
+        Object* o = r.get();
+        if (!o) continue;
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component* c = o->components_[i].get();
+            scheduler_->stopAll(*c);
+            scheduler_->cancel(*c, {});
+            if (c->awakeDone_) callHook(c, &Component::onDestroy, "onDestroy");
+        }
+    }
+    Object* o = rootRef.get();
+    if (!o) return;
+    std::unique_ptr<Object> doomed = o->detachFromOwner();
+    componentsDirty_ = true;
+    doomed.reset();
+}
+
+void World::destroyComponentNow(Component* c) {
+    Ref<Component> ref(c);
+    disableComponent(c);
+    scheduler_->stopAll(*c);
+    scheduler_->cancel(*c, {});
+    if (c->awakeDone_) callHook(c, &Component::onDestroy, "onDestroy");
+    if (!ref) return;
+    auto& list = c->object_->components_;
+    auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
+    if (it == list.end()) return;
+    std::unique_ptr<Component> doomed = std::move(*it);
+    list.erase(it);
+    componentsDirty_ = true;
+    doomed.reset();
+}
+
+void World::flushDestroys() {
+    size_t keep = 0;
+    for (size_t i = 0; i < delayedDestroys_.size(); ++i) {
+        auto entry = delayedDestroys_[i];
+        if (!entry.first) continue;
+        if (entry.second <= timeExact_) {
+            destroy(entry.first.get());
+            continue;
+        }
+        delayedDestroys_[keep++] = entry;
+    }
+    delayedDestroys_.resize(keep);
+
+    // Hooks may destroy more; a few rounds settle it, anything later waits for the next frame.
+    for (int round = 0; round < 8; ++round) {
+        if (destroyQueue_.empty() && componentDestroyQueue_.empty()) break;
+        destroyScratch_.swap(destroyQueue_);
+        for (auto& r : destroyScratch_)
+            if (Object* o = r.get()) destroyNow(o);
+        destroyScratch_.clear();
+        componentDestroyScratch_.swap(componentDestroyQueue_);
+        for (auto& r : componentDestroyScratch_)
+            if (Component* c = r.get()) destroyComponentNow(c);
+        componentDestroyScratch_.clear();
+    }
+}
+
+void World::compactComponents() {
+    if (!componentsDirty_) return;
+    componentsDirty_ = false;
+    std::erase_if(components_, [](const Ref<Component>& r) { return !r; });
+}
+
+// ---- scenes --------------------------------------------------------------------------------
+
+void World::registerScene(int index, std::string name, std::function<void(World&)> build) {
+    scenes_[index] = SceneEntry{std::move(name), std::move(build)};
+}
+
+void World::loadScene(int index) {
+    if (!scenes_.count(index)) {
+        log::error("loadScene(", index, "): no scene has this index");
+        return;
+    }
+    pendingScene_ = index;
+}
+
+void World::loadSceneNow(int index) {
+    auto it = scenes_.find(index);
+    if (it == scenes_.end()) {
+        log::error("loadScene(", index, "): no scene has this index");
+        return;
+    }
+    std::vector<Ref<Object>> roots(rootView_.begin(), rootView_.end());
+    for (auto& r : roots) {
+        Object* o = r.get();
+        if (o && !o->persistentRoot_) {
+            o->destroyPending_ = true;
+            destroyNow(o);
+        }
+    }
+    if (!inFrame_) compactComponents();
+    sceneIndex_ = index;
+    sceneName_ = it->second.name;
+    std::function<void(World&)> build = it->second.build;  // a copy: the builder may register scenes
+    if (build) {
+        try {
+            build(*this);
+        } catch (const std::exception& e) {
+            log::error("scene '", sceneName_, "': building threw: ", e.what());
+        }
+    } else {
+        content_->loadScene("Scenes/" + sceneName_);
+    }
+}
+
+// ---- the frame -----------------------------------------------------------------------------
+
+template <class Hook>
+void World::forEachLiveComponent(Hook hook) {
+    // Components added during the pass wait for the next one (they have not started yet anyway).
+    size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i].get();
+        if (c && c->started_ && c->enabledCalled_) hook(c);
+    }
+}
+
+void World::runSystems(void (System::*hook)()) {
+    ++systemsIterating_;
+    for (size_t i = 0; i < systems_.size(); ++i) {
+        System* s = systems_[i];
+        if (!s) continue;
+        try {
+            (s->*hook)();
+        } catch (const std::exception& e) {
+            log::error("engine module threw: ", e.what());
+        }
+    }
+    if (--systemsIterating_ == 0 && systemsDirty_) {
+        systemsDirty_ = false;
+        std::erase(systems_, nullptr);
+    }
+}
+
+void World::fixedSteps() {
+    fixedAccumulator_ += deltaTime_;
+    const double step = settings_.fixedDeltaTime;
+    const double slack = step * 1e-6;  // float frame times that add up to a step count as one
+    int steps = 0;
+    while (fixedAccumulator_ + slack >= step) {
+        if (steps == settings_.maxFixedStepsPerFrame) {  // a stall: drop what is left over
+            fixedAccumulator_ = 0;
+            break;
+        }
+        fixedAccumulator_ = std::max(0.0, fixedAccumulator_ - step);
+        inFixedStep_ = true;
+        forEachLiveComponent([](Component* c) { callHook(c, &Component::fixedUpdate, "fixedUpdate"); });
+        ++systemsIterating_;
+        for (size_t i = 0; i < systems_.size(); ++i) {
+            if (System* s = systems_[i]) {
+                try {
+                    s->physicsStep(settings_.fixedDeltaTime);
+                } catch (const std::exception& e) {
+                    log::error("physics step threw: ", e.what());
+                }
+            }
+        }
+        --systemsIterating_;
+        inFixedStep_ = false;
+        ++steps;
+    }
+}
+
+void World::frame(float realDeltaSeconds) {
+    if (inFrame_) {
+        assert(false && "World::frame called from inside a frame");
+        log::error("World::frame called from inside a frame; ignored");
+        return;
+    }
+    FrameGuard guard(inFrame_);
+
+    runSystems(&System::input);
+
+    float dt = std::isfinite(realDeltaSeconds) && realDeltaSeconds > 0 ? realDeltaSeconds : 0.0f;
+    dt = std::min(dt, settings_.maxFrameTime);
+    unscaledDeltaTime_ = dt;
+    deltaTime_ = dt * timeScale_;
+    timeExact_ += deltaTime_;
+    time_ = static_cast<float>(timeExact_);
+    realtime_ += dt;
+    ++frameCount_;
+
+    // Components enabled by a start() start in this same pass.
+    for (size_t i = 0; i < pendingStart_.size(); ++i) {
+        Component* c = pendingStart_[i].get();
+        if (!c || c->started_ || !c->enabledCalled_ || c->destroyQueued_ || c->object_->dying()) continue;
+        c->started_ = true;
+        callHook(c, &Component::start, "start");
+    }
+    pendingStart_.clear();
+
+    fixedSteps();
+
+    forEachLiveComponent([](Component* c) { callHook(c, &Component::update, "update"); });
+
+    scheduler_->run();
+    tweens_->update(deltaTime_, unscaledDeltaTime_);
+    runSystems(&System::afterUpdate);
+
+    forEachLiveComponent([](Component* c) { callHook(c, &Component::lateUpdate, "lateUpdate"); });
+
+    runSystems(&System::draw);
+
+    flushDestroys();
+    runSystems(&System::endOfFrame);
+    if (pendingScene_ >= 0) {
+        int scene = pendingScene_;
+        pendingScene_ = -1;
+        loadSceneNow(scene);
+    }
+    compactComponents();
+}
+
+void World::addSystem(System* system) {
+    if (!system || std::find(systems_.begin(), systems_.end(), system) != systems_.end()) return;
+    systems_.push_back(system);
+}
+
+void World::removeSystem(System* system) {
+    auto it = std::find(systems_.begin(), systems_.end(), system);
+    if (it == systems_.end()) return;
+    if (systemsIterating_ > 0) {
+        *it = nullptr;
+        systemsDirty_ = true;
+    } else {
+        systems_.erase(it);
+    }
+}
+
+void World::quit() {
+    size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i)
+        if (Component* c = components_[i].get()) callHook(c, &Component::onApplicationQuit, "onApplicationQuit");
+}
+
+void World::setFixedDeltaTime(float dt) {
+    if (!(dt > 0) || !std::isfinite(dt)) {
+        log::error("setFixedDeltaTime(", dt, "): must be a positive number; kept ", settings_.fixedDeltaTime);
+        return;
+    }
+    settings_.fixedDeltaTime = dt;
+}
+
+void World::setTimeScale(float scale) {
+    if (!std::isfinite(scale) || scale < 0) {
+        log::error("setTimeScale(", scale, "): must be a number >= 0; kept ", timeScale_);
+        return;
+    }
+    timeScale_ = scale;
+}
+
+// ---- free helpers --------------------------------------------------------------------------
+
+Object* instantiate(const PrefabRef& prefab, Vec3 position, float rotation, Object* parent) {
+    if (parent) return parent->world().instantiate(prefab, position, rotation, parent);
+    if (!World::hasCurrent()) {
+        log::error("instantiate('", prefab.path, "'): no world is alive");
+        return nullptr;
+    }
+    return World::current().instantiate(prefab, position, rotation, parent);
+}
+
+void destroy(Object* object, float delaySeconds) {
+    if (object) object->world().destroy(object, delaySeconds);
+}
+
+void dontDestroyOnLoad(Object* object) {
+    if (object) object->world().dontDestroyOnLoad(object);
+}
+
+}  // namespace mf

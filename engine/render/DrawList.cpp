@@ -1,0 +1,211 @@
+#include "engine/render/DrawList.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstring>
+
+#include "engine/render/Tessellate.h"
+
+namespace mf {
+
+void DrawList::clear() {
+    commands_.clear();
+    sorted_.clear();
+    vertices_.clear();
+    indices_.clear();
+    sequence_ = 0;
+    clearClip();
+    clearTransform();
+}
+
+void DrawList::setClip(float x, float y, float w, float h) {
+    clip_[0] = x;
+    clip_[1] = y;
+    clip_[2] = w;
+    clip_[3] = h;
+}
+
+void DrawList::clearClip() { std::fill(std::begin(clip_), std::end(clip_), 0.0f); }
+
+void DrawList::setTransform(const Affine2& transform) {
+    transform_ = transform;
+    hasTransform_ = true;
+}
+
+void DrawList::clearTransform() {
+    transform_ = {};
+    hasTransform_ = false;
+}
+
+void DrawList::setPixelsPerUnit(float pixelsPerUnit) {
+    assert(pixelsPerUnit > 0);
+    if (pixelsPerUnit > 0 && std::isfinite(pixelsPerUnit)) pixelsPerUnit_ = pixelsPerUnit;
+}
+
+int DrawList::circleSegments(float radiusPixels) {
+    // The rim may stray this far (pixels) from the true circle between two rim points.
+    constexpr float kTolerance = 0.3f;
+    constexpr int kMin = 8, kMax = 128;
+    if (!(radiusPixels > kTolerance * 2)) return kMin;
+    float perSegment = 2.0f * std::acos(1.0f - kTolerance / radiusPixels);
+    int segments = static_cast<int>(std::ceil(2.0f * kPi / perSegment));
+    return std::clamp(segments, kMin, kMax);
+}
+
+float DrawList::segmentsScale(DrawSpace space) const {
+    float scale = space == DrawSpace::World ? pixelsPerUnit_ : 1.0f;
+    return hasTransform_ ? scale * transform_.maxScale() : scale;
+}
+
+DrawCommand& DrawList::begin(DrawCommand::Kind kind, DrawSpace space, int order, const std::string& image) {
+    if (!commands_.empty() && kind != DrawCommand::Kind::Text) {
+        DrawCommand& last = commands_.back();
+        if (last.kind == kind && last.space == space && last.sortingOrder == order && last.image == image &&
+            std::memcmp(last.clip, clip_, sizeof(clip_)) == 0)
+            return last;
+    }
+    DrawCommand& cmd = commands_.emplace_back();
+    cmd.kind = kind;
+    cmd.space = space;
+    cmd.sortingOrder = order;
+    cmd.sequence = sequence_++;
+    cmd.firstVertex = static_cast<uint32_t>(vertices_.size());
+    cmd.firstIndex = static_cast<uint32_t>(indices_.size());
+    cmd.image = image;
+    std::memcpy(cmd.clip, clip_, sizeof(clip_));
+    return cmd;
+}
+
+void DrawList::append(DrawCommand& cmd, const DrawVertex* v, size_t vcount, const uint32_t* idx, size_t icount) {
+    const uint32_t base = cmd.vertexCount;
+    for (size_t i = 0; i < vcount; ++i) {
+        DrawVertex out = v[i];
+        if (hasTransform_) out.position = transform_.apply(out.position);
+        vertices_.push_back(out);
+    }
+    for (size_t i = 0; i < icount; ++i) indices_.push_back(base + idx[i]);
+    cmd.vertexCount += static_cast<uint32_t>(vcount);
+    cmd.indexCount += static_cast<uint32_t>(icount);
+}
+
+void DrawList::triangles(DrawSpace space, int order, const DrawVertex* v, size_t vcount, const uint32_t* idx,
+                         size_t icount) {
+    if (!v || !idx || vcount == 0 || icount == 0) return;
+    bool valid = icount % 3 == 0;
+    for (size_t i = 0; valid && i < icount; ++i) valid = idx[i] < vcount;
+    assert(valid && "triangle indices out of range");
+    if (!valid) return;
+    append(begin(DrawCommand::Kind::Triangles, space, order), v, vcount, idx, icount);
+}
+
+void DrawList::fill(DrawSpace space, int order, const std::vector<Vec2>& points, const std::vector<uint32_t>& indices,
+                    Color color) {
+    if (points.empty() || indices.empty() || color.a <= 0) return;
+    scratchVertices_.clear();
+    for (const Vec2& p : points) scratchVertices_.push_back({p, color, {}});
+    triangles(space, order, scratchVertices_.data(), scratchVertices_.size(), indices.data(), indices.size());
+}
+
+void DrawList::fan(DrawSpace space, int order, const std::vector<Vec2>& convexPoints, Color color) {
+    const size_t n = convexPoints.size();
+    if (n < 3) return;
+    scratchIndices_.clear();
+    for (uint32_t i = 1; i + 1 < n; ++i) scratchIndices_.insert(scratchIndices_.end(), {0u, i, i + 1});
+    fill(space, order, convexPoints, scratchIndices_, color);
+}
+
+void DrawList::polygon(DrawSpace space, int order, const std::vector<Vec2>& points, Color color) {
+    tess::triangulate(points, scratchIndices_);
+    fill(space, order, points, scratchIndices_, color);
+}
+
+void DrawList::polygonIndexed(DrawSpace space, int order, const std::vector<Vec2>& points,
+                              const std::vector<uint32_t>& indices, Color color) {
+    fill(space, order, points, indices, color);
+}
+
+void DrawList::circle(DrawSpace space, int order, Vec2 centre, float radius, Color color, int segments) {
+    if (!(radius > 0) || color.a <= 0) return;
+    if (segments <= 0) segments = circleSegments(radius * segmentsScale(space));
+    segments = std::max(segments, 3);
+    scratchPoints_.clear();
+    scratchPoints_.push_back(centre);
+    const float step = 2 * kPi / static_cast<float>(segments);
+    for (int i = 0; i < segments; ++i) {
+        float a = step * static_cast<float>(i);
+        scratchPoints_.push_back({centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)});
+    }
+    scratchIndices_.clear();
+    for (uint32_t i = 0, n = static_cast<uint32_t>(segments); i < n; ++i)
+        scratchIndices_.insert(scratchIndices_.end(), {0u, i + 1, (i + 1) % n + 1});
+    fill(space, order, scratchPoints_, scratchIndices_, color);
+}
+
+void DrawList::roundedRect(DrawSpace space, int order, Vec2 min, Vec2 max, float radius, Color color) {
+    if (!(max.x > min.x && max.y > min.y)) return;
+    int perCorner = std::max(2, circleSegments(radius * segmentsScale(space)) / 4);
+    tess::roundedRectPoints(min, max, radius, perCorner, scratchPoints_);
+    fan(space, order, scratchPoints_, color);
+}
+
+void DrawList::rect(DrawSpace space, int order, Vec2 min, Vec2 max, Color color) {
+    verticalGradient(space, order, min, max, color, color);
+}
+
+void DrawList::verticalGradient(DrawSpace space, int order, Vec2 min, Vec2 max, Color bottom, Color top) {
+    if (!(max.x > min.x && max.y > min.y) || (bottom.a <= 0 && top.a <= 0)) return;
+    // Screen space has y down: its lower edge is max.y.
+    const Color low = space == DrawSpace::World ? bottom : top;
+    const Color high = space == DrawSpace::World ? top : bottom;
+    const DrawVertex v[4] = {{min, low, {}}, {{max.x, min.y}, low, {}}, {max, high, {}}, {{min.x, max.y}, high, {}}};
+    const uint32_t idx[6] = {0, 1, 2, 0, 2, 3};
+    triangles(space, order, v, 4, idx, 6);
+}
+
+void DrawList::lineStrip(DrawSpace space, int order, const std::vector<Vec2>& points, float width, Color color,
+                         bool closed) {
+    if (color.a <= 0) return;
+    tess::stroke(points, width, closed, scratchPoints_, scratchIndices_);
+    fill(space, order, scratchPoints_, scratchIndices_, color);
+}
+
+void DrawList::text(DrawSpace space, int order, const std::string& text, Vec2 origin, float size, Color color,
+                    int align, Vec2 box, bool bold) {
+    if (text.empty() || !(size > 0) || color.a <= 0) return;
+    DrawCommand& cmd = begin(DrawCommand::Kind::Text, space, order);
+    cmd.text = text;
+    cmd.origin = origin;
+    cmd.fontSize = size;
+    cmd.color = color;
+    cmd.align = std::clamp(align, 0, 2);
+    cmd.boxSize = box;
+    cmd.bold = bold;
+}
+
+void DrawList::image(DrawSpace space, int order, const std::string& image, Vec2 min, Vec2 max, Color tint,
+                     float rotationDeg) {
+    if (image.empty() || !(max.x > min.x && max.y > min.y) || tint.a <= 0) return;
+    // Texture rows run down the screen: in world space (y up) the top row is at max.y.
+    const float vLow = space == DrawSpace::World ? 1.0f : 0.0f, vHigh = 1.0f - vLow;
+    DrawVertex v[4] = {{min, tint, {0, vLow}},
+                       {{max.x, min.y}, tint, {1, vLow}},
+                       {max, tint, {1, vHigh}},
+                       {{min.x, max.y}, tint, {0, vHigh}}};
+    if (rotationDeg != 0) {
+        const Vec2 centre = (min + max) * 0.5f;
+        for (DrawVertex& q : v) q.position = centre + (q.position - centre).rotated(rotationDeg);
+    }
+    const uint32_t idx[6] = {0, 1, 2, 0, 2, 3};
+    append(begin(DrawCommand::Kind::Image, space, order, image), v, 4, idx, 6);
+}
+
+const std::vector<DrawCommand>& DrawList::sorted() {
+    sorted_.assign(commands_.begin(), commands_.end());
+    std::stable_sort(sorted_.begin(), sorted_.end(), [](const DrawCommand& a, const DrawCommand& b) {
+        if (a.space != b.space) return a.space == DrawSpace::World;
+        return a.sortingOrder < b.sortingOrder;
+    });
+    return sorted_;
+}
+
+}  // namespace mf

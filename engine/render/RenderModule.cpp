@@ -1,0 +1,132 @@
+#include "engine/render/RenderModule.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ScreenDrawer.h"
+
+namespace mf {
+
+void Renderer::onEnable() { world().module<RenderModule>().addRenderer(this); }
+
+void Renderer::onDisable() {
+    if (RenderModule* module = world().findModule<RenderModule>()) module->removeRenderer(this);
+}
+
+Affine2 worldAffine(const Component& component) {
+    const Transform& t = component.transform();
+    return Affine2::make(t.position().xy(), t.rotation(), t.lossyScale());
+}
+
+void RenderModule::setViewport(float width, float height) {
+    if (width > 0 && height > 0) {
+        viewWidth_ = width;
+        viewHeight_ = height;
+    }
+}
+
+Camera* RenderModule::mainCamera() const {
+    Camera* first = nullptr;
+    for (const Ref<Camera>& ref : cameras_) {
+        Camera* camera = ref.get();
+        if (!camera || !camera->isActiveAndEnabled()) continue;
+        if (camera->main) return camera;
+        if (!first) first = camera;
+    }
+    return first;
+}
+
+CameraView RenderModule::view() const {
+    Camera* camera = mainCamera();
+    return camera ? camera->view() : CameraView{};
+}
+
+RenderContext RenderModule::context(float viewWidth, float viewHeight) const {
+    RenderContext ctx;
+    ctx.view = view();
+    ctx.viewWidth = viewWidth > 0 ? viewWidth : 1;
+    ctx.viewHeight = viewHeight > 0 ? viewHeight : 1;
+    Vec2 half = ctx.view.halfExtents(ctx.viewWidth, ctx.viewHeight);
+    if (ctx.view.rotation != 0) {
+        float r = ctx.view.rotation * kDeg2Rad, c = std::fabs(std::cos(r)), s = std::fabs(std::sin(r));
+        half = {c * half.x + s * half.y, s * half.x + c * half.y};
+    }
+    ctx.viewMin = ctx.view.centre - half;
+    ctx.viewMax = ctx.view.centre + half;
+    return ctx;
+}
+
+void RenderModule::build(float viewWidth, float viewHeight) {
+    list_.clear();
+    const RenderContext ctx = context(viewWidth, viewHeight);
+    list_.setPixelsPerUnit(ctx.pixelsPerUnit());
+    if (holes_ > 0) compact();
+    // By index: a renderer may enable another while submitting (it is drawn next frame).
+    for (size_t i = 0; i < renderers_.size(); ++i) {
+        Renderer* renderer = renderers_[i].get();
+        if (!renderer || !renderer->isActiveAndEnabled()) continue;
+        renderer->submit(list_, ctx);
+        list_.clearTransform();
+        list_.clearClip();
+    }
+    for (size_t i = 0; i < screenDrawers_.size(); ++i) {
+        screenDrawers_[i]->draw(list_, ctx.viewWidth, ctx.viewHeight);
+        list_.clearTransform();
+        list_.clearClip();
+    }
+}
+
+void RenderModule::draw() {
+    if (drawingEnabled_) build();
+}
+
+void RenderModule::addRenderer(Renderer* renderer) {
+    assert(renderer);
+    if (!renderer) return;
+    if (renderer->slot_ < renderers_.size() && renderers_[renderer->slot_].get() == renderer) return;
+    renderer->slot_ = renderers_.size();
+    renderers_.emplace_back(renderer);
+}
+
+void RenderModule::removeRenderer(Renderer* renderer) {
+    if (!renderer || renderer->slot_ >= renderers_.size() || renderers_[renderer->slot_].get() != renderer) return;
+    renderers_[renderer->slot_].reset();
+    renderer->slot_ = Renderer::kNoSlot;
+    ++holes_;
+}
+
+void RenderModule::compact() {
+    size_t out = 0;
+    for (size_t i = 0; i < renderers_.size(); ++i) {
+        Renderer* renderer = renderers_[i].get();
+        if (!renderer) continue;
+        renderer->slot_ = out;
+        renderers_[out++] = renderers_[i];
+    }
+    renderers_.resize(out);
+    holes_ = 0;
+}
+
+void RenderModule::addCamera(Camera* camera) {
+    if (!camera) return;
+    for (const Ref<Camera>& ref : cameras_)
+        if (ref.get() == camera) return;
+    cameras_.emplace_back(camera);
+}
+
+void RenderModule::removeCamera(Camera* camera) {
+    std::erase_if(cameras_, [camera](const Ref<Camera>& ref) { return !ref || ref.get() == camera; });
+}
+
+void RenderModule::addScreenDrawer(ScreenDrawer* drawer) {
+    assert(drawer);
+    if (drawer && std::find(screenDrawers_.begin(), screenDrawers_.end(), drawer) == screenDrawers_.end())
+        screenDrawers_.push_back(drawer);
+}
+
+void RenderModule::removeScreenDrawer(ScreenDrawer* drawer) { std::erase(screenDrawers_, drawer); }
+
+}  // namespace mf

@@ -1,0 +1,68 @@
+#pragma once
+// Per-world drawing state: the draw list, the renderers and cameras that are enabled, and the
+// screen drawers (the interface). world.module<RenderModule>().
+#include <vector>
+
+#include "engine/core/Handle.h"
+#include "engine/core/System.h"
+#include "engine/render/CameraView.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Renderer.h"
+
+namespace mf {
+
+class Camera;
+class ScreenDrawer;
+class World;
+
+class RenderModule : public System {
+public:
+    explicit RenderModule(World& world) : world_(world) {}
+
+    DrawList& drawList() { return list_; }
+
+    // A front end with a window turns drawing on; headless runs leave it off, so the frame's
+    // draw step costs nothing.
+    void setDrawingEnabled(bool on) { drawingEnabled_ = on; }
+    bool drawingEnabled() const { return drawingEnabled_; }
+    // The window's drawable size in pixels (the front end keeps it current).
+    void setViewport(float width, float height);
+    float viewWidth() const { return viewWidth_; }
+    float viewHeight() const { return viewHeight_; }
+
+    // Clears and fills the draw list: world renderers first, then the screen drawers.
+    void build(float viewWidth, float viewHeight);
+    void build() { build(viewWidth_, viewHeight_); }
+    void draw() override;
+
+    // The first enabled camera marked main, else the first enabled camera; nullptr when none.
+    Camera* mainCamera() const;
+    // The main camera's view, or a default view at the origin when there is no camera.
+    CameraView view() const;
+    RenderContext context(float viewWidth, float viewHeight) const;
+
+    void addRenderer(Renderer* renderer);
+    void removeRenderer(Renderer* renderer);
+    size_t rendererCount() const { return renderers_.size() - holes_; }
+    void addCamera(Camera* camera);
+    void removeCamera(Camera* camera);
+    // Not owned: a drawer removes itself before it goes away.
+    void addScreenDrawer(ScreenDrawer* drawer);
+    void removeScreenDrawer(ScreenDrawer* drawer);
+
+    World& world() const { return world_; }
+
+private:
+    void compact();
+
+    World& world_;
+    DrawList list_;
+    bool drawingEnabled_ = false;
+    float viewWidth_ = 1280, viewHeight_ = 720;
+    std::vector<Ref<Renderer>> renderers_;  // registration order, which is submission order
+    size_t holes_ = 0;
+    std::vector<Ref<Camera>> cameras_;
+    std::vector<ScreenDrawer*> screenDrawers_;
+};
+
+}  // namespace mf

@@ -1,0 +1,42 @@
+#pragma once
+// Base of the components that draw in the world: they register with the render module while
+// enabled and submit their commands when the frame's draw list is built.
+#include <cstddef>
+
+#include "engine/core/Component.h"
+#include "engine/render/CameraView.h"
+#include "engine/render/DrawList.h"
+
+namespace mf {
+
+// The view the draw list is built for.
+struct RenderContext {
+    CameraView view;
+    float viewWidth = 1280, viewHeight = 720;  // pixels
+    Vec2 viewMin, viewMax;                     // world box that holds the whole view (also when turned)
+    float pixelsPerUnit() const { return view.pixelsPerUnit(viewHeight); }
+    // A world circle touches the view.
+    bool visible(Vec2 centre, float radius) const {
+        return centre.x + radius >= viewMin.x && centre.x - radius <= viewMax.x && centre.y + radius >= viewMin.y &&
+               centre.y - radius <= viewMax.y;
+    }
+};
+
+class Renderer : public Component {
+public:
+    // Appends this frame's commands; called only while active and enabled.
+    virtual void submit(DrawList& list, const RenderContext& context) = 0;
+
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    friend class RenderModule;
+    static constexpr size_t kNoSlot = static_cast<size_t>(-1);
+    size_t slot_ = kNoSlot;  // index in the module's list while registered
+};
+
+// The object's transform as an affine map (parents' rotations add up; scale is the lossy scale).
+Affine2 worldAffine(const Component& component);
+
+}  // namespace mf

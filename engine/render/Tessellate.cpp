@@ -1,0 +1,176 @@
+#include "engine/render/Tessellate.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace mf::tess {
+namespace {
+
+constexpr float kEpsilon = 1e-9f;
+
+float cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+
+// Inside or on the edge of the counter-clockwise triangle abc.
+bool inTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
+    return cross(b - a, p - a) >= 0 && cross(c - b, p - b) >= 0 && cross(a - c, p - c) >= 0;
+}
+
+}  // namespace
+
+void circlePoints(Vec2 centre, float radius, int segments, std::vector<Vec2>& out) {
+    out.clear();
+    if (segments < 3) segments = 3;
+    out.reserve(static_cast<size_t>(segments));
+    const float step = 2 * kPi / static_cast<float>(segments);
+    for (int i = 0; i < segments; ++i) {
+        float a = step * static_cast<float>(i);
+        out.push_back({centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)});
+    }
+}
+
+void roundedRectPoints(Vec2 min, Vec2 max, float radius, int segmentsPerCorner, std::vector<Vec2>& out) {
+    out.clear();
+    float halfShort = std::min(max.x - min.x, max.y - min.y) * 0.5f;
+    radius = std::clamp(radius, 0.0f, std::max(halfShort, 0.0f));
+    if (radius <= 0 || segmentsPerCorner < 1) {
+        out.insert(out.end(), {min, {max.x, min.y}, max, {min.x, max.y}});
+        return;
+    }
+    // Corner centres counter-clockwise from bottom-right, each sweeping a quarter turn.
+    const Vec2 centres[4] = {{max.x - radius, min.y + radius},
+                             {max.x - radius, max.y - radius},
+                             {min.x + radius, max.y - radius},
+                             {min.x + radius, min.y + radius}};
+    const float startAngles[4] = {-kPi / 2, 0, kPi / 2, kPi};
+    const float step = (kPi / 2) / static_cast<float>(segmentsPerCorner);
+    out.reserve(static_cast<size_t>(4 * (segmentsPerCorner + 1)));
+    for (int corner = 0; corner < 4; ++corner)
+        for (int i = 0; i <= segmentsPerCorner; ++i) {
+            float a = startAngles[corner] + step * static_cast<float>(i);
+            out.push_back({centres[corner].x + radius * std::cos(a), centres[corner].y + radius * std::sin(a)});
+        }
+}
+
+float signedArea(const std::vector<Vec2>& p) {
+    double area = 0;
+    for (size_t i = 0, n = p.size(); i < n; ++i) {
+        const Vec2& a = p[i];
+        const Vec2& b = p[(i + 1) % n];
+        area += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
+    }
+    return static_cast<float>(area * 0.5);
+}
+
+bool isConvex(const std::vector<Vec2>& p) {
+    const size_t n = p.size();
+    if (n < 3) return false;
+    int sign = 0;
+    for (size_t i = 0; i < n; ++i) {
+        float c = cross(p[(i + 1) % n] - p[i], p[(i + 2) % n] - p[(i + 1) % n]);
+        if (std::fabs(c) <= kEpsilon) continue;
+        int s = c > 0 ? 1 : -1;
+        if (sign != 0 && s != sign) return false;
+        sign = s;
+    }
+    return sign != 0;
+}
+
+void triangulate(const std::vector<Vec2>& p, std::vector<uint32_t>& out) {
+    out.clear();
+    const size_t n = p.size();
+    if (n < 3) return;
+    const float area = signedArea(p);
+    if (std::fabs(area) <= kEpsilon) return;
+    if (isConvex(p)) {
+        out.reserve((n - 2) * 3);
+        for (uint32_t i = 1; i + 1 < n; ++i) out.insert(out.end(), {0u, i, i + 1});
+        return;
+    }
+    // Ear clipping over a linked ring, walked counter-clockwise whatever the input winding.
+    const bool ccw = area > 0;
+    std::vector<uint32_t> prev(n), next(n);
+    for (size_t i = 0; i < n; ++i) {
+        uint32_t forward = static_cast<uint32_t>((i + 1) % n), back = static_cast<uint32_t>((i + n - 1) % n);
+        next[i] = ccw ? forward : back;
+        prev[i] = ccw ? back : forward;
+    }
+    auto turn = [&](uint32_t v) { return cross(p[v] - p[prev[v]], p[next[v]] - p[v]); };
+    auto isEar = [&](uint32_t v) {
+        if (turn(v) <= kEpsilon) return false;
+        const uint32_t a = prev[v], c = next[v];
+        // Only reflex vertices can lie inside a convex corner's triangle.
+        for (uint32_t w = next[c]; w != a; w = next[w]) {
+            if (turn(w) > kEpsilon) continue;
+            const Vec2 q = p[w];
+            if (q == p[a] || q == p[v] || q == p[c]) continue;
+            if (inTriangle(q, p[a], p[v], p[c])) return false;
+        }
+        return true;
+    };
+    out.reserve((n - 2) * 3);
+    size_t remaining = n, misses = 0;
+    uint32_t v = 0;
+    while (remaining > 3) {
+        // No ear in a whole lap: the outline crosses itself; clip anyway so the loop ends.
+        bool force = misses > remaining;
+        if (force || isEar(v)) {
+            out.insert(out.end(), {prev[v], v, next[v]});
+            next[prev[v]] = next[v];
+            prev[next[v]] = prev[v];
+            v = next[v];
+            --remaining;
+            misses = 0;
+        } else {
+            v = next[v];
+            ++misses;
+        }
+    }
+    out.insert(out.end(), {prev[v], v, next[v]});
+}
+
+void stroke(const std::vector<Vec2>& input, float width, bool closed, std::vector<Vec2>& outPoints,
+            std::vector<uint32_t>& outIndices) {
+    outPoints.clear();
+    outIndices.clear();
+    if (!(width > 0)) return;
+    thread_local std::vector<Vec2> pts;
+    pts.clear();
+    for (const Vec2& q : input)
+        if (pts.empty() || (q - pts.back()).length() > 1e-6f) pts.push_back(q);
+    if (closed && pts.size() > 2 && (pts.front() - pts.back()).length() <= 1e-6f) pts.pop_back();
+    const size_t n = pts.size();
+    if (n < 2) return;
+    if (n == 2) closed = false;
+
+    const float half = width * 0.5f;
+    // A miter longer than this many half widths is cut short (a spike at a hairpin turn).
+    constexpr float kMiterLimit = 4.0f;
+    auto normalOf = [](Vec2 d) { return Vec2{-d.y, d.x}; };
+    outPoints.reserve(n * 2);
+    for (size_t i = 0; i < n; ++i) {
+        bool hasPrev = closed || i > 0, hasNext = closed || i + 1 < n;
+        Vec2 n0, n1;
+        if (hasPrev) n0 = normalOf((pts[i] - pts[(i + n - 1) % n]).normalized());
+        if (hasNext) n1 = normalOf((pts[(i + 1) % n] - pts[i]).normalized());
+        Vec2 miter;
+        float length = half;
+        if (hasPrev && hasNext) {
+            miter = (n0 + n1).normalized();
+            if (miter.length() == 0) miter = n1;  // a full reversal
+            length = half / std::max(miter.dot(n1), 1.0f / kMiterLimit);
+        } else {
+            miter = hasPrev ? n0 : n1;
+        }
+        outPoints.push_back(pts[i] + miter * length);
+        outPoints.push_back(pts[i] - miter * length);
+    }
+    const size_t segments = closed ? n : n - 1;
+    outIndices.reserve(segments * 6);
+    for (size_t s = 0; s < segments; ++s) {
+        uint32_t l0 = static_cast<uint32_t>(2 * s), r0 = l0 + 1;
+        uint32_t l1 = static_cast<uint32_t>(2 * ((s + 1) % n)), r1 = l1 + 1;
+        outIndices.insert(outIndices.end(), {l0, r0, r1, l0, r1, l1});
+    }
+}
+
+}  // namespace mf::tess

@@ -1,0 +1,75 @@
+#pragma once
+// Inside of Window, shared by Window.cpp (window, events) and WindowRender.cpp (drawing).
+// Internal to engine/render: it includes SDL, so nothing outside these .cpp files includes it.
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <list>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/render/DrawList.h"
+#include "engine/render/InputMapping.h"
+#include "engine/render/Window.h"
+
+namespace mf {
+
+// Rendered texts, least recently used first out.
+class TextCache {
+public:
+    struct Entry {
+        std::string key;
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+    };
+    static constexpr size_t kCapacity = 256;
+
+    ~TextCache() { clear(); }
+    Entry* find(const std::string& key);
+    Entry& insert(std::string key, SDL_Texture* texture, int width, int height);
+    void clear();
+    size_t size() const { return entries_.size(); }
+
+private:
+    std::list<Entry> entries_;  // most recent at the front
+    std::unordered_map<std::string, std::list<Entry>::iterator> index_;
+};
+
+struct Window::Impl {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    bool videoStarted = false, controllersStarted = false, ttfStarted = false, imageStarted = false;
+    std::string error;
+    bool fullscreen = false;
+
+    // Input state.
+    std::map<SDL_JoystickID, SDL_GameController*> controllers;
+    AxisKeys axisKeys;
+    FingerIds fingers;
+
+    // Drawing state.
+    std::string fontPaths[2];  // regular, bold (empty: look them up)
+    bool fontsResolved = false, fontMissingLogged = false, boldIsSynthetic = false;
+    std::map<std::pair<int, bool>, TTF_Font*> fonts;  // (pixel size, bold)
+    TextCache texts;
+    std::map<std::string, SDL_Texture*, std::less<>> images;  // nullptr: failed, logged once
+    std::vector<SDL_Vertex> vertices;
+    bool frameRendered = false;
+
+    ~Impl();
+    void closeAll();
+    Vec2 drawableSize() const;
+    Vec2 pointScale() const;  // drawable pixels per window point
+    void translate(const SDL_Event& e, std::vector<InputEvent>& out);
+    void renderList(DrawList& list, const CameraView& view);
+    void drawText(const DrawCommand& cmd, const CameraView& view, Vec2 size);
+    TTF_Font* font(int pixelSize, bool bold);
+    void resolveFonts();
+    SDL_Texture* image(const std::string& resourcePath);
+};
+
+}  // namespace mf

@@ -1,0 +1,285 @@
+// Window drawing: the draw list through SDL_RenderGeometry, text through SDL2_ttf, images
+// through SDL2_image, and screenshots.
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "engine/core/Content.h"
+#include "engine/core/Log.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/WindowImpl.h"
+
+namespace mf {
+namespace {
+
+Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+SDL_Color toSdl(const Color& c) { return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)}; }
+
+const char* const kRegularFonts[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                                     "/usr/share/fonts/dejavu/DejaVuSans.ttf", "/usr/share/fonts/TTF/DejaVuSans.ttf"};
+const char* const kBoldFonts[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+                                  "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf", "/usr/share/fonts/TTF/DejaVuSans-Bold.ttf"};
+
+template <size_t N>
+std::string firstExisting(const char* const (&candidates)[N]) {
+    std::error_code ec;
+    for (const char* path : candidates)
+        if (std::filesystem::is_regular_file(path, ec)) return path;
+    return {};
+}
+
+std::string env(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? v : "";
+}
+
+// "Sprites/coin" -> <assets>/Sprites/coin.png; empty when the path could leave the assets folder.
+std::string imageFile(const std::string& resourcePath) {
+    if (resourcePath.empty() || resourcePath.front() == '/') return {};
+    for (char c : resourcePath)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '/' || c == '.')) return {};
+    for (const auto& part : std::filesystem::path(resourcePath))
+        if (part == "..") return {};
+    std::string file = Content::assetRoot() + "/" + resourcePath;
+    if (std::filesystem::path(resourcePath).extension() != ".png") file += ".png";
+    return file;
+}
+
+}  // namespace
+
+TextCache::Entry* TextCache::find(const std::string& key) {
+    auto it = index_.find(key);
+    if (it == index_.end()) return nullptr;
+    entries_.splice(entries_.begin(), entries_, it->second);
+    return &entries_.front();
+}
+
+TextCache::Entry& TextCache::insert(std::string key, SDL_Texture* texture, int width, int height) {
+    while (entries_.size() >= kCapacity) {
+        Entry& oldest = entries_.back();
+        SDL_DestroyTexture(oldest.texture);
+        index_.erase(oldest.key);
+        entries_.pop_back();
+    }
+    entries_.push_front({std::move(key), texture, width, height});
+    index_[entries_.front().key] = entries_.begin();
+    return entries_.front();
+}
+
+void TextCache::clear() {
+    for (Entry& e : entries_) SDL_DestroyTexture(e.texture);
+    entries_.clear();
+    index_.clear();
+}
+
+void Window::render(DrawList& list, const CameraView& view) {
+    if (impl_->renderer) impl_->renderList(list, view);
+}
+
+void Window::present() {
+    if (!impl_->renderer) return;
+    SDL_RenderPresent(impl_->renderer);
+    impl_->frameRendered = false;
+}
+
+void Window::Impl::renderList(DrawList& list, const CameraView& view) {
+    const Vec2 size = drawableSize();
+    const SDL_Color bg = toSdl(view.background);
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_SetRenderDrawColor(renderer, bg.r, bg.g, bg.b, 255);
+    SDL_RenderClear(renderer);
+
+    const float ppu = view.pixelsPerUnit(size.y);
+    const float turn = -view.rotation * kDeg2Rad, c = std::cos(turn), s = std::sin(turn);
+    auto toScreen = [&](Vec2 p) {
+        const Vec2 d = p - view.centre;
+        return Vec2{size.x * 0.5f + (d.x * c - d.y * s) * ppu, size.y * 0.5f - (d.x * s + d.y * c) * ppu};
+    };
+    const std::vector<DrawVertex>& source = list.vertices();
+    const std::vector<uint32_t>& indices = list.indices();
+    bool clipped = false;
+    SDL_Rect clip{};
+    for (const DrawCommand& cmd : list.sorted()) {
+        const bool wantClip = cmd.space == DrawSpace::Screen && cmd.clip[2] > 0 && cmd.clip[3] > 0;
+        SDL_Rect rect{static_cast<int>(std::floor(cmd.clip[0])), static_cast<int>(std::floor(cmd.clip[1])),
+                      static_cast<int>(std::ceil(cmd.clip[2])), static_cast<int>(std::ceil(cmd.clip[3]))};
+        if (wantClip != clipped || (wantClip && std::memcmp(&rect, &clip, sizeof(rect)) != 0)) {
+            SDL_RenderSetClipRect(renderer, wantClip ? &rect : nullptr);
+            clipped = wantClip;
+            clip = rect;
+        }
+        if (cmd.kind == DrawCommand::Kind::Text) {
+            drawText(cmd, view, size);
+            continue;
+        }
+        if (cmd.vertexCount == 0 || cmd.indexCount == 0 || cmd.firstVertex + cmd.vertexCount > source.size() ||
+            cmd.firstIndex + cmd.indexCount > indices.size())
+            continue;
+        vertices.resize(cmd.vertexCount);
+        const bool world = cmd.space == DrawSpace::World;
+        for (uint32_t i = 0; i < cmd.vertexCount; ++i) {
+            const DrawVertex& v = source[cmd.firstVertex + i];
+            const Vec2 p = world ? toScreen(v.position) : v.position;
+            vertices[i] = {{p.x, p.y}, toSdl(v.color), {v.uv.x, v.uv.y}};
+        }
+        SDL_Texture* texture = cmd.kind == DrawCommand::Kind::Image ? image(cmd.image) : nullptr;
+        // Indices are unsigned; SDL takes them as int (the same bits for every valid index).
+        SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()),
+                           reinterpret_cast<const int*>(indices.data() + cmd.firstIndex), static_cast<int>(cmd.indexCount));
+    }
+    SDL_RenderSetClipRect(renderer, nullptr);
+    frameRendered = true;
+}
+
+void Window::Impl::resolveFonts() {
+    if (fontsResolved) return;
+    fontsResolved = true;
+    std::string regular = !fontPaths[0].empty() ? fontPaths[0] : env("MOTOFLIP_FONT");
+    std::string bold = !fontPaths[1].empty() ? fontPaths[1] : env("MOTOFLIP_FONT_BOLD");
+    // A chosen regular face without a chosen bold one is emboldened, not mixed with DejaVu.
+    const bool chosen = !regular.empty();
+    if (regular.empty()) regular = firstExisting(kRegularFonts);
+    if (bold.empty() && !chosen) bold = firstExisting(kBoldFonts);
+    fontPaths[0] = regular;
+    fontPaths[1] = bold;
+    boldIsSynthetic = bold.empty();
+}
+
+TTF_Font* Window::Impl::font(int pixelSize, bool bold) {
+    auto key = std::make_pair(pixelSize, bold);
+    if (auto it = fonts.find(key); it != fonts.end()) return it->second;
+    resolveFonts();
+    // Sizes come and go with zooms; keep the set of open faces small.
+    constexpr size_t kMaxFonts = 48;
+    if (fonts.size() >= kMaxFonts) {
+        for (auto& [k, f] : fonts) TTF_CloseFont(f);
+        fonts.clear();
+    }
+    TTF_Font* f = nullptr;
+    if (bold && !boldIsSynthetic) f = TTF_OpenFont(fontPaths[1].c_str(), pixelSize);
+    if (!f && !fontPaths[0].empty()) {
+        f = TTF_OpenFont(fontPaths[0].c_str(), pixelSize);
+        if (f && bold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
+    }
+    if (!f) {
+        if (!fontMissingLogged)
+            log::error("text is not drawn: no font could be opened (tried '", fontPaths[0], "': ", TTF_GetError(),
+                       "); install fonts-dejavu-core or set MOTOFLIP_FONT to a .ttf file");
+        fontMissingLogged = true;
+        return nullptr;
+    }
+    fonts[key] = f;
+    return f;
+}
+
+void Window::Impl::drawText(const DrawCommand& cmd, const CameraView& view, Vec2 size) {
+    if (!ttfStarted) return;
+    const bool world = cmd.space == DrawSpace::World;
+    const float ppu = view.pixelsPerUnit(size.y);
+    const int pixels = static_cast<int>(std::lround(world ? cmd.fontSize * ppu : cmd.fontSize));
+    if (pixels < 2) return;
+    const int fontPixels = std::min(pixels, 512);
+    Vec2 anchor = cmd.origin, box = cmd.boxSize;
+    if (world) {
+        const Vec2 d = (cmd.origin - view.centre).rotated(-view.rotation) * ppu;
+        anchor = {size.x * 0.5f + d.x, size.y * 0.5f - d.y};
+        box = box * ppu;
+    }
+    const bool wrap = box.x >= 1;
+    std::string key = cmd.text;
+    key += '\x1f';
+    key += std::to_string(fontPixels);
+    key += cmd.bold ? 'b' : 'r';
+    if (wrap) {
+        key += 'w';
+        key += std::to_string(static_cast<int>(box.x));
+        key += 'a';
+        key += std::to_string(cmd.align);
+    }
+
+    TextCache::Entry* entry = texts.find(key);
+    if (!entry) {
+        TTF_Font* f = font(fontPixels, cmd.bold);
+        if (!f) return;
+        // Rendered white and tinted when drawn, so one texture serves every colour.
+        const SDL_Color white{255, 255, 255, 255};
+        SDL_Surface* surface = nullptr;
+        if (wrap) {
+            TTF_SetFontWrappedAlign(f, cmd.align == 1 ? TTF_WRAPPED_ALIGN_CENTER
+                                       : cmd.align == 2 ? TTF_WRAPPED_ALIGN_RIGHT : TTF_WRAPPED_ALIGN_LEFT);
+            surface = TTF_RenderUTF8_Blended_Wrapped(f, cmd.text.c_str(), white, static_cast<Uint32>(box.x));
+        } else {
+            surface = TTF_RenderUTF8_Blended(f, cmd.text.c_str(), white);
+        }
+        if (!surface) return;  // e.g. text that is only spaces; nothing to draw
+        SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
+        const int w = surface->w, h = surface->h;
+        SDL_FreeSurface(surface);
+        if (!texture) return;
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        entry = &texts.insert(std::move(key), texture, w, h);
+    }
+    const SDL_Color tint = toSdl(cmd.color);
+    SDL_SetTextureColorMod(entry->texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(entry->texture, tint.a);
+    const float w = static_cast<float>(entry->width), h = static_cast<float>(entry->height);
+    SDL_FRect dst{0, 0, w, h};
+    if (wrap) {
+        dst.x = anchor.x + (cmd.align == 1 ? (box.x - w) * 0.5f : cmd.align == 2 ? box.x - w : 0.0f);
+        dst.y = box.y > 0 ? anchor.y + (box.y - h) * 0.5f : anchor.y;
+    } else {
+        dst.x = anchor.x - w * 0.5f * static_cast<float>(cmd.align);
+        dst.y = anchor.y - h * 0.5f;
+    }
+    SDL_RenderCopyF(renderer, entry->texture, nullptr, &dst);
+}
+
+SDL_Texture* Window::Impl::image(const std::string& resourcePath) {
+    if (auto it = images.find(resourcePath); it != images.end()) return it->second;
+    SDL_Texture* texture = nullptr;
+    const std::string file = imageFile(resourcePath);
+    if (file.empty()) {
+        log::error("image '", resourcePath, "': not a resource path under assets/ (letters, digits, _ - . /); drawn as a plain quad");
+    } else if (SDL_Surface* surface = IMG_Load(file.c_str())) {
+        texture = SDL_CreateTextureFromSurface(renderer, surface);
+        SDL_FreeSurface(surface);
+        if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        else log::error("image '", resourcePath, "': no texture (SDL: ", SDL_GetError(), "); drawn as a plain quad");
+    } else {
+        log::error("image '", resourcePath, "': could not be loaded from ", file, " (", IMG_GetError(), "); drawn as a plain quad");
+    }
+    images.emplace(resourcePath, texture);
+    return texture;
+}
+
+bool Window::screenshot(const std::string& path) {
+    Impl& d = *impl_;
+    if (!d.renderer) {
+        log::error("screenshot ", path, ": no window is open");
+        return false;
+    }
+    if (!d.frameRendered) log::info("screenshot ", path, ": no frame rendered since the last present; the picture may be stale");
+    const Vec2 size = d.drawableSize();
+    const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        log::error("screenshot ", path, ": no memory for ", w, "x", h, " pixels (SDL: ", SDL_GetError(), ")");
+        return false;
+    }
+    bool ok = SDL_RenderReadPixels(d.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) == 0;
+    if (!ok) log::error("screenshot ", path, ": the frame could not be read (SDL: ", SDL_GetError(), ")");
+    if (ok) {
+        ok = IMG_SavePNG(surface, path.c_str()) == 0;
+        if (!ok) log::error("screenshot ", path, ": could not be written (", IMG_GetError(), ")");
+    }
+    SDL_FreeSurface(surface);
+    if (ok) log::info("screenshot written: ", path, " (", w, "x", h, ")");
+    return ok;
+}
+
+}  // namespace mf

@@ -1,0 +1,185 @@
+#include "engine/storage/Preferences.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <limits>
+
+#include "engine/core/Log.h"
+#include "engine/storage/DataFolder.h"
+
+namespace mf {
+namespace {
+
+constexpr int kColType = 0, kColInt = 1, kColFloat = 2, kColString = 3;
+constexpr int kParamKey = 1, kParamType = 2, kParamInt = 3, kParamFloat = 4, kParamString = 5;
+
+// Leaves a shared prepared statement ready for its next use, whatever path the caller takes.
+class StatementUse {
+public:
+    explicit StatementUse(sqlite3_stmt* stmt) : stmt_(stmt) {}
+    ~StatementUse() {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+    }
+    StatementUse(const StatementUse&) = delete;
+    StatementUse& operator=(const StatementUse&) = delete;
+private:
+    sqlite3_stmt* stmt_;
+};
+
+// An empty string_view may carry a null pointer, which SQLite would bind as NULL, not "".
+int bindText(sqlite3_stmt* stmt, int index, std::string_view text) {
+    return sqlite3_bind_text64(stmt, index, text.data() ? text.data() : "", text.size(),
+                               SQLITE_STATIC, SQLITE_UTF8);
+}
+
+// True for a double that a float converts to and from without change (infinities included).
+bool isExactFloat(double v) {
+    if (std::isnan(v)) return false;
+    if (std::isinf(v)) return true;
+    return std::fabs(v) <= std::numeric_limits<float>::max() &&
+           static_cast<double>(static_cast<float>(v)) == v;
+}
+
+const char* kindName(int type) {
+    switch (type) {
+        case 1: return "an int";
+        case 2: return "a float";
+        case 3: return "a string";
+        default: return "an unknown kind";
+    }
+}
+
+}  // namespace
+
+Preferences::Preferences(std::unique_ptr<DataFolderLock> lock, std::string path, sqlite3* db,
+                         sqlite3_stmt* select, sqlite3_stmt* exists, sqlite3_stmt* upsert)
+    : lock_(std::move(lock)), path_(std::move(path)), db_(db), select_(select), exists_(exists),
+      upsert_(upsert) {}
+
+Preferences::~Preferences() {
+    for (sqlite3_stmt* s : {select_, exists_, upsert_}) sqlite3_finalize(s);
+    // The last connection folds the -wal back into the file as it closes.
+    if (const int rc = sqlite3_close(db_); rc != SQLITE_OK)
+        log::error("prefs: closing ", path_, ": ", sqlite3_errstr(rc));
+}
+
+void Preferences::reportOnce(std::string_view key, std::string_view problem) const {
+    if (!reported_.emplace(key).second) return;
+    log::error("prefs: ", path_, ": key '", key, "' ", problem, "; answering the default");
+}
+
+void Preferences::reportFailure(std::string_view what, std::string_view key, int rc) const {
+    log::error("prefs: ", path_, ": ", what, " key '", key, "' failed: ", sqlite3_errmsg(db_),
+               " (", sqlite3_errstr(rc), ")");
+}
+
+bool Preferences::bindKey(sqlite3_stmt* stmt, std::string_view key) const {
+    const int rc = bindText(stmt, kParamKey, key);
+    if (rc != SQLITE_OK) reportFailure("binding", key, rc);
+    return rc == SQLITE_OK;
+}
+
+// Steps select_ for key; true when it stands on a row of the wanted kind.
+bool Preferences::findValue(std::string_view key, Kind kind) const {
+    if (!bindKey(select_, key)) return false;
+    const int rc = sqlite3_step(select_);
+    if (rc == SQLITE_DONE) return false;
+    if (rc != SQLITE_ROW) {
+        reportFailure("reading", key, rc);
+        return false;
+    }
+    const int stored = sqlite3_column_int(select_, kColType);
+    if (stored == static_cast<int>(kind)) return true;
+    reportOnce(key, concat("holds ", kindName(stored), ", read as ",
+                           kindName(static_cast<int>(kind))));
+    return false;
+}
+
+int Preferences::getInt(std::string_view key, int def) const {
+    StatementUse use(select_);
+    if (!findValue(key, Kind::Int)) return def;
+    const sqlite3_int64 v = sqlite3_column_int64(select_, kColInt);
+    if (sqlite3_column_type(select_, kColInt) != SQLITE_INTEGER ||
+        v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
+        reportOnce(key, "holds a damaged int");
+        return def;
+    }
+    return static_cast<int>(v);
+}
+
+float Preferences::getFloat(std::string_view key, float def) const {
+    StatementUse use(select_);
+    if (!findValue(key, Kind::Float)) return def;
+    const double v = sqlite3_column_double(select_, kColFloat);
+    // We only ever write values that came from a float, so anything else is damage.
+    if (sqlite3_column_type(select_, kColFloat) != SQLITE_FLOAT || !isExactFloat(v)) {
+        reportOnce(key, "holds a damaged float");
+        return def;
+    }
+    return static_cast<float>(v);
+}
+
+std::string Preferences::getString(std::string_view key, std::string def) const {
+    StatementUse use(select_);
+    if (!findValue(key, Kind::String)) return def;
+    const int type = sqlite3_column_type(select_, kColString);
+    if (type != SQLITE_TEXT && type != SQLITE_BLOB) {
+        reportOnce(key, "holds a damaged string");
+        return def;
+    }
+    const void* bytes = sqlite3_column_blob(select_, kColString);
+    const int size = sqlite3_column_bytes(select_, kColString);
+    return bytes ? std::string(static_cast<const char*>(bytes), size) : std::string();
+}
+
+bool Preferences::hasKey(std::string_view key) const {
+    StatementUse use(exists_);
+    if (!bindKey(exists_, key)) return false;
+    const int rc = sqlite3_step(exists_);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) reportFailure("looking up", key, rc);
+    return rc == SQLITE_ROW;
+}
+
+// Autocommit: the statement is its own transaction, synced before step returns.
+bool Preferences::finishWrite(std::string_view key, int bindResult) {
+    if (bindResult != SQLITE_OK) {
+        reportFailure("binding the value of", key, bindResult);
+        return false;
+    }
+    const int rc = sqlite3_step(upsert_);
+    if (rc != SQLITE_DONE) {
+        reportFailure("writing", key, rc);
+        return false;
+    }
+    reported_.erase(std::string(key));
+    return true;
+}
+
+bool Preferences::setInt(std::string_view key, int value) {
+    StatementUse use(upsert_);
+    if (!bindKey(upsert_, key)) return false;
+    sqlite3_bind_int(upsert_, kParamType, static_cast<int>(Kind::Int));
+    return finishWrite(key, sqlite3_bind_int64(upsert_, kParamInt, value));
+}
+
+bool Preferences::setFloat(std::string_view key, float value) {
+    if (std::isnan(value)) {
+        log::error("prefs: ", path_, ": refusing to store NaN under key '", key, "'");
+        return false;
+    }
+    StatementUse use(upsert_);
+    if (!bindKey(upsert_, key)) return false;
+    sqlite3_bind_int(upsert_, kParamType, static_cast<int>(Kind::Float));
+    return finishWrite(key, sqlite3_bind_double(upsert_, kParamFloat, value));
+}
+
+bool Preferences::setString(std::string_view key, std::string_view value) {
+    StatementUse use(upsert_);
+    if (!bindKey(upsert_, key)) return false;
+    sqlite3_bind_int(upsert_, kParamType, static_cast<int>(Kind::String));
+    return finishWrite(key, bindText(upsert_, kParamString, value));
+}
+
+}  // namespace mf

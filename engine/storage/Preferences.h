@@ -1,0 +1,68 @@
+#pragma once
+// The player's preferences: 32-bit ints, 32-bit floats and strings under text keys, kept in
+// <dataDir>/prefs.sqlite. There is no cache: every read asks the database (through prepared
+// statements) and every write is its own committed, synced transaction, so a write that
+// returned true survives a crash or power cut. Main thread only.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace mf {
+
+class DataFolderLock;
+
+class Preferences {
+public:
+    static constexpr const char* kFileName = "prefs.sqlite";
+
+    // Creates dataDir when needed and locks it against a second running game. A missing store
+    // starts empty; a corrupt one is moved aside (prefs.sqlite.corrupt-<unix time>) with an
+    // error in the log, and an empty one takes its place. nullptr (and *error, when given) if
+    // the folder is locked by another game or the store cannot be opened at all.
+    static std::unique_ptr<Preferences> open(const std::string& dataDir,
+                                             std::string* error = nullptr);
+    ~Preferences();
+    Preferences(const Preferences&) = delete;
+    Preferences& operator=(const Preferences&) = delete;
+
+    // A key that is missing, or that holds a value of another kind, answers def.
+    int getInt(std::string_view key, int def) const;
+    float getFloat(std::string_view key, float def) const;
+    std::string getString(std::string_view key, std::string def) const;
+    bool hasKey(std::string_view key) const;
+
+    // Replace the key's value (and kind). False, with an error in the log, when the write was
+    // not committed (disk full, I/O error); the previous value is then kept. NaN is refused:
+    // the database cannot hold it.
+    bool setInt(std::string_view key, int value);
+    bool setFloat(std::string_view key, float value);
+    bool setString(std::string_view key, std::string_view value);
+
+    const std::string& filePath() const { return path_; }
+
+private:
+    enum class Kind { Int = 1, Float = 2, String = 3 };
+
+    Preferences(std::unique_ptr<DataFolderLock> lock, std::string path, sqlite3* db,
+                sqlite3_stmt* select, sqlite3_stmt* exists, sqlite3_stmt* upsert);
+    bool findValue(std::string_view key, Kind kind) const;
+    bool bindKey(sqlite3_stmt* stmt, std::string_view key) const;
+    bool finishWrite(std::string_view key, int bindResult);
+    void reportOnce(std::string_view key, std::string_view problem) const;
+    void reportFailure(std::string_view what, std::string_view key, int rc) const;
+
+    std::unique_ptr<DataFolderLock> lock_;  // released after the database is closed
+    std::string path_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* select_ = nullptr;  // type, ivalue, fvalue, svalue of one key
+    sqlite3_stmt* exists_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    // Keys whose stored value was unusable, so that a per-frame read logs once, not each frame.
+    mutable std::unordered_set<std::string> reported_;
+};
+
+}  // namespace mf

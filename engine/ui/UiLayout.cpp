@@ -1,0 +1,186 @@
+#include "engine/ui/UiLayout.h"
+
+#include <cmath>
+
+#include "engine/core/Object.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiMask.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/UiSlider.h"
+#include "engine/ui/UiText.h"
+
+namespace mf {
+
+namespace {
+
+constexpr Color kDisabledSliderTint{0.55f, 0.55f, 0.55f, 0.6f};
+
+struct Parts {
+    UiRect* rect = nullptr;
+    UiImage* image = nullptr;
+    UiText* text = nullptr;
+    UiButton* button = nullptr;
+    UiSlider* slider = nullptr;
+    bool mask = false;
+};
+
+// One pass over the components; disabled components take no part.
+Parts partsOf(const Object& object) {
+    Parts p;
+    for (const auto& owned : object.components()) {
+        Component* c = owned.get();
+        if (!c->enabled()) continue;
+        if (!p.rect) if (auto* r = dynamic_cast<UiRect*>(c)) { p.rect = r; continue; }
+        if (!p.image) if (auto* i = dynamic_cast<UiImage*>(c)) { p.image = i; continue; }
+        if (!p.text) if (auto* t = dynamic_cast<UiText*>(c)) { p.text = t; continue; }
+        if (!p.button) if (auto* b = dynamic_cast<UiButton*>(c)) { p.button = b; continue; }
+        if (!p.slider) if (auto* s = dynamic_cast<UiSlider*>(c)) { p.slider = s; continue; }
+        if (dynamic_cast<UiMask*>(c)) p.mask = true;
+    }
+    return p;
+}
+
+bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+}  // namespace
+
+void UiLayout::build(const std::vector<Canvas*>& canvases, Vec2 windowSize,
+                     const std::function<bool(const UiButton&)>& isHeld) {
+    nodes_.clear();
+    canvases_.clear();
+    index_.clear();
+    window_ = windowSize;
+    for (Canvas* canvas : canvases) {
+        Object& root = canvas->object();
+        if (!root.activeInHierarchy() || !canvas->enabled()) continue;
+        UiCanvasView view;
+        view.canvas = canvas;
+        view.scale = canvas->scaleFor(windowSize.x, windowSize.y);
+        view.first = static_cast<int>(nodes_.size());
+        canvases_.push_back(view);
+        Vec2 size = canvas->sizeFor(windowSize.x, windowSize.y);
+        UiBox box{{0, 0}, size};
+        // The canvas object is the root rect: the whole window, whatever its own UiRect says.
+        Parts parts = partsOf(root);
+        UiNode node;
+        node.object = &root;
+        node.canvas = static_cast<int>(canvases_.size()) - 1;
+        node.rect = node.drawRect = box;
+        node.image = parts.image;
+        node.text = parts.text;
+        node.hitTarget = (parts.image && parts.image->raycastTarget) || (parts.text && parts.text->raycastTarget);
+        int index = static_cast<int>(nodes_.size());
+        nodes_.push_back(node);
+        index_[&root] = index;
+        Frame frame;
+        if (parts.mask) { frame.clipped = true; frame.clip = box; }
+        for (Object* child : root.children())
+            if (child->activeSelf() && !child->isDestroyed()) visit(*child, index, node.canvas, box, frame, isHeld);
+        canvases_.back().end = static_cast<int>(nodes_.size());
+    }
+}
+
+void UiLayout::visit(Object& object, int parent, int canvas, const UiBox& parentBox, const Frame& frame,
+                     const std::function<bool(const UiButton&)>& isHeld) {
+    Parts parts = partsOf(object);
+    if (parts.slider) parts.slider->placeParts();
+
+    // The box in the parent's frame; the transform's local position offsets it (so move tweens
+    // work on interface elements) and its local scale scales it about the pivot.
+    UiBox box = parts.rect ? parts.rect->layout(parentBox) : parentBox;
+    Vec3 offset = object.transform().localPosition();
+    if (std::isfinite(offset.x) && std::isfinite(offset.y)) {
+        box.min += offset.xy();
+        box.max += offset.xy();
+    }
+    if (!box.finite()) box = {parentBox.centre(), parentBox.centre()};
+    if (box.max.x < box.min.x) box.max.x = box.min.x;
+    if (box.max.y < box.min.y) box.max.y = box.min.y;
+    Vec2 pivot = parts.rect && finite(parts.rect->pivot)
+                     ? Vec2{lerp(box.min.x, box.max.x, parts.rect->pivot.x), lerp(box.min.y, box.max.y, parts.rect->pivot.y)}
+                     : box.centre();
+    Vec2 scale = object.transform().localScale();
+    if (!finite(scale)) scale = {1, 1};
+
+    Frame inner = frame;
+    inner.hit = frame.hit.scaledAbout(pivot, scale);
+    inner.draw = frame.draw.scaledAbout(pivot, scale);
+
+    UiNode node;
+    node.object = &object;
+    node.parent = parent;
+    node.canvas = canvas;
+    node.rect = inner.hit.apply(box);
+    node.image = parts.image;
+    node.text = parts.text;
+    node.button = parts.button;
+    node.slider = parts.slider;
+    node.hitTarget = parts.button || parts.slider || (parts.image && parts.image->raycastTarget) ||
+                     (parts.text && parts.text->raycastTarget);
+    if (parts.button) {
+        if (!parts.button->interactable()) inner.tint = modulate(inner.tint, parts.button->disabledTint);
+        else if (isHeld && isHeld(*parts.button)) {
+            node.held = true;
+            float s = std::isfinite(parts.button->pressedScale) ? parts.button->pressedScale : 1;
+            inner.draw = inner.draw.scaledAbout(box.centre(), {s, s});
+        }
+    }
+    if (parts.slider && !parts.slider->interactable) inner.tint = modulate(inner.tint, kDisabledSliderTint);
+    node.drawRect = inner.draw.apply(box);
+    node.drawScale = std::fabs(inner.draw.k.y);
+    node.tint = inner.tint;
+    node.clipped = frame.clipped;
+    node.clip = frame.clip;
+    if (parts.mask) {
+        inner.clip = frame.clipped ? frame.clip.intersect(node.rect) : node.rect;
+        inner.clipped = true;
+    }
+
+    int index = static_cast<int>(nodes_.size());
+    nodes_.push_back(node);
+    index_[&object] = index;
+    for (Object* child : object.children())
+        if (child->activeSelf() && !child->isDestroyed()) visit(*child, index, canvas, box, inner, isHeld);
+}
+
+const UiNode* UiLayout::nodeOf(const Object& object) const {
+    auto it = index_.find(&object);
+    return it == index_.end() ? nullptr : &nodes_[it->second];
+}
+
+Vec2 UiLayout::toCanvas(const UiCanvasView& view, Vec2 p) const {
+    return {p.x / view.scale, (window_.y - p.y) / view.scale};
+}
+
+UiBox UiLayout::toWindow(const UiCanvasView& view, const UiBox& b) const {
+    float s = view.scale;
+    return {{b.min.x * s, window_.y - b.max.y * s}, {b.max.x * s, window_.y - b.min.y * s}};
+}
+
+bool UiLayout::covers(const UiNode& node, Vec2 windowPoint) const {
+    Vec2 p = toCanvas(canvases_[node.canvas], windowPoint);
+    return node.rect.contains(p) && (!node.clipped || node.clip.contains(p));
+}
+
+UiHit UiLayout::hit(Vec2 windowPoint) const {
+    for (int c = static_cast<int>(canvases_.size()) - 1; c >= 0; --c) {
+        const UiCanvasView& view = canvases_[c];
+        for (int i = view.end - 1; i >= view.first; --i) {
+            const UiNode& node = nodes_[i];
+            if (!node.hitTarget || !covers(node, windowPoint)) continue;
+            UiHit result;
+            result.node = &node;
+            // The nearest control at or above the target owns the press.
+            for (int n = i; n >= 0 && !result.button && !result.slider; n = nodes_[n].parent) {
+                result.button = nodes_[n].button;
+                result.slider = nodes_[n].slider;
+            }
+            return result;
+        }
+    }
+    return {};
+}
+
+}  // namespace mf

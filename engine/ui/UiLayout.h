@@ -1,0 +1,87 @@
+#pragma once
+// One frame's layout of every shown interface element: boxes in canvas units, draw order, and
+// what each element is (image, text, button, slider). Rebuilt whenever the interface may have
+// changed; pointers into it are valid only until the next rebuild.
+#include <functional>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/ui/UiGeometry.h"
+
+namespace mf {
+
+class Canvas;
+class Object;
+class UiButton;
+class UiImage;
+class UiSlider;
+class UiText;
+
+struct UiNode {
+    Object* object = nullptr;
+    int parent = -1;       // index of the parent node; -1 for a canvas
+    int canvas = 0;        // index into UiLayout::canvases()
+    UiBox rect;            // canvas units: where it takes pointers
+    UiBox drawRect;        // canvas units: where it draws (a held button's pressed scale included)
+    float drawScale = 1;   // accumulated scale (vertical), for text sizes and corner radii
+    Color tint;            // multiplies its colours (dimmed when a not-interactable button is above)
+    bool clipped = false;  // below a mask: only the part inside `clip` draws and takes pointers
+    UiBox clip;
+    UiImage* image = nullptr;
+    UiText* text = nullptr;
+    UiButton* button = nullptr;
+    UiSlider* slider = nullptr;
+    bool hitTarget = false;  // stops pointers (a control, or an image or text marked as a target)
+    bool held = false;       // a held button: its own image takes the pressed tint
+};
+
+struct UiCanvasView {
+    Canvas* canvas = nullptr;
+    float scale = 1;       // window pixels per canvas unit
+    int first = 0, end = 0;  // its nodes
+};
+
+// What a pointer lands on: the top-most target and the control that owns it (if any).
+struct UiHit {
+    const UiNode* node = nullptr;
+    UiButton* button = nullptr;
+    UiSlider* slider = nullptr;
+};
+
+class UiLayout {
+public:
+    // Canvases in drawing order (lowest sortingOrder first). `isHeld` tells which buttons draw pressed.
+    void build(const std::vector<Canvas*>& canvases, Vec2 windowSize, const std::function<bool(const UiButton&)>& isHeld);
+
+    const std::vector<UiNode>& nodes() const { return nodes_; }
+    const std::vector<UiCanvasView>& canvases() const { return canvases_; }
+    Vec2 windowSize() const { return window_; }
+
+    const UiNode* nodeOf(const Object& object) const;
+    UiHit hit(Vec2 windowPoint) const;
+    // Whether the point (window pixels) lies on this node (its rect, inside its clip).
+    bool covers(const UiNode& node, Vec2 windowPoint) const;
+
+    Vec2 toCanvas(const UiCanvasView& view, Vec2 windowPoint) const;
+    UiBox toWindow(const UiCanvasView& view, const UiBox& canvasBox) const;  // y flipped: min is top-left
+    UiBox windowRect(const UiNode& node) const { return toWindow(canvases_[node.canvas], node.rect); }
+
+private:
+    // What a node hands down to its children.
+    struct Frame {
+        UiAffine hit, draw;
+        Color tint;
+        bool clipped = false;
+        UiBox clip;
+    };
+    void visit(Object& object, int parent, int canvas, const UiBox& parentBox, const Frame& frame,
+               const std::function<bool(const UiButton&)>& isHeld);
+
+    std::vector<UiNode> nodes_;
+    std::vector<UiCanvasView> canvases_;
+    std::unordered_map<const Object*, int> index_;
+    Vec2 window_;
+};
+
+}  // namespace mf

@@ -1,0 +1,418 @@
+#include "engine/ui/UiModule.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/render/RenderModule.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiPaint.h"
+#include "engine/ui/UiSlider.h"
+
+namespace mf {
+
+namespace {
+
+bool usable(const UiButton* b) { return b && b->isActiveAndEnabled() && b->interactable(); }
+bool usable(const UiSlider* s) { return s && s->isActiveAndEnabled() && s->interactable; }
+
+}  // namespace
+
+UiModule::UiModule(World& world) : world_(world) { world.module<RenderModule>().addScreenDrawer(this); }
+
+UiModule::~UiModule() {
+    if (auto* render = world_.findModule<RenderModule>()) render->removeScreenDrawer(this);
+}
+
+void UiModule::feed(const InputEvent& event) { queue_.push_back(event); }
+
+void UiModule::input() {
+    dirty_ = true;
+    sweepHolds();
+    std::vector<InputEvent> events;
+    events.swap(queue_);
+    for (const InputEvent& e : events) handle(e);
+}
+
+void UiModule::handle(const InputEvent& e) {
+    using T = InputEvent::Type;
+    switch (e.type) {
+        case T::PointerDown: pointerDown(e.pointerId, e.position); break;
+        case T::PointerMove: pointerMove(e.pointerId, e.position); break;
+        case T::PointerUp: pointerUp(e.pointerId, e.position); break;
+        case T::KeyDown: if (!e.repeat) keyDown(e.key); break;
+        case T::KeyUp: keyUp(e.key); break;
+        case T::Resize: setWindowSize(static_cast<float>(e.width), static_cast<float>(e.height)); break;
+        case T::Quit: break;
+    }
+}
+
+void UiModule::setWindowSize(float width, float height) {
+    if (!(width > 0) || !(height > 0)) return;  // minimised: keep the last layout size
+    if (window_ == Vec2{width, height}) return;
+    window_ = {width, height};
+    dirty_ = true;
+}
+
+// ---- canvases and layout ----
+
+void UiModule::addCanvas(Canvas& canvas) {
+    for (const auto& c : canvases_)
+        if (c.get() == &canvas) return;
+    canvases_.emplace_back(&canvas);
+    dirty_ = true;
+}
+
+void UiModule::removeCanvas(Canvas& canvas) {
+    std::erase_if(canvases_, [&](const Ref<Canvas>& c) { return !c || c.get() == &canvas; });
+    dirty_ = true;
+}
+
+std::vector<Canvas*> UiModule::canvasesInOrder() const {
+    std::vector<Canvas*> out;
+    for (const auto& ref : canvases_) {
+        Canvas* c = ref.get();
+        if (!c) continue;
+        // A canvas below another one is laid out as part of it.
+        Object* parent = c->object().parent();
+        if (parent && parent->getComponentInParent<Canvas>()) continue;
+        out.push_back(c);
+    }
+    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    return out;
+}
+
+const UiLayout& UiModule::layout() {
+    dirty_ = true;
+    return current();
+}
+
+const UiLayout& UiModule::current() {
+    if (dirty_) {
+        layout_.build(canvasesInOrder(), window_, [this](const UiButton& b) { return isHeld(b); });
+        dirty_ = false;
+    }
+    return layout_;
+}
+
+std::optional<UiBox> UiModule::windowRectOf(const Object& object) {
+    const UiLayout& l = layout();  // fresh: the game may have moved things since the last frame
+    const UiNode* node = l.nodeOf(object);
+    if (!node) return std::nullopt;
+    return l.windowRect(*node);
+}
+
+// ---- holds ----
+
+UiModule::Hold UiModule::buttonHold(const Source& source, UiButton* button) {
+    Hold hold;
+    hold.source = source;
+    hold.button = button;
+    hold.onButton = button != nullptr;
+    return hold;
+}
+
+int UiModule::findHold(const Source& source) const {
+    for (size_t i = 0; i < holds_.size(); ++i)
+        if (holds_[i].source == source) return static_cast<int>(i);
+    return -1;
+}
+
+int UiModule::holdersOf(const UiButton* button) const {
+    int n = 0;
+    for (const Hold& h : holds_)
+        if (h.button.get() == button) ++n;
+    return n;
+}
+
+bool UiModule::isHeld(const UiButton& button) const { return holdersOf(&button) > 0; }
+
+void UiModule::fire(UiButton& button, Moment moment) {
+    dirty_ = true;  // a handler may change anything shown
+    Ref<UiButton> alive(&button);
+    // Copies: a handler may edit the button's lists.
+    std::vector<Binding> bindings = moment == Moment::Down ? button.onDown : moment == Moment::Up ? button.onUp : button.onClick;
+    std::function<void()> hook = moment == Moment::Down ? button.pressed : moment == Moment::Up ? button.released : button.clicked;
+    for (const Binding& b : bindings) b.invoke();
+    if (hook && alive) hook();
+    dirty_ = true;
+}
+
+void UiModule::press(Hold hold) {
+    UiButton* button = hold.button.get();
+    bool handlers = hold.handlers;
+    std::string action = hold.action;
+    holds_.push_back(std::move(hold));
+    if (button && holdersOf(button) == 1) fire(*button, Moment::Down);
+    if (handlers) {
+        auto it = std::find_if(handlerHolds_.begin(), handlerHolds_.end(), [&](const auto& p) { return p.first == action; });
+        if (it == handlerHolds_.end()) it = handlerHolds_.insert(handlerHolds_.end(), {action, 0});
+        if (++it->second == 1) runHandlers(action, true);
+    }
+}
+
+void UiModule::release(size_t index, bool click) {
+    if (index >= holds_.size()) return;
+    Hold hold = std::move(holds_[index]);
+    holds_.erase(holds_.begin() + static_cast<std::ptrdiff_t>(index));
+    if (UiButton* button = hold.button.get()) {
+        bool clicks = click && usable(button);
+        if (holdersOf(button) == 0) fire(*button, Moment::Up);
+        if (clicks && hold.button) fire(*button, Moment::Click);
+    }
+    if (hold.handlers) {
+        auto it = std::find_if(handlerHolds_.begin(), handlerHolds_.end(), [&](const auto& p) { return p.first == hold.action; });
+        if (it != handlerHolds_.end() && --it->second <= 0) {
+            handlerHolds_.erase(it);
+            runHandlers(hold.action, false);
+        }
+    }
+    dirty_ = true;
+}
+
+void UiModule::letGo(UiButton& button) {
+    // Bounded: a handler that presses the button again is not let go of in this call.
+    for (size_t n = holds_.size(); n > 0; --n) {
+        auto it = std::find_if(holds_.begin(), holds_.end(), [&](const Hold& h) { return h.button.get() == &button; });
+        if (it == holds_.end()) break;
+        release(static_cast<size_t>(it - holds_.begin()), false);
+    }
+}
+
+void UiModule::forget(UiButton& button) {
+    for (Hold& h : holds_)
+        if (h.button.get() == &button) {
+            h.button.reset();
+            if (h.handlers) h.onButton = false;
+        }
+    // Holds that pressed only this button are over; an action's handlers stay with their key.
+    std::erase_if(holds_, [](const Hold& h) { return h.onButton && !h.button; });
+    dirty_ = true;
+}
+
+void UiModule::letGo(UiSlider& slider) {
+    std::erase_if(holds_, [&](const Hold& h) { return h.slider.get() == &slider; });
+}
+
+bool UiModule::stale(const Hold& h) {
+    if (h.onSlider) return !usable(h.slider.get());
+    if (h.onButton) return !usable(h.button.get());
+    return false;  // an action's handlers stay pressed until their key lets go
+}
+
+void UiModule::sweepHolds() {
+    // Controls that died, were hidden or made not interactable since the last frame let go.
+    for (size_t n = holds_.size(); n > 0; --n) {
+        auto it = std::find_if(holds_.begin(), holds_.end(), stale);
+        if (it == holds_.end()) break;
+        release(static_cast<size_t>(it - holds_.begin()), false);
+    }
+}
+
+void UiModule::releaseAll() {
+    keysDown_.clear();
+    for (size_t n = holds_.size(); n > 0 && !holds_.empty(); --n) release(holds_.size() - 1, false);
+}
+
+// ---- pointers ----
+
+void UiModule::pointerDown(int id, Vec2 at) {
+    Source source{Source::Kind::Pointer, id, {}};
+    if (int held = findHold(source); held >= 0) release(static_cast<size_t>(held), false);  // its up was lost
+    UiHit hit = current().hit(at);
+    if (hit.button) {
+        if (usable(hit.button)) press(buttonHold(source, hit.button));
+    } else if (hit.slider && usable(hit.slider)) {
+        Hold hold;
+        hold.source = source;
+        hold.slider = hit.slider;
+        hold.onSlider = true;
+        holds_.push_back(std::move(hold));
+        dragSlider(*hit.slider, at);
+    }
+}
+
+void UiModule::pointerMove(int id, Vec2 at) {
+    int index = findHold({Source::Kind::Pointer, id, {}});
+    if (index < 0) return;
+    Hold& hold = holds_[static_cast<size_t>(index)];
+    if (UiSlider* slider = hold.slider.get()) {
+        dragSlider(*slider, at);
+        return;
+    }
+    UiButton* button = hold.button.get();
+    const UiLayout& l = current();
+    const UiNode* node = button ? l.nodeOf(button->object()) : nullptr;
+    if (!node || !l.covers(*node, at)) release(static_cast<size_t>(index), false);  // slid off
+}
+
+void UiModule::pointerUp(int id, Vec2 at) {
+    int index = findHold({Source::Kind::Pointer, id, {}});
+    if (index < 0) return;
+    Hold& hold = holds_[static_cast<size_t>(index)];
+    if (UiSlider* slider = hold.slider.get()) {
+        dragSlider(*slider, at);
+        index = findHold({Source::Kind::Pointer, id, {}});  // a value listener may have changed the holds
+        if (index >= 0) holds_.erase(holds_.begin() + index);
+        return;
+    }
+    UiButton* button = hold.button.get();
+    const UiLayout& l = current();
+    const UiNode* node = button ? l.nodeOf(button->object()) : nullptr;
+    release(static_cast<size_t>(index), true);
+}
+
+void UiModule::dragSlider(UiSlider& slider, Vec2 at) {
+    const UiLayout& l = current();
+    const UiNode* node = l.nodeOf(slider.object());
+    if (!node || node->rect.width() <= 0) return;
+    Vec2 p = l.toCanvas(l.canvases()[node->canvas], at);
+    float t = clamp01((p.x - node->rect.min.x) / node->rect.width());
+    dirty_ = true;
+    slider.setNormalizedValue(t);
+}
+
+// ---- keys and actions ----
+
+void UiModule::keyDown(const std::string& key) {
+    if (!keysDown_.insert(key).second) return;  // already down: a repeat
+    Source source{Source::Kind::Key, 0, key};
+    for (const std::string& action : actions_.actionsFor(key))
+        if (pressAction(source, action)) return;
+}
+
+void UiModule::keyUp(const std::string& key) {
+    keysDown_.erase(key);
+    int index = findHold({Source::Kind::Key, 0, key});
+    if (index >= 0) release(static_cast<size_t>(index), true);
+}
+
+UiButton* UiModule::topButtonFor(std::string_view action) {
+    if (action.empty()) return nullptr;
+    const auto& nodes = current().nodes();
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
+        if (it->button && it->button->action == action && it->button->interactable()) return it->button;
+    return nullptr;
+}
+
+bool UiModule::hasHandlers(std::string_view action) const {
+    return std::any_of(handlers_.begin(), handlers_.end(),
+                       [&](const ActionHandler& h) { return h.action == action && (!h.owned || h.owner); });
+}
+
+bool UiModule::pressAction(const Source& source, const std::string& action) {
+    UiButton* button = topButtonFor(action);
+    bool handlers = hasHandlers(action);
+    if (!button && !handlers) return false;
+    Hold hold = buttonHold(source, button);
+    hold.action = action;
+    hold.handlers = handlers;
+    press(std::move(hold));
+    return true;
+}
+
+uint64_t UiModule::bindAction(std::string action, std::function<void()> onDown, std::function<void()> onUp,
+                              const Handled* owner) {
+    assert(!action.empty() && "bindAction needs an action name");
+    if (action.empty()) {
+        log::error("ui: bindAction expects an action name");
+        return 0;
+    }
+    ActionHandler h;
+    h.id = nextHandlerId_++;
+    h.action = std::move(action);
+    h.down = std::move(onDown);
+    h.up = std::move(onUp);
+    h.owned = owner != nullptr;
+    h.owner = Ref<Handled>(const_cast<Handled*>(owner));
+    handlers_.push_back(std::move(h));
+    return handlers_.back().id;
+}
+
+void UiModule::unbindAction(uint64_t id) {
+    std::erase_if(handlers_, [&](const ActionHandler& h) { return h.id == id; });
+}
+
+void UiModule::runHandlers(const std::string& action, bool down) {
+    std::erase_if(handlers_, [](const ActionHandler& h) { return h.owned && !h.owner; });
+    std::vector<std::function<void()>> calls;  // copies: a handler may bind or unbind
+    for (const ActionHandler& h : handlers_)
+        if (h.action == action && (down ? h.down : h.up)) calls.push_back(down ? h.down : h.up);
+    dirty_ = true;
+    for (auto& call : calls) call();
+    dirty_ = true;
+}
+
+// ---- scripted input ----
+
+Object* UiModule::findUiObject(std::string_view name) const {
+    if (name.empty()) return nullptr;
+    if (Object* o = world_.find(name)) return o;
+    for (const auto& ref : canvases_) {
+        Canvas* c = ref.get();
+        if (!c) continue;
+        if (c->object().name == name) return &c->object();
+        if (Object* o = c->object().find(name)) return o;  // a path below the canvas
+        if (Object* o = c->object().findDeep(name)) return o;
+    }
+    return nullptr;
+}
+
+bool UiModule::pressByName(std::string_view name) {
+    dirty_ = true;  // the game may have changed the interface since the last input step
+    Source source{Source::Kind::Script, 0, std::string(name)};
+    if (findHold(source) >= 0) return true;  // already held
+    std::string action(name);
+    if (pressAction(source, action)) return true;
+    Object* object = findUiObject(name);
+    if (!object) {
+        if (actions_.has(name)) log::error("ui: press '", name, "': no shown control or handler is bound to this action");
+        else log::error("ui: press '", name, "': expected an action or an interface object of that name or path");
+        return false;
+    }
+    auto* button = object->getComponent<UiButton>();
+    if (!button) {
+        log::error("ui: press '", name, "': the object has no UiButton");
+        return false;
+    }
+    if (!object->activeInHierarchy() || !button->enabled()) {
+        log::error("ui: press '", name, "': the button is not shown");
+        return false;
+    }
+    if (!button->interactable()) {
+        log::error("ui: press '", name, "': the button is not interactable");
+        return false;
+    }
+    press(buttonHold(source, button));
+    return true;
+}
+
+bool UiModule::releaseByName(std::string_view name) {
+    dirty_ = true;
+    int index = findHold({Source::Kind::Script, 0, std::string(name)});
+    if (index >= 0) {
+        release(static_cast<size_t>(index), true);
+        return true;
+    }
+    // Not held (or let go already, when its control was hidden): nothing to do.
+    if (actions_.has(name) || hasHandlers(name) || topButtonFor(name) || findUiObject(name)) return true;
+    log::error("ui: release '", name, "': expected an action or an interface object of that name or path");
+    return false;
+}
+
+bool UiModule::clickByName(std::string_view name) {
+    if (!pressByName(name)) return false;
+    return releaseByName(name);
+}
+
+// ---- drawing ----
+
+void UiModule::drawUi(DrawList& list, float windowWidth, float windowHeight) {
+    setWindowSize(windowWidth, windowHeight);
+    paintUi(layout(), list);
+}
+
+}  // namespace mf

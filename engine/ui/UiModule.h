@@ -1,0 +1,151 @@
+#pragma once
+// The interface of one world: takes platform input (pointers, keys, gamepads), routes it to the
+// buttons and sliders of the shown canvases and to named actions, and draws the canvases.
+//
+//   auto& ui = world.module<UiModule>();
+//   ui.feed(event);                                      // the window, between frames
+//   button->action = "gas";                              // keys of "gas" press this button too
+//   ui.bindAction("pause", [] { ... }, {}, component);   // or a plain handler
+//   ui.clickByName("Canvas/PanelPause/btResume");        // scripted runs
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Handle.h"
+#include "engine/core/InputEvents.h"
+#include "engine/core/System.h"
+#include "engine/render/ScreenDrawer.h"
+#include "engine/ui/ActionMap.h"
+#include "engine/ui/UiLayout.h"
+
+namespace mf {
+
+class Canvas;
+class DrawList;
+class Object;
+class UiButton;
+class UiSlider;
+class World;
+
+class UiModule : public System, public ScreenDrawer {
+public:
+    explicit UiModule(World& world);
+    ~UiModule() override;
+    UiModule(const UiModule&) = delete;
+    UiModule& operator=(const UiModule&) = delete;
+
+    // Platform input, queued and handled in the input step of the next frame.
+    void feed(const InputEvent& event);
+    void input() override;
+
+    // Drawable size of the window in pixels (also taken from Resize events and from drawUi).
+    void setWindowSize(float width, float height);
+    Vec2 windowSize() const { return window_; }
+
+    // Keys and gamepad inputs of each action.
+    ActionMap& actions() { return actions_; }
+    const ActionMap& actions() const { return actions_; }
+    // A handler for an action's press and release (after any button of the action). With an
+    // owner, the handler ends when the owner is destroyed. Returns an id for unbindAction.
+    uint64_t bindAction(std::string action, std::function<void()> onDown, std::function<void()> onUp = {},
+                        const Handled* owner = nullptr);
+    void unbindAction(uint64_t id);
+
+    // Scripted input. `name` is an action ("gas", "pause", ...) or an interface object: a path
+    // from a root ("Canvas/PanelPause/btResume"), a path below a shown canvas
+    // ("PanelPause/btResume") or a name found anywhere below one, shown or not ("btResume").
+    // False, with an error in the log, when nothing matches or the button cannot be pressed.
+    bool pressByName(std::string_view name);
+    bool releaseByName(std::string_view name);  // a release over the button: it clicks
+    bool clickByName(std::string_view name);
+    // Every held control lets go without a click (focus lost, app sent to the background).
+    void releaseAll();
+
+    bool isHeld(const UiButton& button) const;
+    // The shown interface laid out now for the current window; valid until the interface changes.
+    const UiLayout& layout();
+    // Where an element is in window pixels (y down); empty when it is not shown.
+    std::optional<UiBox> windowRectOf(const Object& object);
+
+    // Appends the shown canvases to the draw list, in screen space (the render module calls it
+    // after the world's renderers).
+    void drawUi(DrawList& list, float windowWidth, float windowHeight);
+    void draw(DrawList& list, float viewWidth, float viewHeight) override { drawUi(list, viewWidth, viewHeight); }
+
+    // For the interface components.
+    void addCanvas(Canvas& canvas);
+    void removeCanvas(Canvas& canvas);
+    void letGo(UiButton& button);  // every holder lets go, no click
+    void forget(UiButton& button);  // it is being destroyed: its holds end without handlers
+    void letGo(UiSlider& slider);
+
+private:
+    struct Source {
+        enum class Kind { Pointer, Key, Script } kind = Kind::Pointer;
+        int pointer = 0;
+        std::string name;
+        bool operator==(const Source&) const = default;
+    };
+    struct Hold {
+        Source source;
+        Ref<UiButton> button;
+        bool onButton = false;  // holds a button (which may since have died)
+        Ref<UiSlider> slider;
+        bool onSlider = false;  // drags a slider
+        std::string action;     // the action it presses, if pressed through one
+        bool handlers = false;  // the action's handlers count this hold
+    };
+    struct ActionHandler {
+        uint64_t id = 0;
+        std::string action;
+        std::function<void()> down, up;
+        Ref<Handled> owner;
+        bool owned = false;
+    };
+
+    void handle(const InputEvent& event);
+    void pointerDown(int id, Vec2 at);
+    void pointerMove(int id, Vec2 at);
+    void pointerUp(int id, Vec2 at);
+    void keyDown(const std::string& key);
+    void keyUp(const std::string& key);
+    void dragSlider(UiSlider& slider, Vec2 at);
+
+    bool pressAction(const Source& source, const std::string& action);
+    UiButton* topButtonFor(std::string_view action);
+    bool hasHandlers(std::string_view action) const;
+    void runHandlers(const std::string& action, bool down);
+    Object* findUiObject(std::string_view name) const;
+
+    int findHold(const Source& source) const;
+    void press(Hold hold);
+    void release(size_t index, bool click);
+    int holdersOf(const UiButton* button) const;
+    void sweepHolds();
+    static bool stale(const Hold& hold);
+    static Hold buttonHold(const Source& source, UiButton* button);
+    enum class Moment { Down, Up, Click };
+    void fire(UiButton& button, Moment moment);
+    std::vector<Canvas*> canvasesInOrder() const;
+    // The layout, rebuilt only when a handler or the input step may have changed the interface.
+    const UiLayout& current();
+
+    World& world_;
+    ActionMap actions_;
+    std::vector<InputEvent> queue_;
+    std::vector<Hold> holds_;
+    std::set<std::string> keysDown_;
+    std::vector<ActionHandler> handlers_;
+    std::vector<std::pair<std::string, int>> handlerHolds_;  // per action: holds pressing its handlers
+    uint64_t nextHandlerId_ = 1;
+    std::vector<Ref<Canvas>> canvases_;
+    UiLayout layout_;
+    bool dirty_ = true;
+    Vec2 window_{1280, 720};
+};
+
+}  // namespace mf

@@ -1,0 +1,24 @@
+#pragma once
+// What the executable needs of the game: its scenes, and its part of the run report.
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace mf {
+class World;
+class Preferences;
+}
+
+namespace moto {
+
+struct LaunchOptions {
+    std::string levelFile;  // play this level file instead of the level order's choice (test levels)
+};
+
+// Registers the scenes (0 "Start", 1 the gameplay scene) and hands the save store to the game.
+void installGame(mf::World& world, mf::Preferences* store, const LaunchOptions& options);
+const LaunchOptions& launchOptions();
+// Adds the game's fields to the headless report.
+void fillReport(mf::World& world, nlohmann::ordered_json& report);
+
+}  // namespace moto

@@ -1,0 +1,85 @@
+// What kills the rider, the death sequence, and the body's own trigger entries.
+#include <cassert>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "game/bike/BikeBody.h"
+#include "game/bike/BikeRunStats.h"
+#include "game/bike/BikeSession.h"
+#include "game/bike/newBikeController.h"
+
+namespace moto {
+
+namespace {
+
+struct Debris {
+    mf::PrefabRef newBikeController::*prefab;
+    mf::Vec2 velocity;  // absolute, whatever the bike's speed
+};
+constexpr Debris kDebris[] = {
+    {&newBikeController::bikeAfDie, {0, 3}},    {&newBikeController::bodyAfDie, {2, 6}},
+    {&newBikeController::wheelAfDie, {2, 4}},   {&newBikeController::wheelAfDie1, {-1, 8}},
+    {&newBikeController::afDie, {-2, 5}},       {&newBikeController::afDie1, {-4, 9}},
+};
+
+}  // namespace
+
+void newBikeController::dieFrom(const std::string& cause) {
+    if (isDie) return;
+    pendingCause_ = cause;
+    playerDie();
+}
+
+void newBikeController::playerDie() {
+    // Callers test isDie first; a second call would break the bike apart twice.
+    assert(!isDie && "playerDie on a dead bike");
+    if (isDie) return;
+    BikeRunStats& stats = bikeRunStats();
+    stats.deaths += 1;
+    stats.deathCause = pendingCause_.empty() ? "playerDie" : pendingCause_;
+
+    bikeSession().shakeCam(0.4f, 1.2f, 2.0f);
+    isDie = true;
+    bikeSession().playSoundDie();
+    if (Boom) world().instantiate(Boom, object().transform().position(), 0);
+    instanAfDie();
+    bikeSession().stopTime();
+    world().destroy(&object());
+}
+
+void newBikeController::spawnDebris(const mf::PrefabRef& prefab, mf::Vec3 at, mf::Vec2 velocity) {
+    if (!prefab) return;
+    mf::Object* piece = world().instantiate(prefab, at, 0);
+    if (!piece) return;  // the loader has logged why
+    body::setVelocity(body::bodyOf(*piece), velocity);
+}
+
+void newBikeController::instanAfDie() {
+    const mf::Vec3 at = object().transform().position();
+    for (const Debris& d : kDebris) spawnDebris(this->*d.prefab, at, d.velocity);
+    if (!bikeSession().isFinished()) bikeSession().panelReviveTrue();
+}
+
+void newBikeController::Finished() { bikeSession().finished(); }
+
+void newBikeController::onCollisionEnter(mf::Collision& collision) {
+    mf::Object* other = body::otherObject(collision);
+    if (other && other->compareTag("die") && !isDie) dieFrom("die contact: " + other->name);
+}
+
+void newBikeController::onTriggerEnter(mf::Collider& otherCollider) {
+    mf::Object& other = body::objectOf(otherCollider);
+    if (other.compareTag("checkPoint")) {
+        mf::Vec3 p = other.transform().position();
+        bikeSession().touchCheckPoint(p.x, p.y);
+    } else if (other.compareTag("finished") && !touchFinished) {
+        touchFinished = true;
+        bikeSession().setFinished();
+        if (soundBG) soundBG->pause();
+        Finished();
+    }
+}
+
+}  // namespace moto

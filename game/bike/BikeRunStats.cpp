@@ -1,0 +1,25 @@
+#include "game/bike/BikeRunStats.h"
+
+#include "game/bike/BikeSession.h"
+
+namespace moto {
+
+BikeRunStats& bikeRunStats() {
+    static BikeRunStats stats;
+    return stats;
+}
+
+void resetBikeRunStats() { bikeRunStats() = {}; }
+
+namespace {
+BikeSession& hooks() {
+    static BikeSession session;
+    return session;
+}
+BikeSession* override_ = nullptr;
+}  // namespace
+
+BikeSession& bikeSession() { return override_ ? *override_ : hooks(); }
+void setBikeSession(BikeSession* session) { override_ = session; }
+
+}  // namespace moto

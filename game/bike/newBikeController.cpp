@@ -1,0 +1,187 @@
+// Creation, the physics step, the drive and brake, the controls and the dust puffs.
+#include "game/bike/newBikeController.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "game/bike/BikeBody.h"
+#include "game/bike/BikeSession.h"
+
+namespace moto {
+
+mf::Ref<newBikeController> newBikeController::instance;
+
+namespace {
+// A hold-to-gas puff burst is this many puffs 0.15 s apart, a landing burst one fewer.
+constexpr float kPuffInterval = 0.15f;
+constexpr float kLastGasPuffRepeat = 3;
+constexpr float kLastLandingPuffRepeat = 2;
+}  // namespace
+
+void newBikeController::awake() {
+    if (auto* s = object().getComponent<mf::AudioSource>()) soundBG = s;
+    if (auto* a = object().getComponent<mf::Animator>()) anim = a;
+    instance = this;
+    F = &object();
+    vtFollow = &object();
+    isFinished = bikeSession().isFinished();
+    if (soundBG && bikeSession().muteSound()) soundBG->setMute(true);
+
+    if (!moto) {
+        moto = body::bodyOf(object());
+        mf::log::error("bike '", object().name, "': field moto (the body's RigidBody) is not set",
+                       moto ? "; using the root's own body" : "; the bike cannot move");
+    }
+    if (!FontWheel || !BackWheel)
+        mf::log::error("bike '", object().name, "': FontWheel and BackWheel must name the wheels' RigidBody");
+    if (!FontW || !BackW)
+        mf::log::error("bike '", object().name, "': FontW and BackW (ground test centres) are not set; the bike never touches ground");
+}
+
+void newBikeController::start() {
+    bikeSession().playBikeGas();
+    initBackTireTorqueStep = BackTireTorqueStep;
+    BackTireTorqueStepB = BackTireTorqueStep - 20;
+    maxBackTireTorqueB = maxBackTireTorque - 400;
+    initmaxBackTireTorque = maxBackTireTorque;
+}
+
+void newBikeController::onDestroy() {
+    // instance keeps naming this bike; its Ref tests false from now on.
+}
+
+void newBikeController::fixedUpdate() {
+    checkGround();
+    motionNavigation();
+    acceleration();
+    deceleration();
+    leanBackFunction();
+    leanForwardFunction();
+    DirectionalCompressionForce();
+    UpdateAnimationState();
+}
+
+void newBikeController::checkGround() {
+    bool front = FontW && body::overlapsGround(FontW->transform().position().xy(), groundRadius, groundLayer);
+    bool back = BackW && body::overlapsGround(BackW->transform().position().xy(), groundRadius, groundLayer);
+    if (front || back) {
+        isGround = true;
+        if (delayCreateSeed && input != 0) CreateSeedDelay();
+    } else {
+        isGround = false;
+        if (input != 0) delayCreateSeed = true;
+    }
+}
+
+void newBikeController::acceleration() {
+    if (input == 0 || isFinished || !isGround) return;
+    const float cutOff = static_cast<float>(maxBackTireTorque);
+    if (body::angularVelocity(BackWheel) >= cutOff) body::addTorque(BackWheel, BackTireTorqueStep);
+    if (body::angularVelocity(FontWheel) >= cutOff)
+        body::addTorque(FontWheel, BackTireTorqueStep / torqgueForceRatioBetween_F_and_B);
+}
+
+void newBikeController::deceleration() {
+    if (isBrake && !isFinished && isGround) {
+        int bonus = 20;
+        if (body::velocity(moto).x > 4.0f) {
+            body::addTorque(moto, -torqgueForce / torqgueForceRatioWhenBrake);
+            bonus = 5;
+        }
+        body::setMotorEnabled(backTire, false);
+        const float step = mf::Time::fixedDeltaTime();
+        body::setLinearDrag(FontWheel, body::linearDrag(FontWheel) + step * static_cast<float>(brakeStep + bonus));
+    } else {
+        body::setLinearDrag(FontWheel, draging ? dragIsFly : 0.0f);
+    }
+}
+
+void newBikeController::DirectionalCompressionForce() {
+    if (!pressure) return;
+    static constexpr mf::Vec2 kDirections[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    if (directionOfPressure < 1 || directionOfPressure > 4) return;
+    body::addImpulse(moto, kDirections[directionOfPressure - 1] * forcePressure);
+}
+
+void newBikeController::UpdateAnimationState() {
+    int value = 0;
+    if (turnBackClockwise || input == -1) value = 1;
+    else if (rotateClockwise || isBrake) value = 2;
+    else if (isDie) value = 3;
+    if (!isGround) {
+        float vy = body::velocity(moto).y;
+        if (vy > -0.5f) value = 2;
+        else if (vy < -0.5f) value = 1;
+    }
+    if (anim) anim->setInteger("State", value);
+}
+
+// Controls. The session's handlers play the gas sound and start the clock; these only set flags.
+
+void newBikeController::btGasDown() {
+    input = -1;
+    if (isGround) CreateSeed();
+    else delayCreateSeed = true;
+    if (smokeDf && smokeDf->activeSelf()) {
+        smokeDf->setActive(false);
+        if (smokeAf) smokeAf->setActive(true);
+    }
+}
+
+void newBikeController::btGasUp() { input = 0; }
+
+void newBikeController::btBrakeDown() {
+    isBrake = true;
+    input = 0;
+}
+
+void newBikeController::btBrakeUp() { isBrake = false; }
+
+void newBikeController::btRotateClockwiseDown() {
+    if (isFinished) return;
+    notRotation = true;
+    rotateClockwise = true;
+}
+
+void newBikeController::btRotateClockwiseUp() {
+    notRotation = false;
+    rotateClockwise = false;
+}
+
+void newBikeController::btTurnBackClockwiseDown() {
+    if (isFinished) return;
+    notRotation = true;
+    turnBackClockwise = true;
+}
+
+void newBikeController::btTurnBackClockwiseUp() {
+    notRotation = false;
+    turnBackClockwise = false;
+}
+
+// Dust puffs.
+
+void newBikeController::CreateSeed() {
+    if (!isGround || input == 0 || bikeSession().isFinished()) return;
+    countCreateSeed += 1;
+    if (Seed && PointSeed) world().instantiate(Seed, PointSeed->transform().position(), 0);
+    if (countCreateSeed <= kLastGasPuffRepeat) invoke("CreateSeed", kPuffInterval);
+    else countCreateSeed = 0;
+}
+
+void newBikeController::CreateSeedDelay() {
+    if (bikeSession().isFinished()) return;
+    delayCreateSeed = false;
+    countCreateSeedDelay += 1;
+    if (Seed && PointSeed) {
+        mf::Vec3 p = PointSeed->transform().position();
+        world().instantiate(Seed, mf::Vec3(p.x + 0.5f, p.y, 0), 0);
+    }
+    if (countCreateSeedDelay <= kLastLandingPuffRepeat) invoke("CreateSeedDelay", kPuffInterval);
+    else countCreateSeedDelay = 0;
+}
+
+}  // namespace moto

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/World.h"
+
+namespace mf {
+namespace {
+
+void expectNear(Vec2 a, Vec2 b, float tol = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, tol);
+    EXPECT_NEAR(a.y, b.y, tol);
+}
+
+struct Rig {
+    World world;
+    Object* parent = world.createObject("parent");
+    Object* child = world.createObject("child", parent);
+    Rig() {
+        parent->transform().setLocalPosition({10, 5, 1});
+        parent->transform().setLocalRotation(90);
+        parent->transform().setLocalScale({2, 3});
+        child->transform().setLocalPosition({1, 1, 2});
+        child->transform().setLocalRotation(30);
+        child->transform().setLocalScale({0.5f, 2});
+    }
+};
+
+TEST(Transform, WorldPoseCombinesTheParents) {
+    Rig r;
+    Transform& t = r.child->transform();
+    // Local (1, 1) scaled by (2, 3) is (2, 3); turned 90 degrees it is (-3, 2).
+    expectNear(t.position().xy(), {7, 7});
+    EXPECT_FLOAT_EQ(t.position().z, 3);
+    EXPECT_FLOAT_EQ(t.rotation(), 120);
+    expectNear(t.lossyScale(), {1, 6});
+    expectNear(t.up(), Vec2(0, 1).rotated(120));
+    expectNear(t.right(), Vec2(1, 0).rotated(120));
+    EXPECT_NEAR(t.quaternionZ(), std::sin(60 * kDeg2Rad), 1e-6);
+    Vec2 p = t.transformPoint({0.5f, -1});
+    expectNear(t.inverseTransformPoint(p), {0.5f, -1});
+}
+
+TEST(Transform, SettingWorldValuesUnderAParent) {
+    Rig r;
+    Transform& t = r.child->transform();
+    t.setPosition(Vec3{-4, 2, 9});
+    expectNear(t.position().xy(), {-4, 2});
+    EXPECT_FLOAT_EQ(t.position().z, 9);
+    t.setRotation(-45);
+    EXPECT_FLOAT_EQ(t.rotation(), -45);
+    EXPECT_FLOAT_EQ(t.localRotation(), -135);
+    t.rotate(720);
+    EXPECT_FLOAT_EQ(t.rotation(), 675) << "angles accumulate, never wrap";
+}
+
+TEST(Transform, ReparentingKeepsTheWorldPoseOrTheLocalOne) {
+    for (bool keepWorld : {true, false}) {
+        Rig r;
+        Object* other = r.world.createObject("other");
+        other->transform().setLocalPosition({-3, 4, 0});
+        other->transform().setLocalRotation(-60);
+        other->transform().setLocalScale({4, 4});
+        Transform& t = r.child->transform();
+        Vec3 worldPos = t.position(), localPos = t.localPosition();
+        float worldRot = t.rotation(), localRot = t.localRotation();
+        Vec2 worldScale = t.lossyScale();
+
+        r.child->setParent(other, keepWorld);
+        EXPECT_EQ(r.child->parent(), other);
+        EXPECT_TRUE(r.parent->children().empty());
+        if (keepWorld) {
+            expectNear(t.position().xy(), worldPos.xy());
+            EXPECT_NEAR(t.position().z, worldPos.z, 1e-5);
+            EXPECT_NEAR(t.rotation(), worldRot, 1e-4);
+            expectNear(t.lossyScale(), worldScale);
+        } else {
+            EXPECT_EQ(t.localPosition(), localPos);
+            EXPECT_EQ(t.localRotation(), localRot);
+        }
+        // To the top and back: ownership moves with it, nothing is lost.
+        r.child->setParent(nullptr, keepWorld);
+        EXPECT_EQ(r.world.roots().size(), 3u);
+        if (keepWorld) expectNear(t.position().xy(), worldPos.xy());
+    }
+}
+
+TEST(Transform, ChangeStampSeesOwnAndParentChanges) {
+    Rig r;
+    Transform& t = r.child->transform();
+    uint64_t s0 = t.changeStamp();
+    t.setLocalPosition(t.localPosition());
+    EXPECT_EQ(t.changeStamp(), s0) << "an unchanged value is no change";
+    r.parent->transform().translate({1, 0});
+    uint64_t s1 = t.changeStamp();
+    EXPECT_GT(s1, s0);
+    t.rotate(5);
+    EXPECT_GT(t.changeStamp(), s1);
+    uint64_t parentStamp = r.parent->transform().changeStamp();
+    t.rotate(5);
+    EXPECT_EQ(r.parent->transform().changeStamp(), parentStamp) << "a child's change does not touch its parent";
+    uint64_t s2 = t.changeStamp();
+    r.child->setParent(nullptr);
+    EXPECT_GT(t.changeStamp(), s2);
+}
+
+}  // namespace
+}  // namespace mf

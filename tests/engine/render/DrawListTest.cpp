@@ -1,0 +1,219 @@
+// The draw list's geometry and ordering: what the window draws and what tests of other areas
+// inspect, so the exact vertices, colours, indices and order matter.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/render/DrawList.h"
+#include "engine/render/Tessellate.h"
+
+namespace mf {
+namespace {
+
+constexpr DrawSpace W = DrawSpace::World;
+constexpr DrawSpace S = DrawSpace::Screen;
+const Color kRed{1, 0, 0, 1};
+const Color kBlue{0, 0, 1, 1};
+
+// Sum of the triangles' areas of a command, with their winding ignored.
+float coveredArea(const DrawList& list, const DrawCommand& cmd) {
+    float area = 0;
+    for (uint32_t i = 0; i < cmd.indexCount; i += 3) {
+        const Vec2 a = list.vertices()[cmd.firstVertex + list.indices()[cmd.firstIndex + i]].position;
+        const Vec2 b = list.vertices()[cmd.firstVertex + list.indices()[cmd.firstIndex + i + 1]].position;
+        const Vec2 c = list.vertices()[cmd.firstVertex + list.indices()[cmd.firstIndex + i + 2]].position;
+        area += std::fabs((b - a).x * (c - a).y - (b - a).y * (c - a).x) * 0.5f;
+    }
+    return area;
+}
+
+TEST(DrawListTest, RectIsFourCornersAndTwoTriangles) {
+    DrawList list;
+    list.rect(W, 3, {1, 2}, {4, 6}, kRed);
+    ASSERT_EQ(list.commands().size(), 1u);
+    const DrawCommand& cmd = list.commands()[0];
+    EXPECT_EQ(cmd.kind, DrawCommand::Kind::Triangles);
+    EXPECT_EQ(cmd.sortingOrder, 3);
+    ASSERT_EQ(cmd.vertexCount, 4u);
+    ASSERT_EQ(cmd.indexCount, 6u);
+    const Vec2 corners[4] = {{1, 2}, {4, 2}, {4, 6}, {1, 6}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(list.vertices()[static_cast<size_t>(i)].position, corners[i]) << i;
+        EXPECT_EQ(list.vertices()[static_cast<size_t>(i)].color, kRed) << i;
+    }
+    EXPECT_EQ(list.indices(), (std::vector<uint32_t>{0, 1, 2, 0, 2, 3}));
+    EXPECT_FLOAT_EQ(coveredArea(list, cmd), 12.0f);
+}
+
+TEST(DrawListTest, GradientPutsBottomColourAtTheLowerEdgeAsSeen) {
+    // World y is up (min.y is the bottom); screen y is down (max.y is the bottom).
+    for (DrawSpace space : {W, S}) {
+        DrawList list;
+        list.verticalGradient(space, 0, {0, 0}, {2, 10}, kRed, kBlue);
+        ASSERT_EQ(list.vertices().size(), 4u);
+        for (const DrawVertex& v : list.vertices()) {
+            const bool atMinY = v.position.y == 0;
+            const bool lower = space == W ? atMinY : !atMinY;
+            EXPECT_EQ(v.color, lower ? kRed : kBlue) << (space == W ? "world" : "screen") << " y=" << v.position.y;
+        }
+    }
+}
+
+TEST(DrawListTest, CircleSegments) {
+    DrawList list;
+    list.circle(S, 0, {10, 10}, 5, kRed, 12);
+    const DrawCommand& cmd = list.commands()[0];
+    EXPECT_EQ(cmd.vertexCount, 13u);  // centre + rim
+    EXPECT_EQ(cmd.indexCount, 36u);
+    for (uint32_t i = 1; i < cmd.vertexCount; ++i)
+        EXPECT_NEAR((list.vertices()[i].position - Vec2{10, 10}).length(), 5.0f, 1e-4f);
+    // A 12-gon inscribed in r=5 covers 3 r^2.
+    EXPECT_NEAR(coveredArea(list, cmd), 75.0f, 1e-3f);
+
+    // Automatic counts grow with the on-screen radius and stay bounded.
+    int previous = 0;
+    for (float r : {0.1f, 2.0f, 10.0f, 40.0f, 200.0f, 5000.0f}) {
+        int n = DrawList::circleSegments(r);
+        EXPECT_GE(n, previous) << r;
+        EXPECT_GE(n, 8);
+        EXPECT_LE(n, 128);
+        previous = n;
+    }
+    EXPECT_GE(DrawList::circleSegments(40), 24);  // a wheel on a phone looks round
+
+    // World circles are counted at their size in pixels (pixels per unit), scaled by the transform.
+    DrawList small, big;
+    small.setPixelsPerUnit(10);
+    big.setPixelsPerUnit(10);
+    big.setTransform(Affine2::make({}, 0, {8, 8}));
+    small.circle(W, 0, {}, 1, kRed);
+    big.circle(W, 0, {}, 1, kRed);
+    EXPECT_EQ(small.commands()[0].vertexCount, static_cast<uint32_t>(DrawList::circleSegments(10)) + 1);
+    EXPECT_EQ(big.commands()[0].vertexCount, static_cast<uint32_t>(DrawList::circleSegments(80)) + 1);
+}
+
+TEST(DrawListTest, LineStripHasItsWidthAndMitredCorners) {
+    DrawList list;
+    list.lineStrip(W, 0, {{0, 0}, {2, 0}, {4, 0}}, 0.2f, kRed);
+    const DrawCommand& straight = list.commands()[0];
+    EXPECT_EQ(straight.vertexCount, 6u);
+    EXPECT_EQ(straight.indexCount, 12u);
+    for (uint32_t i = 0; i < straight.vertexCount; ++i) EXPECT_NEAR(std::fabs(list.vertices()[i].position.y), 0.1f, 1e-6f);
+    EXPECT_NEAR(coveredArea(list, straight), 4 * 0.2f, 1e-5f);
+
+    // A right-angle turn: the outer corner sits on the diagonal, half a width out on both axes.
+    DrawList corner;
+    corner.lineStrip(W, 0, {{0, 0}, {2, 0}, {2, 2}}, 0.2f, kRed);
+    EXPECT_NEAR(corner.vertices()[2].position.x, 1.9f, 1e-5f);  // left of travel: inside the turn
+    EXPECT_NEAR(corner.vertices()[2].position.y, 0.1f, 1e-5f);
+    EXPECT_NEAR(corner.vertices()[3].position.x, 2.1f, 1e-5f);
+    EXPECT_NEAR(corner.vertices()[3].position.y, -0.1f, 1e-5f);
+
+    // Closed outlines join the end to the start; repeated points do not make spikes.
+    DrawList outline;
+    outline.outline(W, 0, {{0, 0}, {1, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}}, 0.1f, kRed);
+    EXPECT_EQ(outline.commands()[0].vertexCount, 8u);
+    EXPECT_EQ(outline.commands()[0].indexCount, 24u);
+    for (const DrawVertex& v : outline.vertices()) EXPECT_LE((v.position - Vec2{0.5f, 0.5f}).length(), 0.56f * std::sqrt(2.0f));
+
+    // Nothing for degenerate input.
+    DrawList none;
+    none.lineStrip(W, 0, {{1, 1}}, 0.2f, kRed);
+    none.lineStrip(W, 0, {{0, 0}, {1, 0}}, 0, kRed);
+    EXPECT_TRUE(none.commands().empty());
+}
+
+TEST(DrawListTest, ConcavePolygonsAreCoveredExactlyInEitherWinding) {
+    // An L shape (area 3) and a comb with deep notches (area 11), both windings.
+    const std::vector<std::vector<Vec2>> shapes = {
+        {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}},
+        {{0, 0}, {5, 0}, {5, 3}, {4, 3}, {4, 1}, {3, 1}, {3, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}},
+    };
+    const float areas[] = {3, 11};
+    for (size_t s = 0; s < shapes.size(); ++s)
+        for (bool reversed : {false, true}) {
+            std::vector<Vec2> pts = shapes[s];
+            if (reversed) std::reverse(pts.begin(), pts.end());
+            DrawList list;
+            list.polygon(W, 0, pts, kRed);
+            ASSERT_EQ(list.commands().size(), 1u);
+            EXPECT_EQ(list.commands()[0].indexCount, (pts.size() - 2) * 3) << s;
+            EXPECT_NEAR(coveredArea(list, list.commands()[0]), areas[s], 1e-4f) << s << " reversed " << reversed;
+        }
+    // Fewer than three points, or no area: nothing. A self-crossing outline still ends.
+    std::vector<uint32_t> out;
+    tess::triangulate({{0, 0}, {1, 1}}, out);
+    EXPECT_TRUE(out.empty());
+    tess::triangulate({{0, 0}, {1, 1}, {2, 2}}, out);
+    EXPECT_TRUE(out.empty());
+    tess::triangulate({{0, 0}, {2, 2}, {2, 0}, {0, 2}, {1, -1}}, out);
+    EXPECT_EQ(out.size(), 9u);
+}
+
+TEST(DrawListTest, SortsWorldThenScreenByOrderKeepingSubmissionOrder) {
+    DrawList list;
+    list.rect(S, 0, {0, 0}, {1, 1}, kRed);   // 0
+    list.rect(W, 5, {0, 0}, {1, 1}, kRed);   // 1
+    list.text(W, 0, "a", {}, 1, kRed);       // 2
+    list.rect(W, -2, {0, 0}, {1, 1}, kRed);  // 3
+    list.text(W, 0, "b", {}, 1, kRed);       // 4
+    list.rect(S, -9, {0, 0}, {1, 1}, kRed);  // 5
+    list.text(W, 0, "c", {}, 1, kRed);       // 6
+    std::vector<uint32_t> order;
+    for (const DrawCommand& c : list.sorted()) order.push_back(c.sequence);
+    EXPECT_EQ(order, (std::vector<uint32_t>{3, 2, 4, 6, 1, 5, 0}));
+}
+
+TEST(DrawListTest, BatchesConsecutiveShapesThatCanShareADrawCall) {
+    DrawList list;
+    list.rect(W, 1, {0, 0}, {1, 1}, kRed);
+    list.circle(W, 1, {0, 0}, 1, kBlue, 8);  // same space and order: joins the rect
+    list.rect(W, 2, {0, 0}, {1, 1}, kRed);   // other order
+    list.rect(S, 2, {0, 0}, {1, 1}, kRed);   // other space
+    list.setClip(0, 0, 10, 10);
+    list.rect(S, 2, {0, 0}, {1, 1}, kRed);   // other clip
+    list.rect(S, 2, {0, 0}, {1, 1}, kRed);   // same clip: joins
+    list.clearClip();
+    list.image(S, 2, "Sprites/a", {0, 0}, {1, 1});
+    list.image(S, 2, "Sprites/a", {2, 0}, {3, 1});  // same image: joins
+    list.image(S, 2, "Sprites/b", {0, 0}, {1, 1});
+    list.text(S, 2, "x", {}, 10, kRed);
+    list.rect(S, 2, {0, 0}, {1, 1}, kRed);
+
+    const auto& cmds = list.commands();
+    ASSERT_EQ(cmds.size(), 8u);
+    EXPECT_EQ(cmds[0].vertexCount, 4u + 9u);
+    EXPECT_EQ(cmds[0].indexCount, 6u + 24u);
+    // Indices count from the command's first vertex: the circle's start after the rect's four.
+    EXPECT_EQ(list.indices()[cmds[0].firstIndex + 6], 4u);
+    EXPECT_EQ(cmds[3].vertexCount, 8u);
+    EXPECT_EQ(cmds[3].clip[2], 10.0f);
+    EXPECT_EQ(cmds[4].kind, DrawCommand::Kind::Image);
+    EXPECT_EQ(cmds[4].vertexCount, 8u);
+    EXPECT_EQ(cmds[5].image, "Sprites/b");
+    EXPECT_EQ(cmds[6].kind, DrawCommand::Kind::Text);
+    // Every index of every command stays within its own vertices.
+    for (const DrawCommand& c : cmds)
+        for (uint32_t i = 0; i < c.indexCount; ++i) EXPECT_LT(list.indices()[c.firstIndex + i], c.vertexCount);
+}
+
+TEST(DrawListTest, TransformMovesShapesButNotText) {
+    DrawList list;
+    list.setTransform(Affine2::make({10, 0}, 90, {2, 1}));
+    list.rect(W, 0, {0, 0}, {1, 1}, kRed);
+    list.text(W, 0, "t", {1, 1}, 1, kRed);
+    list.image(W, 0, "Sprites/x", {0, 0}, {1, 1});
+    // (1, 0) scaled to (2, 0) then turned a quarter: (0, 2), then moved by 10.
+    EXPECT_NEAR(list.vertices()[1].position.x, 10.0f, 1e-5f);
+    EXPECT_NEAR(list.vertices()[1].position.y, 2.0f, 1e-5f);
+    EXPECT_EQ(list.commands()[1].origin, (Vec2{1, 1}));
+    // Image texture rows run down the screen: world quads have v = 1 at their bottom edge.
+    EXPECT_EQ(list.vertices()[4].uv, (Vec2{0, 1}));
+    list.clear();
+    EXPECT_TRUE(list.commands().empty());
+    list.rect(W, 0, {0, 0}, {1, 1}, kRed);  // clear() dropped the transform
+    EXPECT_EQ(list.vertices()[1].position, (Vec2{1, 0}));
+}
+
+}  // namespace
+}  // namespace mf

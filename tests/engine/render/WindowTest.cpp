@@ -1,0 +1,77 @@
+// The window draws the list as the camera sees it and writes that frame as a PNG. Runs with
+// whatever display SDL finds (the dummy driver under ctest, Xvfb or a desktop); skips without one.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "engine/core/Log.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/ImageFile.h"
+#include "engine/render/Window.h"
+
+namespace mf {
+namespace {
+
+bool near(const std::vector<uint8_t>& px, int r, int g, int b) {
+    return std::abs(px[0] - r) <= 2 && std::abs(px[1] - g) <= 2 && std::abs(px[2] - b) <= 2;
+}
+
+TEST(WindowTest, DrawsWorldScreenTextAndMissingImagesAndWritesTheFrame) {
+    log::setQuiet(true);
+    Window window;
+    if (!window.open("MotoFlip test", 320, 180)) {
+        log::setQuiet(false);
+        GTEST_SKIP() << window.lastError();
+    }
+    EXPECT_TRUE(window.lastError().empty());
+    const Vec2 size = window.drawableSize();
+    ASSERT_GT(size.x, 0);
+    const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
+
+    CameraView view;
+    view.centre = {10, 0};
+    view.orthoSize = 5;
+    view.background = Color::hex(0x204060);
+    DrawList list;
+    list.rect(DrawSpace::World, 0, {9, -1}, {11, 1}, Color::hex(0xff0000));              // middle of the view
+    list.rect(DrawSpace::Screen, 0, {0, 0}, {20, 20}, Color::hex(0x00ff00));            // top-left corner
+    list.image(DrawSpace::World, 0, "Sprites/no-such-picture", {13, 2}, {14, 3}, Color::hex(0x0000ff));
+    list.text(DrawSpace::Screen, 1, "MOTOFLIP", {static_cast<float>(w) / 2, static_cast<float>(h) - 25}, 20,
+              Color::hex(0xffffff), 1, {}, true);
+    log::Capture capture;
+    for (int frame = 0; frame < 2; ++frame) window.render(list, view);
+    EXPECT_EQ(window.cachedTextCount(), 1u);  // the second frame reused the first one's text
+
+    const std::string path = ::testing::TempDir() + "motoflip_window_test.png";
+    std::remove(path.c_str());
+    ASSERT_TRUE(window.screenshot(path));
+    window.present();
+    ImagePixels shot;
+    ASSERT_TRUE(readImageFile(path, shot));
+    ASSERT_EQ(shot.width, w);
+    ASSERT_EQ(shot.height, h);
+    EXPECT_TRUE(near(shot.at(w / 2, h / 2), 255, 0, 0));
+    EXPECT_TRUE(near(shot.at(5, 5), 0, 255, 0));
+    EXPECT_TRUE(near(shot.at(w - 3, 3), 0x20, 0x40, 0x60));
+    // The missing image is a plain quad in its tint, reported once for two frames.
+    const float ppu = static_cast<float>(h) / 10;
+    EXPECT_TRUE(near(shot.at(static_cast<int>(w / 2 + 3.5f * ppu), static_cast<int>(h / 2 - 2.5f * ppu)), 0, 0, 255));
+    size_t reports = 0;
+    for (const std::string& line : capture.lines()) reports += line.find("no-such-picture") != std::string::npos;
+    EXPECT_EQ(reports, 1u);
+    // Text: white pixels in a band around its anchor, none outside it.
+    int white = 0;
+    for (int y = h - 40; y < h - 10; ++y)
+        for (int x = w / 4; x < 3 * w / 4; ++x) white += near(shot.at(x, y), 255, 255, 255);
+    EXPECT_GT(white, 20);
+
+    std::vector<InputEvent> events;
+    window.poll(events);  // nothing pending is fine; it must not block or crash
+    window.close();
+    EXPECT_FALSE(window.isOpen());
+    EXPECT_FALSE(window.screenshot(path));
+    log::setQuiet(false);
+}
+
+}  // namespace
+}  // namespace mf

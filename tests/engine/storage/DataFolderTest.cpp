@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+
+#include "engine/storage/DataFolder.h"
+
+namespace mf {
+namespace {
+
+// Sets or clears an environment variable for one scope.
+class EnvOverride {
+public:
+    EnvOverride(const char* name, std::optional<std::string> value) : name_(name) {
+        if (const char* old = std::getenv(name)) saved_ = old;
+        if (value) setenv(name, value->c_str(), 1);
+        else unsetenv(name);
+    }
+    ~EnvOverride() {
+        if (saved_) setenv(name_, saved_->c_str(), 1);
+        else unsetenv(name_);
+    }
+private:
+    const char* name_;
+    std::optional<std::string> saved_;
+};
+
+TEST(DataFolderTest, FollowsXdgDataHomeThenHome) {
+    struct Case {
+        std::optional<std::string> xdg;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"/srv/data", "/srv/data/motoflip"},
+        {std::nullopt, "/home/rider/.local/share/motoflip"},
+        {"", "/home/rider/.local/share/motoflip"},
+        {"relative/path", "/home/rider/.local/share/motoflip"},  // ignored, as XDG says
+    };
+    EnvOverride home("HOME", "/home/rider");
+    for (const Case& c : cases) {
+        EnvOverride xdg("XDG_DATA_HOME", c.xdg);
+        EXPECT_EQ(defaultDataDir(), c.expected) << c.xdg.value_or("<unset>");
+    }
+}
+
+}  // namespace
+}  // namespace mf

@@ -1,0 +1,97 @@
+#pragma once
+// A world with one canvas at the 1920x1080 reference and helpers to place elements and count
+// what their buttons did.
+#include <map>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/InputEvents.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiModule.h"
+#include "engine/ui/UiRect.h"
+
+namespace uitest {
+
+struct Counts {
+    int down = 0, up = 0, click = 0;
+    bool operator==(const Counts&) const = default;
+};
+inline std::ostream& operator<<(std::ostream& o, const Counts& c) {
+    return o << "{down " << c.down << ", up " << c.up << ", click " << c.click << "}";
+}
+
+class UiFixture : public ::testing::Test {
+protected:
+    UiFixture() {
+        mf::log::setQuiet(true);
+        canvasObject = world.createObject("Canvas");
+        canvas = canvasObject->addComponent<mf::Canvas>();
+        ui.setWindowSize(1920, 1080);
+    }
+
+    // A box of `size` at `pos` from its anchor point (anchorMin == anchorMax == pivot == anchor).
+    mf::Object* element(const std::string& name, mf::Object* parent, mf::Vec2 anchor, mf::Vec2 pos, mf::Vec2 size) {
+        mf::Object* o = world.createObject(name, parent ? parent : canvasObject);
+        auto* r = o->addComponent<mf::UiRect>();
+        r->anchorMin = r->anchorMax = r->pivot = anchor;
+        r->anchoredPosition = pos;
+        r->sizeDelta = size;
+        return o;
+    }
+    // A full-canvas panel (to show and hide groups).
+    mf::Object* panel(const std::string& name, mf::Object* parent = nullptr) {
+        mf::Object* o = world.createObject(name, parent ? parent : canvasObject);
+        o->addComponent<mf::UiRect>()->stretch();
+        return o;
+    }
+    mf::UiButton* button(const std::string& name, mf::Object* parent, mf::Vec2 anchor, mf::Vec2 pos,
+                         mf::Vec2 size = {200, 200}) {
+        mf::Object* o = element(name, parent, anchor, pos, size);
+        o->addComponent<mf::UiImage>();
+        auto* b = o->addComponent<mf::UiButton>();
+        Counts* c = &counts[name];
+        b->pressed = [c] { ++c->down; };
+        b->released = [c] { ++c->up; };
+        b->clicked = [c] { ++c->click; };
+        return b;
+    }
+
+    void send(mf::InputEvent::Type type, int pointer, mf::Vec2 at) {
+        mf::InputEvent e;
+        e.type = type;
+        e.pointerId = pointer;
+        e.position = at;
+        ui.feed(e);
+    }
+    void down(int pointer, mf::Vec2 at) { send(mf::InputEvent::Type::PointerDown, pointer, at); }
+    void move(int pointer, mf::Vec2 at) { send(mf::InputEvent::Type::PointerMove, pointer, at); }
+    void up(int pointer, mf::Vec2 at) { send(mf::InputEvent::Type::PointerUp, pointer, at); }
+    void key(const std::string& name, bool pressed, bool repeat = false) {
+        mf::InputEvent e;
+        e.type = pressed ? mf::InputEvent::Type::KeyDown : mf::InputEvent::Type::KeyUp;
+        e.key = name;
+        e.repeat = repeat;
+        ui.feed(e);
+    }
+    void frame() { world.frame(1.0f / 60.0f); }
+
+    // Centre of an element in window pixels.
+    mf::Vec2 centreOf(const mf::Object* o) {
+        auto r = ui.windowRectOf(*o);
+        EXPECT_TRUE(r.has_value()) << o->name << " is not shown";
+        return r ? r->centre() : mf::Vec2{-1, -1};
+    }
+
+    std::map<std::string, Counts> counts;  // outlives the world and its buttons' hooks
+    mf::World world;
+    mf::UiModule& ui = world.module<mf::UiModule>();
+    mf::Object* canvasObject = nullptr;
+    mf::Canvas* canvas = nullptr;
+};
+
+}  // namespace uitest
