@@ -58,16 +58,10 @@ public:
         world_.module<mf::AudioModule>();
         auto& render = world_.module<mf::RenderModule>();
         render.setDrawingEnabled(true);
-        auto& ui = world_.module<mf::UiModule>();
-        render.addScreenDrawer(&ui);
+        world_.module<mf::UiModule>();  // draws itself through the render module
         resize();
         last_ = std::chrono::steady_clock::now();
         return true;
-    }
-    ~WindowFrontend() override {
-        if (auto* render = world_.findModule<mf::RenderModule>()) {
-            if (auto* ui = world_.findModule<mf::UiModule>()) render->removeScreenDrawer(ui);
-        }
     }
     float beginFrame() override {
         events_.clear();

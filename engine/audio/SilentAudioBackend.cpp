@@ -81,7 +81,7 @@ public:
     bool isPlaying(int channel) const override {
         const Channel* c = at(channel);
         if (!c || !c->started || c->stopped || c->paused) return false;
-        return elapsed(*c) < clipSeconds_[size_t(c->clip)];
+        return c->loop || elapsed(*c) < clipSeconds_[size_t(c->clip)];
     }
 
     bool isPaused(int channel) const override {

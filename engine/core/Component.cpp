@@ -1,5 +1,7 @@
 #include "engine/core/Component.h"
 
+#include <cassert>
+
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Registry.h"
@@ -7,6 +9,15 @@
 #include "engine/core/World.h"
 
 namespace mf {
+namespace {
+// Sequences and delayed calls need the object's world: a component built on its own has none.
+bool attached(const Object* o, const char* what) {
+    if (o) return true;
+    assert(false && "component is not on an object");
+    log::error(what, ": the component is not on an object");
+    return false;
+}
+}  // namespace
 
 // The World's destroy paths stop sequences and delayed calls and run the hooks before this.
 Component::~Component() = default;
@@ -30,12 +41,18 @@ bool Component::isActiveAndEnabled() const { return enabled_ && object_ && objec
 const TypeInfo* Component::typeInfo() const { return Registry::instance().find(*this); }
 
 SequenceHandle Component::startSequence(Sequence sequence) {
+    if (!attached(object_, "startSequence")) return {};
     return world().scheduler().start(*this, std::move(sequence));
 }
-void Component::stopSequence(SequenceHandle handle) { world().scheduler().stop(handle); }
-void Component::stopAllSequences() { world().scheduler().stopAll(*this); }
+void Component::stopSequence(SequenceHandle handle) {
+    if (object_) world().scheduler().stop(handle);
+}
+void Component::stopAllSequences() {
+    if (object_) world().scheduler().stopAll(*this);
+}
 
 bool Component::invoke(std::string_view operation, float delaySeconds) {
+    if (!attached(object_, "invoke")) return false;
     const TypeInfo* type = typeInfo();
     const OperationInfo* op = type ? type->operation(operation) : nullptr;
     if (!op || op->arg != ArgKind::None) {
@@ -56,16 +73,20 @@ bool Component::invoke(std::string_view operation, float delaySeconds) {
 }
 
 void Component::invoke(std::function<void()> call, float delaySeconds) {
-    if (!call) return;
+    if (!call || !attached(object_, "invoke")) return;
     world().scheduler().invoke(*this, {}, std::move(call), delaySeconds);
 }
 
 void Component::cancelInvoke(std::string_view operation) {
-    if (operation.empty()) return;  // the anonymous callables are only cancelled all together
+    if (operation.empty() || !object_) return;  // the anonymous callables are only cancelled all together
     world().scheduler().cancel(*this, operation);
 }
-void Component::cancelInvoke() { world().scheduler().cancel(*this, {}); }
+void Component::cancelInvoke() {
+    if (object_) world().scheduler().cancel(*this, {});
+}
 
-bool Component::isInvoking(std::string_view operation) const { return world().scheduler().isInvoking(*this, operation); }
+bool Component::isInvoking(std::string_view operation) const {
+    return object_ && world().scheduler().isInvoking(*this, operation);
+}
 
 }  // namespace mf

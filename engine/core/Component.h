@@ -48,7 +48,8 @@ public:
     virtual void onApplicationQuit() {}
 
     // Timed sequences, owned by this component: they end with it and when its object is
-    // deactivated.
+    // deactivated (disabling the component does not end them). The first part runs inside
+    // startSequence, up to the first co_await. On an inactive object nothing starts (log).
     SequenceHandle startSequence(Sequence sequence);
     void stopSequence(SequenceHandle handle);
     void stopAllSequences();

@@ -30,7 +30,8 @@ public:
     World& world() const { return world_; }
 
     // Activation. Deactivating runs onDisable (and stops sequences and delayed calls) on every
-    // component below; activating runs awake (first time) and onEnable.
+    // component below; activating runs awake (first time) and onEnable: every awake of the
+    // subtree first, then every onEnable. A component added to a live object wakes at once.
     bool activeSelf() const { return active_; }
     bool activeInHierarchy() const;
     void setActive(bool active);

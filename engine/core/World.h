@@ -64,6 +64,13 @@ public:
 
     // The frame, in order: input, time, start, fixed steps (fixedUpdate, physics, contacts),
     // update, delayed calls and sequences, tweens, lateUpdate, draw, destroys, scene load.
+    // - A component made during a pass is not called in that pass (it has not started); one
+    //   enabled during the start pass starts in that same pass.
+    // - An object destroyed during the frame is still called until the end of the frame, unless
+    //   it had not started yet (then it never starts).
+    // - Destroying runs onDisable over the whole subtree, parents first, then onDestroy the same way.
+    // - A hook that throws is logged with its component's type; the frame goes on.
+    // - Fixed steps run on scaled time; past maxFixedStepsPerFrame the rest of the time is dropped.
     void frame(float realDeltaSeconds);
     void addSystem(System* system);  // not owned; call removeSystem before it dies
     void removeSystem(System* system);

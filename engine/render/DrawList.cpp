@@ -77,15 +77,29 @@ DrawCommand& DrawList::begin(DrawCommand::Kind kind, DrawSpace space, int order,
 }
 
 void DrawList::append(DrawCommand& cmd, const DrawVertex* v, size_t vcount, const uint32_t* idx, size_t icount) {
-    const uint32_t base = cmd.vertexCount;
+    DrawVertex* out = addVertices(vcount);
     for (size_t i = 0; i < vcount; ++i) {
-        DrawVertex out = v[i];
-        if (hasTransform_) out.position = transform_.apply(out.position);
-        vertices_.push_back(out);
+        out[i] = v[i];
+        if (hasTransform_) out[i].position = transform_.apply(v[i].position);
     }
-    for (size_t i = 0; i < icount; ++i) indices_.push_back(base + idx[i]);
-    cmd.vertexCount += static_cast<uint32_t>(vcount);
-    cmd.indexCount += static_cast<uint32_t>(icount);
+    addIndices(cmd, idx, icount, vcount);
+}
+
+DrawVertex* DrawList::addVertices(size_t count) {
+    const size_t start = vertices_.size();
+    vertices_.resize(start + count);
+    return vertices_.data() + start;
+}
+
+// Call after addVertices for the same shape: `shapeVertices` is how many it added.
+void DrawList::addIndices(DrawCommand& cmd, const uint32_t* idx, size_t count, size_t shapeVertices) {
+    const uint32_t base = cmd.vertexCount;
+    const size_t start = indices_.size();
+    indices_.resize(start + count);
+    uint32_t* out = indices_.data() + start;
+    for (size_t i = 0; i < count; ++i) out[i] = base + idx[i];
+    cmd.vertexCount += static_cast<uint32_t>(shapeVertices);
+    cmd.indexCount += static_cast<uint32_t>(count);
 }
 
 void DrawList::triangles(DrawSpace space, int order, const DrawVertex* v, size_t vcount, const uint32_t* idx,
@@ -101,9 +115,11 @@ void DrawList::triangles(DrawSpace space, int order, const DrawVertex* v, size_t
 void DrawList::fill(DrawSpace space, int order, const std::vector<Vec2>& points, const std::vector<uint32_t>& indices,
                     Color color) {
     if (points.empty() || indices.empty() || color.a <= 0) return;
-    scratchVertices_.clear();
-    for (const Vec2& p : points) scratchVertices_.push_back({p, color, {}});
-    triangles(space, order, scratchVertices_.data(), scratchVertices_.size(), indices.data(), indices.size());
+    DrawCommand& cmd = begin(DrawCommand::Kind::Triangles, space, order);
+    DrawVertex* out = addVertices(points.size());
+    for (size_t i = 0; i < points.size(); ++i)
+        out[i] = {hasTransform_ ? transform_.apply(points[i]) : points[i], color, {}};
+    addIndices(cmd, indices.data(), indices.size(), points.size());
 }
 
 void DrawList::fan(DrawSpace space, int order, const std::vector<Vec2>& convexPoints, Color color) {
@@ -121,7 +137,10 @@ void DrawList::polygon(DrawSpace space, int order, const std::vector<Vec2>& poin
 
 void DrawList::polygonIndexed(DrawSpace space, int order, const std::vector<Vec2>& points,
                               const std::vector<uint32_t>& indices, Color color) {
-    fill(space, order, points, indices, color);
+    bool valid = indices.size() % 3 == 0;
+    for (size_t i = 0; valid && i < indices.size(); ++i) valid = indices[i] < points.size();
+    assert(valid && "polygon indices out of range");
+    if (valid) fill(space, order, points, indices, color);
 }
 
 void DrawList::circle(DrawSpace space, int order, Vec2 centre, float radius, Color color, int segments) {
@@ -130,10 +149,12 @@ void DrawList::circle(DrawSpace space, int order, Vec2 centre, float radius, Col
     segments = std::max(segments, 3);
     scratchPoints_.clear();
     scratchPoints_.push_back(centre);
-    const float step = 2 * kPi / static_cast<float>(segments);
+    // Turning a rim vector step by step is exact enough for 128 segments and avoids a sine per point.
+    const float step = 2 * kPi / static_cast<float>(segments), c = std::cos(step), s = std::sin(step);
+    Vec2 rim{radius, 0};
     for (int i = 0; i < segments; ++i) {
-        float a = step * static_cast<float>(i);
-        scratchPoints_.push_back({centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)});
+        scratchPoints_.push_back(centre + rim);
+        rim = {rim.x * c - rim.y * s, rim.x * s + rim.y * c};
     }
     scratchIndices_.clear();
     for (uint32_t i = 0, n = static_cast<uint32_t>(segments); i < n; ++i)
@@ -200,11 +221,26 @@ void DrawList::image(DrawSpace space, int order, const std::string& image, Vec2 
 }
 
 const std::vector<DrawCommand>& DrawList::sorted() {
-    sorted_.assign(commands_.begin(), commands_.end());
-    std::stable_sort(sorted_.begin(), sorted_.end(), [](const DrawCommand& a, const DrawCommand& b) {
-        if (a.space != b.space) return a.space == DrawSpace::World;
-        return a.sortingOrder < b.sortingOrder;
-    });
+    // Sort small keys, then copy the commands once in that order. The sequence breaks ties, so
+    // equal orders keep their submission order.
+    sortKeys_.clear();
+    sortKeys_.reserve(commands_.size());
+    bool inOrder = true;
+    for (const DrawCommand& c : commands_) {
+        const uint64_t key = (static_cast<uint64_t>(c.space == DrawSpace::Screen) << 63) |
+                             (static_cast<uint64_t>(static_cast<uint32_t>(c.sortingOrder) ^ 0x80000000u) << 31) |
+                             (c.sequence & 0x7fffffffu);
+        inOrder = inOrder && (sortKeys_.empty() || sortKeys_.back() < key);
+        sortKeys_.push_back(key);
+    }
+    if (inOrder) {
+        sorted_.assign(commands_.begin(), commands_.end());
+        return sorted_;
+    }
+    std::sort(sortKeys_.begin(), sortKeys_.end());
+    sorted_.clear();
+    sorted_.reserve(commands_.size());
+    for (uint64_t key : sortKeys_) sorted_.push_back(commands_[key & 0x7fffffffu]);
     return sorted_;
 }
 

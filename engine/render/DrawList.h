@@ -110,6 +110,9 @@ private:
     DrawCommand& begin(DrawCommand::Kind kind, DrawSpace space, int order, const std::string& image = {});
     // Appends vertices (through the transform) and indices relative to them to the command.
     void append(DrawCommand& cmd, const DrawVertex* v, size_t vcount, const uint32_t* idx, size_t icount);
+    DrawVertex* addVertices(size_t count);
+    void addIndices(DrawCommand& cmd, const uint32_t* idx, size_t count, size_t shapeVertices);
+    // Internal callers only: the indices are known to be in range.
     void fill(DrawSpace space, int order, const std::vector<Vec2>& points, const std::vector<uint32_t>& indices,
               Color color);
     void fan(DrawSpace space, int order, const std::vector<Vec2>& convexPoints, Color color);
@@ -126,7 +129,7 @@ private:
     // Scratch buffers reused between calls, so steady frames allocate nothing.
     std::vector<Vec2> scratchPoints_;
     std::vector<uint32_t> scratchIndices_;
-    std::vector<DrawVertex> scratchVertices_;
+    std::vector<uint64_t> sortKeys_;
 };
 
 }  // namespace mf

@@ -21,10 +21,12 @@ void circlePoints(Vec2 centre, float radius, int segments, std::vector<Vec2>& ou
     out.clear();
     if (segments < 3) segments = 3;
     out.reserve(static_cast<size_t>(segments));
-    const float step = 2 * kPi / static_cast<float>(segments);
+    // Turning the rim vector step by step: exact enough for these counts, one sine in all.
+    const float step = 2 * kPi / static_cast<float>(segments), c = std::cos(step), s = std::sin(step);
+    Vec2 rim{radius, 0};
     for (int i = 0; i < segments; ++i) {
-        float a = step * static_cast<float>(i);
-        out.push_back({centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)});
+        out.push_back(centre + rim);
+        rim = {rim.x * c - rim.y * s, rim.x * s + rim.y * c};
     }
 }
 
@@ -42,13 +44,15 @@ void roundedRectPoints(Vec2 min, Vec2 max, float radius, int segmentsPerCorner, 
                              {min.x + radius, max.y - radius},
                              {min.x + radius, min.y + radius}};
     const float startAngles[4] = {-kPi / 2, 0, kPi / 2, kPi};
-    const float step = (kPi / 2) / static_cast<float>(segmentsPerCorner);
+    const float step = (kPi / 2) / static_cast<float>(segmentsPerCorner), c = std::cos(step), s = std::sin(step);
     out.reserve(static_cast<size_t>(4 * (segmentsPerCorner + 1)));
-    for (int corner = 0; corner < 4; ++corner)
+    for (int corner = 0; corner < 4; ++corner) {
+        Vec2 rim{radius * std::cos(startAngles[corner]), radius * std::sin(startAngles[corner])};
         for (int i = 0; i <= segmentsPerCorner; ++i) {
-            float a = startAngles[corner] + step * static_cast<float>(i);
-            out.push_back({centres[corner].x + radius * std::cos(a), centres[corner].y + radius * std::sin(a)});
+            out.push_back(centres[corner] + rim);
+            rim = {rim.x * c - rim.y * s, rim.x * s + rim.y * c};
         }
+    }
 }
 
 float signedArea(const std::vector<Vec2>& p) {
@@ -135,9 +139,10 @@ void stroke(const std::vector<Vec2>& input, float width, bool closed, std::vecto
     if (!(width > 0)) return;
     thread_local std::vector<Vec2> pts;
     pts.clear();
+    auto apart = [](Vec2 a, Vec2 b) { return (a - b).dot(a - b) > 1e-12f; };
     for (const Vec2& q : input)
-        if (pts.empty() || (q - pts.back()).length() > 1e-6f) pts.push_back(q);
-    if (closed && pts.size() > 2 && (pts.front() - pts.back()).length() <= 1e-6f) pts.pop_back();
+        if (pts.empty() || apart(q, pts.back())) pts.push_back(q);
+    if (closed && pts.size() > 2 && !apart(pts.front(), pts.back())) pts.pop_back();
     const size_t n = pts.size();
     if (n < 2) return;
     if (n == 2) closed = false;
@@ -145,31 +150,36 @@ void stroke(const std::vector<Vec2>& input, float width, bool closed, std::vecto
     const float half = width * 0.5f;
     // A miter longer than this many half widths is cut short (a spike at a hairpin turn).
     constexpr float kMiterLimit = 4.0f;
-    auto normalOf = [](Vec2 d) { return Vec2{-d.y, d.x}; };
-    outPoints.reserve(n * 2);
+    // Unit normal (left of travel) of each segment, segment i running from point i to i + 1.
+    thread_local std::vector<Vec2> normals;
+    const size_t segmentCount = closed ? n : n - 1;
+    normals.resize(segmentCount);
+    for (size_t i = 0; i < segmentCount; ++i) {
+        const Vec2 d = (pts[(i + 1) % n] - pts[i]).normalized();
+        normals[i] = {-d.y, d.x};
+    }
+    outPoints.resize(n * 2);
     for (size_t i = 0; i < n; ++i) {
-        bool hasPrev = closed || i > 0, hasNext = closed || i + 1 < n;
-        Vec2 n0, n1;
-        if (hasPrev) n0 = normalOf((pts[i] - pts[(i + n - 1) % n]).normalized());
-        if (hasNext) n1 = normalOf((pts[(i + 1) % n] - pts[i]).normalized());
+        const bool hasPrev = closed || i > 0, hasNext = closed || i + 1 < n;
         Vec2 miter;
         float length = half;
         if (hasPrev && hasNext) {
+            const Vec2 n0 = normals[(i + segmentCount - 1) % segmentCount], n1 = normals[i % segmentCount];
             miter = (n0 + n1).normalized();
-            if (miter.length() == 0) miter = n1;  // a full reversal
+            if (miter.x == 0 && miter.y == 0) miter = n1;  // a full reversal
             length = half / std::max(miter.dot(n1), 1.0f / kMiterLimit);
         } else {
-            miter = hasPrev ? n0 : n1;
+            miter = hasPrev ? normals[i - 1] : normals[i];
         }
-        outPoints.push_back(pts[i] + miter * length);
-        outPoints.push_back(pts[i] - miter * length);
+        outPoints[2 * i] = pts[i] + miter * length;
+        outPoints[2 * i + 1] = pts[i] - miter * length;
     }
-    const size_t segments = closed ? n : n - 1;
-    outIndices.reserve(segments * 6);
-    for (size_t s = 0; s < segments; ++s) {
-        uint32_t l0 = static_cast<uint32_t>(2 * s), r0 = l0 + 1;
-        uint32_t l1 = static_cast<uint32_t>(2 * ((s + 1) % n)), r1 = l1 + 1;
-        outIndices.insert(outIndices.end(), {l0, r0, r1, l0, r1, l1});
+    outIndices.resize(segmentCount * 6);
+    uint32_t* out = outIndices.data();
+    for (size_t s = 0; s < segmentCount; ++s, out += 6) {
+        const uint32_t l0 = static_cast<uint32_t>(2 * s), r0 = l0 + 1;
+        const uint32_t l1 = static_cast<uint32_t>(2 * ((s + 1) % n)), r1 = l1 + 1;
+        out[0] = l0, out[1] = r0, out[2] = r1, out[3] = l0, out[4] = r1, out[5] = l1;
     }
 }
 

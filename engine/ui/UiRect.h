@@ -3,6 +3,10 @@
 // and size delta, in canvas units (y up, origin at the bottom-left of the parent rect).
 //   anchors together (min == max): a fixed-size box placed relative to that point of the parent;
 //   anchors apart: the box stretches with the parent, sizeDelta is what it adds to the anchor span.
+// The object's transform adds to this: its local position offsets the box (canvas units, so move
+// tweens work on interface elements; keep it at 0 otherwise) and its local scale scales the box and
+// everything below it about the pivot. Rotation is not applied to interface elements.
+// An object below a canvas without a UiRect fills its parent's rect.
 #include "engine/core/Component.h"
 #include "engine/ui/UiGeometry.h"
 

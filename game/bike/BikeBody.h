@@ -30,6 +30,15 @@ float gravityScale(const Body& b);
 void setMass(const Body& b, float mass);
 float mass(const Body& b);
 void setMotorEnabled(const mf::Ref<mf::HingeJoint>& joint, bool on);
+// Sees every torque, force and impulse the bike hands to the physics (tests).
+struct Trace {
+    virtual ~Trace() = default;
+    virtual void torque(const mf::RigidBody* /*target*/, float /*torque*/) {}
+    virtual void force(const mf::RigidBody* /*target*/, mf::Vec2 /*force*/) {}
+    virtual void impulse(const mf::RigidBody* /*target*/, mf::Vec2 /*impulse*/) {}
+};
+void setTrace(Trace* trace);  // nullptr: none. Not owned.
+
 // The rigid body on an object (empty when it has none).
 Body bodyOf(mf::Object& o);
 // The object a collider sits on, and the other object of a solid contact.

@@ -218,6 +218,34 @@ TEST_F(Lifecycle, ObjectsMadeDuringUpdateStartNextFrame) {
     EXPECT_EQ(CallLog::joined("n."), "n.start n.fixedUpdate n.update n.lateUpdate");
 }
 
+// Its start adds a probe, which starts in the same pass.
+struct StartSpawner : Component {
+    void start() override { object().addComponent<CoreTestProbe>("late"); }
+};
+
+TEST_F(Lifecycle, ComponentsAddedDuringStartStartInTheSamePass) {
+    World world;
+    world.createObject("o")->addComponent<StartSpawner>();
+    world.frame(kStep);
+    EXPECT_EQ(CallLog::joined(), "late.awake late.onEnable late.start late.fixedUpdate late.update late.lateUpdate");
+}
+
+// What the clocks read from inside the hooks.
+struct ClockReader : Component {
+    float inFixed = -1, inUpdate = -1;
+    void fixedUpdate() override { inFixed = Time::deltaTime(); }
+    void update() override { inUpdate = Time::deltaTime(); }
+};
+
+TEST_F(Lifecycle, DeltaTimeIsTheFixedStepInsideFixedUpdate) {
+    World world;
+    auto* c = world.createObject("o")->addComponent<ClockReader>();
+    world.setTimeScale(0.5f);
+    for (int i = 0; i < 4; ++i) world.frame(kStep);
+    EXPECT_FLOAT_EQ(c->inFixed, kStep) << "a slower time scale means fewer steps, not shorter ones";
+    EXPECT_FLOAT_EQ(c->inUpdate, kStep * 0.5f);
+}
+
 struct Thrower : Component {
     void update() override { throw std::runtime_error("bad update"); }
 };

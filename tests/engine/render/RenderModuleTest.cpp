@@ -4,9 +4,12 @@
 
 #include <cmath>
 
+#include "engine/core/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CameraNoise.h"
+#include "engine/render/FollowCamera.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/ScreenDrawer.h"
 #include "engine/render/ShapeRenderer.h"
@@ -71,7 +74,7 @@ TEST_F(RenderModuleTest, EveryKindCoversItsAreaThroughTheObjectScale) {
         {Kind::Circle, {}, kPi * 0.25f, 0.01f},                   // radius 0.5
         {Kind::Polygon, {{0, 0}, {1, 0}, {1, 1}, {0.5f, 0.2f}, {0, 1}}, 0.6f, 1e-5f},
         {Kind::LineStrip, {{0, 0}, {2, 0}}, 0.2f, 1e-5f},                        // width 0.1
-        {Kind::Outline, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, 1.05f * 1.05f - 0.95f * 0.95f, 1e-4f},
+        {Kind::Outline, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, 1.1f * 1.1f - 0.9f * 0.9f, 1e-4f},  // half the width each side
     };
     for (const Case& c : cases)
         for (float scale : {1.0f, 2.0f}) {
@@ -286,6 +289,60 @@ TEST_F(RenderModuleTest, SpritesAndTextsPlaceThemselvesOnTheirObject) {
     EXPECT_EQ(text.boxSize, (Vec2{4, 2}));
     EXPECT_EQ(text.origin, (Vec2{-1, 3}));          // box centred on (1, 2): its top-left corner
     EXPECT_EQ(text.align, 1);
+}
+
+}  // namespace
+}  // namespace mf
+
+namespace mf {
+namespace {
+
+// What a content author writes for a camera rig and a bike part reaches the components.
+TEST(RenderContentTest, ContentFilesSetTheRenderFieldsByName) {
+    log::setQuiet(true);
+    World world;
+    const auto tree = nlohmann::json::parse(R"({
+      "name": "Level", "children": [
+        {"id": "cam", "name": "Main Camera", "components": [
+          {"type": "Camera", "orthographicSize": 6, "background": "#87C5EA", "main": true},
+          {"type": "FollowCamera", "target": "bike", "camera": "cam", "orthoSize": 5.5, "dampingX": 0.2,
+           "keepInView": [0.6, 0.5]},
+          {"type": "CameraNoise", "amplitudeGain": 0, "frequencyGain": 2, "seed": 9}]},
+        {"id": "bike", "name": "Bike", "position": [3, 1], "components": [
+          {"type": "ShapeRenderer", "kind": "roundedRect", "size": [1.6, 0.4], "radius": 0.15, "color": "#E53935",
+           "outlineWidth": 0.05, "sortingOrder": 12},
+          {"type": "ShapeRenderer", "kind": "polygon", "points": [[0, 0], [1, 0], [0, 1]], "color": [0, 0, 1, 0.5]},
+          {"type": "TextRenderer", "text": "GO", "align": "right", "bold": true},
+          {"type": "SpriteRenderer", "image": "Sprites/flag", "flipX": true}]}]})");
+    Object* level = world.content().instantiateJson(tree, "level.json", nullptr);
+    ASSERT_NE(level, nullptr);
+    Object* cam = level->find("Main Camera");
+    Object* bike = level->find("Bike");
+    ASSERT_TRUE(cam && bike);
+    auto* camera = cam->getComponent<Camera>();
+    auto* follow = cam->getComponent<FollowCamera>();
+    ASSERT_TRUE(camera && follow);
+    EXPECT_TRUE(camera->main);
+    EXPECT_EQ(camera->background, Color::hex(0x87c5ea));
+    EXPECT_EQ(follow->target.get(), bike);
+    EXPECT_EQ(follow->camera.get(), camera);
+    EXPECT_FLOAT_EQ(follow->orthoSize(), 5.5f);
+    EXPECT_EQ(follow->keepInView, (Vec2{0.6f, 0.5f}));
+    EXPECT_EQ(follow->noise()->seed, 9);
+    auto shapes = bike->getComponents<ShapeRenderer>();
+    ASSERT_EQ(shapes.size(), 2u);
+    EXPECT_EQ(shapes[0]->kind, ShapeRenderer::Kind::RoundedRect);
+    EXPECT_EQ(shapes[0]->sortingOrder, 12);
+    EXPECT_EQ(shapes[1]->points.size(), 3u);
+    EXPECT_EQ(shapes[1]->color, (Color{0, 0, 1, 0.5f}));
+    EXPECT_EQ(bike->getComponent<TextRenderer>()->align, TextRenderer::Align::Right);
+    EXPECT_TRUE(bike->getComponent<SpriteRenderer>()->flipX);
+
+    // The first frame frames the bike with the authored size.
+    world.frame(1.0f / 60);
+    EXPECT_EQ(cam->transform().position().xy(), (Vec2{3, 2}));
+    EXPECT_FLOAT_EQ(camera->orthographicSize, 5.5f);
+    log::setQuiet(false);
 }
 
 }  // namespace

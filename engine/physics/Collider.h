@@ -1,0 +1,80 @@
+#pragma once
+// Base of every collider: a shape on an object, solid or a trigger, with friction and bounciness.
+//
+// A collider belongs to the nearest RigidBody up its parents (on its own object first), as a part
+// of that body; with no body anywhere up it gets a static body of its own (which turns kinematic
+// once its transform is moved, so that what rests on it is carried). The transform's scale
+// applies to the shape. The collider's layer is its object's layer; a change of layer takes effect
+// at the next physics step.
+//
+// Content fields (every collider): isTrigger, friction (0.4), bounciness (0), offset (local).
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+class b2Body;
+class b2Fixture;
+
+namespace mf {
+
+class PhysicsWorld;
+class RigidBody;
+class ShapeBuilder;
+
+class Collider : public Component {
+public:
+    ~Collider() override;
+
+    bool isTrigger() const { return isTrigger_; }
+    // Switching ends the contacts of the old kind (trigger exits are sent) and starts the new
+    // kind at the next step.
+    void setTrigger(bool trigger);
+    float friction() const { return friction_; }
+    void setFriction(float friction);      // >= 0
+    float bounciness() const { return bounciness_; }
+    void setBounciness(float bounciness);  // 0..1
+    Vec2 offset() const { return offset_; }
+    void setOffset(Vec2 local);
+
+    // The body this collider is a part of; nullptr when it has none of its own (its implicit
+    // static body is not a RigidBody) or it is not enabled.
+    RigidBody* attachedRigidbody() const;
+    int layer() const;
+
+    // True when the world point is inside (or on) one of the collider's shapes.
+    bool overlapPoint(Vec2 worldPoint) const;
+
+    void onEnable() override;
+    void onDisable() override;
+
+protected:
+    // The subclass's shapes, in its object's local space (the builder applies offset, scale and
+    // the placement on the body).
+    virtual void buildShapes(ShapeBuilder& builder) const = 0;
+    // Call after changing a shape parameter: the shapes are rebuilt before the next step or query.
+    void shapeChanged();
+
+private:
+    friend class PhysicsWorld;
+    friend class ShapeBuilder;
+
+    bool isTrigger_ = false;
+    float friction_ = 0.4f;
+    float bounciness_ = 0;
+    Vec2 offset_;
+
+    PhysicsWorld* physics_ = nullptr;
+    b2Body* body_ = nullptr;          // the body the fixtures are on
+    RigidBody* owner_ = nullptr;      // its RigidBody, nullptr for the implicit static body
+    int implicitRecord_ = -1;         // record of the implicit static body
+    int listIndex_ = -1;              // place in the world's collider list
+    std::vector<b2Fixture*> fixtures_;
+    int cachedLayer_ = 0;
+    uint64_t cachedStamp_ = 0;
+    uint64_t placementKey_ = 0;       // offset, scale and placement on the body the shapes were made for
+    bool queued_ = false;
+};
+
+}  // namespace mf
