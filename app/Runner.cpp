@@ -1,5 +1,6 @@
 #include "app/Runner.h"
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -90,7 +91,7 @@ int run(const Options& options) {
     if (options.headless) {
         nlohmann::ordered_json report;
         report["frames"] = frames;
-        report["seconds"] = elapsed;
+        report["seconds"] = std::round(elapsed * 1e6) / 1e6;  // float frame times add up unevenly
         report["scene"] = world->sceneName();
         moto::fillReport(*world, report);
         std::printf("%s\n", report.dump().c_str());

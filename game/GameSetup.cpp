@@ -1,20 +1,35 @@
 #include "game/GameSetup.h"
 
+#include "engine/core/Content.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "game/save/Data.h"
+#include "game/session/LevelOrder.h"
+#include "game/session/SessionReport.h"
 
 namespace moto {
 namespace {
 LaunchOptions gOptions;
-}
+
+// Scene files: assets/Scenes/Start.json and assets/Scenes/Gameplay.json.
+constexpr int kStartScene = 0;
+constexpr int kGameplayScene = 1;
+}  // namespace
 
 const LaunchOptions& launchOptions() { return gOptions; }
 
-void installGame(mf::World& world, mf::Preferences* /*store*/, const LaunchOptions& options) {
+void installGame(mf::World& world, mf::Preferences* store, const LaunchOptions& options) {
     gOptions = options;
-    world.registerScene(0, "Start");
-    world.registerScene(1, "Gameplay");
+    Data::setStore(store);
+    world.registerScene(kStartScene, "Start");
+    world.registerScene(kGameplayScene, "Gameplay");
+    // Every unusable level choice falls back to this one, so the game cannot do without it.
+    const std::string fallback = std::string(kLevelFolder) + std::string(kFallbackLevel);
+    if (!mf::Content::exists(fallback))
+        mf::log::error("fatal content error: the fallback level ", mf::Content::resolvePath(fallback),
+                       " is missing; a level that cannot be loaded leaves the gameplay scene empty");
 }
 
-void fillReport(mf::World& /*world*/, nlohmann::ordered_json& /*report*/) {}
+void fillReport(mf::World& world, nlohmann::ordered_json& report) { fillSessionReport(world, report); }
 
 }  // namespace moto

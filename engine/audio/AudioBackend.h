@@ -27,6 +27,7 @@ public:
     virtual void pause(int channel) = 0;
     virtual void resume(int channel) = 0;
     virtual void setVolume(int channel, float volume) = 0;  // 0..1
+    virtual float volume(int channel) const = 0;             // as set, after mute and master
     // Playing: started, not finished, not stopped; paused counts as not playing.
     virtual bool isPlaying(int channel) const = 0;
     virtual bool isPaused(int channel) const = 0;

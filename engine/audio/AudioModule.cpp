@@ -123,6 +123,7 @@ void AudioModule::setVolume(int channel, float volume) {
     backend_->setVolume(channel, heard(volume));
 }
 bool AudioModule::isPlaying(int channel) const { return channel >= 0 && backend_->isPlaying(channel); }
+float AudioModule::heardVolume(int channel) const { return channel >= 0 ? backend_->volume(channel) : 0; }
 bool AudioModule::isPaused(int channel) const { return channel >= 0 && backend_->isPaused(channel); }
 
 int AudioModule::playingChannels() const {

@@ -75,6 +75,7 @@ private:
     void setVolume(int channel, float volume);
     bool isPlaying(int channel) const;
     bool isPaused(int channel) const;
+    float heardVolume(int channel) const;
     void record(PlayRecord play);
 
     float heard(float volume) const { return masterMute_ ? 0 : volume * masterVolume_; }

@@ -134,6 +134,11 @@ bool AudioSource::isPaused() const {
     return a && a->isPaused(mainChannel_);
 }
 
+float AudioSource::heardVolume() const {
+    const AudioModule* a = audioIfAny();
+    return a && a->isPlaying(mainChannel_) ? a->heardVolume(mainChannel_) : 0;
+}
+
 int AudioSource::oneShotsPlaying() const {
     const AudioModule* a = audioIfAny();
     if (!a) return 0;

@@ -46,6 +46,9 @@ public:
     // The source's own clip is playing (muted or not); paused is not playing.
     bool isPlaying() const;
     bool isPaused() const;
+    // What the mixer plays the source's clip at now: its volume, 0 when muted, times the master
+    // volume. 0 when the clip is not playing.
+    float heardVolume() const;
     // Sounds played on top that have not finished.
     int oneShotsPlaying() const;
 

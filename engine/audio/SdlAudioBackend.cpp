@@ -103,6 +103,9 @@ public:
     void setVolume(int channel, float volume) override {
         if (owns(channel)) Mix_Volume(channel, toMixVolume(volume));
     }
+    float volume(int channel) const override {
+        return owns(channel) ? float(Mix_Volume(channel, -1)) / MIX_MAX_VOLUME : 0;
+    }
     bool isPlaying(int channel) const override {
         return owns(channel) && Mix_Playing(channel) && !Mix_Paused(channel);
     }

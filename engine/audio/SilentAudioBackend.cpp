@@ -78,6 +78,11 @@ public:
         if (Channel* c = at(channel)) c->volume = volume;
     }
 
+    float volume(int channel) const override {
+        const Channel* c = at(channel);
+        return c ? c->volume : 0;
+    }
+
     bool isPlaying(int channel) const override {
         const Channel* c = at(channel);
         if (!c || !c->started || c->stopped || c->paused) return false;

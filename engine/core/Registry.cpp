@@ -3,6 +3,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <map>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
@@ -11,7 +12,7 @@ namespace mf {
 namespace {
 
 struct Index {
-    std::unordered_map<std::string, const TypeInfo*> byName;
+    std::map<std::string, const TypeInfo*, std::less<>> byName;  // looked up by string_view, no copy
     std::unordered_map<std::type_index, const TypeInfo*> byType;
 };
 Index& index() {
@@ -110,7 +111,7 @@ void Registry::add(TypeInfo info) {
 
 const TypeInfo* Registry::find(std::string_view name) const {
     auto& m = index().byName;
-    auto it = m.find(std::string(name));
+    auto it = m.find(name);
     return it == m.end() ? nullptr : it->second;
 }
 const TypeInfo* Registry::find(std::type_index type) const {

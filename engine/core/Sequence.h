@@ -2,6 +2,8 @@
 // Timed sequences: C++20 coroutines owned by a component.
 //   Sequence waitRevive() { co_await wait(2.0f); showPanel(); }
 //   auto h = startSequence(waitRevive());  ...  stopSequence(h);
+// Write sequences as member functions (or take parameters by value): the captures of a lambda
+// coroutine die with the lambda object, long before the sequence resumes.
 #include <coroutine>
 #include <cstdint>
 #include <exception>

@@ -13,13 +13,13 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/physics/PhysicsWorld.h"
 
 class b2Body;
 class b2Fixture;
 
 namespace mf {
 
-class PhysicsWorld;
 class RigidBody;
 class ShapeBuilder;
 
@@ -57,7 +57,7 @@ protected:
     void shapeChanged();
 
 private:
-    friend class PhysicsWorld;
+    friend struct PhysicsWorld::Impl;
     friend class ShapeBuilder;
 
     bool isTrigger_ = false;
@@ -74,6 +74,7 @@ private:
     int cachedLayer_ = 0;
     uint64_t cachedStamp_ = 0;
     uint64_t placementKey_ = 0;       // offset, scale and placement on the body the shapes were made for
+    bool onChildObject_ = false;      // below its body's object
     bool queued_ = false;
 };
 

@@ -23,12 +23,11 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/physics/PhysicsWorld.h"
 
 class b2Body;
 
 namespace mf {
-
-class PhysicsWorld;
 
 enum class BodyType { Dynamic, Kinematic, Static };
 
@@ -97,8 +96,9 @@ public:
     void onDisable() override;
 
 private:
-    friend class PhysicsWorld;
+    friend struct PhysicsWorld::Impl;
     friend class Collider;
+    friend class ShapeBuilder;
     void applyMass();  // after the fixtures, the type or the rotation lock changed
     bool validNumber(float v, const char* what) const;
 

@@ -92,7 +92,7 @@ public:
     // World pixels per world unit, so circles in world space get enough segments (default 72).
     void setPixelsPerUnit(float pixelsPerUnit);
 
-    // A polygon already triangulated (indices into `points`, e.g. cached from triangulate()).
+    // A polygon already triangulated (indices into `points`, e.g. kept from tess::triangulate).
     void polygonIndexed(DrawSpace space, int order, const std::vector<Vec2>& points,
                         const std::vector<uint32_t>& indices, Color color);
     // Rim segments of a circle of this radius in pixels: enough that the rim looks round.

@@ -39,6 +39,15 @@ void newBikeController::motionNavigation() {
     else roration_FastBeyond360();
 }
 
+// Sign of the orientation quaternion's z, sin(angle / 2), worked out from the accumulated angle
+// so that whole turns read as exactly 0 (the float sine of a whole turn is a hair off zero).
+static int quaternionZSign(float degrees) {
+    double a = std::fmod(static_cast<double>(degrees), 720.0);
+    if (a < 0) a += 720.0;
+    if (a == 0 || a == 360) return 0;
+    return a < 360 ? 1 : -1;
+}
+
 // A zone may set the ratio to 0: that means no self-levelling, never an infinite torque.
 static bool levellingTorque(float force, float ratio, float& out) {
     if (ratio == 0) return false;
@@ -48,14 +57,14 @@ static bool levellingTorque(float force, float ratio, float& out) {
 
 void newBikeController::rotation_NotFastBeyond360() {
     float torque;
-    if (body::velocity(moto).x > kLevelSpeed && object().transform().quaternionZ() >= 0 &&
+    if (body::velocity(moto).x > kLevelSpeed && quaternionZSign(object().transform().rotation()) >= 0 &&
         levellingTorque(torqgueForce, angleReturnRatio, torque))
         body::addTorque(moto, -torque);
 }
 
 void newBikeController::roration_FastBeyond360() {
     float torque;
-    if (body::velocity(moto).x > kLevelSpeed && object().transform().quaternionZ() <= 0 &&
+    if (body::velocity(moto).x > kLevelSpeed && quaternionZSign(object().transform().rotation()) <= 0 &&
         levellingTorque(torqgueForce, angleReturnRatio, torque))
         body::addTorque(moto, torque);
 }

@@ -2,16 +2,12 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/audio/AudioSource.h"
-#if __has_include("engine/physics/RigidBody.h")
-#include "engine/physics/HingeJoint.h"
+#include "engine/physics/Joints.h"
 #include "engine/physics/RigidBody.h"
-#define MOTOFLIP_BIKE_PHYSICS 1
-#endif
 #include "game/bike/newBikeController.h"
 
 namespace moto {
 
-#ifdef MOTOFLIP_BIKE_PHYSICS
 MOTOFLIP_COMPONENT(newBikeController,
     FIELD(FontWheel), FIELD(BackWheel), FIELD(moto), FIELD(angleReturnRatio), FIELD(input), FIELD(isGround),
     FIELD(isDie), FIELD(isFinished), FIELD(touchFU_), FIELD(draging), FIELD(notSetParent), FIELD(vtFollow),
@@ -37,6 +33,5 @@ MOTOFLIP_COMPONENT(newBikeController,
     OPERATION(initDrag), OPERATION(reduceSpeed), OPERATION(returnspeed), OPERATION(setSpeed), OPERATION(getMass),
     OPERATION(setMass), OPERATION(bounce), OPERATION(bounceVT), OPERATION(collisionBounceRight), OPERATION(rbY),
     OPERATION(FlyWhenTouchSolMove), OPERATION(ActionFed));
-#endif
 
 }  // namespace moto

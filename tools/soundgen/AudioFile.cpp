@@ -197,7 +197,12 @@ SeamReport seam(const Stereo& loop) {
     for (const std::vector<float>* side : {&loop.left, &loop.right}) {
         const std::vector<float>& v = *side;
         r.jump = std::max(r.jump, double(std::fabs(v[0] - v[n - 1])));
-        for (size_t i = 1; i < n; ++i) r.largestStep = std::max(r.largestStep, double(std::fabs(v[i] - v[i - 1])));
+        std::vector<float> steps(n - 1);
+        for (size_t i = 1; i < n; ++i) steps[i - 1] = std::fabs(v[i] - v[i - 1]);
+        auto p99 = steps.begin() + std::ptrdiff_t(steps.size() * 99 / 100);
+        std::nth_element(steps.begin(), p99, steps.end());
+        r.typicalStep = std::max(r.typicalStep, double(*p99));
+        r.largestStep = std::max(r.largestStep, double(*std::max_element(p99, steps.end())));
         r.peak = std::max(r.peak, peakOf(v));
     }
     return r;

@@ -28,7 +28,7 @@ bool writeOgg(const std::string& path, const Stereo& sound, int sampleRate, doub
 // How the join of a loop compares with its ordinary sample-to-sample movement: the jump from
 // the last sample to the first, and the largest step anywhere else.
 struct SeamReport {
-    double jump = 0, largestStep = 0, peak = 0;
+    double jump = 0, largestStep = 0, typicalStep = 0, peak = 0;  // typical: the 99th percentile
 };
 SeamReport seam(const Stereo& loop);
 

@@ -235,9 +235,11 @@ Mono bikeEngine(double sr) {
     Mono out(n, 0.0f);
     for (size_t round = 0; round < 3; ++round)
         for (size_t i = 0; i < n; ++i) {
-            const double position = double(i) * double(firings) / double(n);  // firings so far
+            // Firings so far; the loop starts between two firings, so that it joins in a quiet moment.
+            const double position = double(i) * double(firings) / double(n) + 0.5;
             const size_t firing = size_t(position);
-            const double y = engine.step(position - double(firing), 45, 0.35, popLevel[firing], noiseA[i], noiseB[i], sr);
+            const double y = engine.step(position - double(firing), 45, 0.35, popLevel[firing % firings], noiseA[i],
+                                         noiseB[i], sr);
             if (round == 2) out[i] = float(y);
         }
     return out;
@@ -264,7 +266,8 @@ VocalSpec hoo(int which) {
             s.seconds = 0.85;
             s.pitch = {{0, 62}, {0.2, 64}, {0.3, 60}, {0.42, 66}, {0.65, 71}, {0.85, 67}};
             s.vowels = {{0, 'u'}, {0.2, 'o'}, {0.3, 'h'}, {0.36, 'u'}, {0.85, 'o'}};
-            s.loudness = {{0, 0}, {0.05, 0.8}, {0.22, 0.8}, {0.3, 0.25}, {0.38, 0.9}, {0.65, 1}, {0.85, 0}};
+            // The low first syllable is weaker through the formants: lifted to sit just under the second.
+            s.loudness = {{0, 0}, {0.05, 2.2}, {0.22, 2.2}, {0.3, 0.5}, {0.38, 0.9}, {0.65, 1}, {0.85, 0}};
             s.breath = {{0, 0.3}, {0.25, 0.2}, {0.3, 0.9}, {0.38, 0.15}, {0.85, 0.5}};
             break;
         case 3:  // "Yeah!"
@@ -279,7 +282,7 @@ VocalSpec hoo(int which) {
             s.seconds = 0.8;
             s.pitch = {{0, 61}, {0.18, 63}, {0.26, 62}, {0.45, 68}, {0.62, 71}, {0.8, 66}};
             s.vowels = {{0, 'i'}, {0.06, 'a'}, {0.2, 'a'}, {0.26, 'h'}, {0.32, 'u'}, {0.8, 'u'}};
-            s.loudness = {{0, 0}, {0.04, 0.8}, {0.2, 0.8}, {0.26, 0.3}, {0.34, 0.9}, {0.6, 1}, {0.8, 0}};
+            s.loudness = {{0, 0}, {0.04, 1.2}, {0.2, 1.2}, {0.26, 0.3}, {0.34, 0.9}, {0.6, 1}, {0.8, 0}};
             s.breath = {{0, 0.2}, {0.22, 0.2}, {0.27, 0.9}, {0.34, 0.15}, {0.8, 0.5}};
             break;
         default:  // "Wheee!"

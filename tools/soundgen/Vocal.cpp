@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace soundgen {
 namespace {
@@ -79,11 +80,17 @@ Mono vocal(const VocalSpec& s, double sr) {
         double y = 0;
         for (size_t k = 0; k < 3; ++k) {
             const double hz = f.hz[k] * s.formantScale;
-            y += formant[k].bandpass(source, hz, hz / (60.0 + 40.0 * double(k)), sr) * f.gain[k];
+            const double q = hz / (90.0 + 40.0 * double(k));
+            y += formant[k].bandpass(source, hz, q, sr) / q * f.gain[k];  // unity gain at each formant peak
         }
-        y = softClip(y * (1 + s.roughness * 3)) / (1 + s.roughness);
         out[i] = float(y * loud);
     }
+    // Strain: a shout is driven a little into saturation, a cry more.
+    double peak = 0;
+    for (float v : out) peak = std::max(peak, double(std::fabs(v)));
+    const double drive = 1 + 2 * s.roughness;
+    if (peak > 0)
+        for (float& v : out) v = float(softClip(v / peak * drive) / softClip(drive));
     return out;
 }
 

@@ -2,6 +2,7 @@
 // recipes in Effects.cpp and Music.cpp.
 //
 //   soundgen [--assets DIR] [--only NAME]... [--wav-music] [--list]
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -68,7 +69,8 @@ bool writeEffect(const EffectRecipe& r, const fs::path& dir) {
         asLoop.left = sound;
         asLoop.right = sound;
         const SeamReport s = seam(asLoop);
-        std::printf("  %-14s join %.4f, largest step elsewhere %.4f\n", "", s.jump, s.largestStep);
+        std::printf("  %-14s join %.4f; steps elsewhere: 99%% below %.4f, largest %.4f\n", "", s.jump, s.typicalStep,
+                    s.largestStep);
     }
     return true;
 }
@@ -88,9 +90,9 @@ bool writeMusic(const Rendered& m, const fs::path& dir, bool ogg) {
     }
     removeOther(file);
     const SeamReport s = seam(m.loop);
-    std::printf("  %-12s %6.2f s  %9zu samples  peak %.1f dBFS  join %.4f (largest step %.4f)  %s\n",
+    std::printf("  %-12s %6.2f s %8zu samples  peak %.1f dBFS  join %.4f (99%% of steps < %.4f)\n      %s\n",
                 m.recipe->name.c_str(), double(m.loop.size()) / m.rate, m.loop.size(), 20 * std::log10(s.peak), s.jump,
-                s.largestStep, m.recipe->description.c_str());
+                s.typicalStep, m.recipe->description.c_str());
     return true;
 }
 

@@ -137,14 +137,27 @@ TEST_F(AudioSourceTest, FinishedOneShotChannelsAreReused) {
 }
 
 TEST_F(AudioSourceTest, AMutedSourcePlaysOnUnheard) {
+    player_->setVolume(0.8f);
     player_->play();
+    EXPECT_FLOAT_EQ(player_->heardVolume(), 0.8f);
     player_->setMute(true);
+    EXPECT_FLOAT_EQ(player_->heardVolume(), 0.0f);
     player_->playOneShot("Sounds/beep");
     advance(1.0);
     EXPECT_TRUE(player_->isPlaying());
     player_->setMute(false);  // heard again where the sound has got to, not from the start
+    EXPECT_FLOAT_EQ(player_->heardVolume(), 0.8f);
+    // The master volume and mute act on top, and give the source's own level back.
+    audio().setMasterVolume(0.5f);
+    EXPECT_FLOAT_EQ(player_->heardVolume(), 0.4f);
+    audio().setMasterMute(true);
+    EXPECT_FLOAT_EQ(player_->heardVolume(), 0.0f);
+    audio().setMasterMute(false);
+    EXPECT_FLOAT_EQ(player_->heardVolume(), 0.4f);
+    audio().setMasterVolume(1.0f);
     advance(1.1);
     EXPECT_FALSE(player_->isPlaying());
+    EXPECT_FLOAT_EQ(player_->heardVolume(), 0.0f);
 
     const auto& h = audio().history();
     ASSERT_EQ(h.size(), 2u);

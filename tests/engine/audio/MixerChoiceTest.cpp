@@ -101,8 +101,11 @@ TEST_F(MixerChoiceTest, TheSdlMixerPlaysPausesAndStops) {
     EXPECT_NEAR(audio.clipSeconds(audio.clip("Sounds/long")), 2.0, 0.01);
     EXPECT_TRUE(s->isPlaying());
     EXPECT_EQ(s->oneShotsPlaying(), 1);
+    s->setVolume(0.5f);
+    EXPECT_NEAR(s->heardVolume(), 0.5f, 0.01f);
     s->setMute(true);
     EXPECT_TRUE(s->isPlaying());
+    EXPECT_EQ(s->heardVolume(), 0.0f);
     s->pause();
     EXPECT_TRUE(s->isPaused());
     EXPECT_FALSE(s->isPlaying());

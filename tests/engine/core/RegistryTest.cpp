@@ -33,6 +33,9 @@ TEST_F(Reflection, TypesAreFoundByNameTypeAndInstance) {
     EXPECT_FALSE(byName->field("prefab")->isReference);
     auto* made = obj->addComponent("CoreTestProbe");
     EXPECT_NE(dynamic_cast<CoreTestProbe*>(made), nullptr);
+    log::Capture capture;
+    EXPECT_EQ(obj->addComponent("NoSuchType"), nullptr);
+    EXPECT_TRUE(capture.contains("object 'obj': unknown component type 'NoSuchType'"));
 }
 
 TEST_F(Reflection, SetThenGetRoundTripsEveryValueKind) {

@@ -65,6 +65,14 @@ TEST(WindowTest, DrawsWorldScreenTextAndMissingImagesAndWritesTheFrame) {
         for (int x = w / 4; x < 3 * w / 4; ++x) white += near(shot.at(x, y), 255, 255, 255);
     EXPECT_GT(white, 20);
 
+    // Texts that change every frame (a clock) do not pile up textures.
+    DrawList clock;
+    for (int i = 0; i < 300; ++i)
+        clock.text(DrawSpace::Screen, 0, std::to_string(i), {10, 10}, 12, Color::hex(0xffffff));
+    window.render(clock, view);
+    EXPECT_GE(window.cachedTextCount(), 200u);
+    EXPECT_LE(window.cachedTextCount(), 256u);
+
     std::vector<InputEvent> events;
     window.poll(events);  // nothing pending is fine; it must not block or crash
     window.close();

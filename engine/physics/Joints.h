@@ -1,0 +1,110 @@
+#pragma once
+// Joints between this object's RigidBody and `connectedBody` (or a fixed point of the world when
+// it is empty). A joint is made at the first physics step (or query) at which both bodies exist,
+// and ends when either goes; it comes back when both are there again.
+//
+// Conventions: `anchor` is in this object's local space; `connectedAnchor` in the connected
+// object's local space (world space without a connected body), and is worked out from `anchor`
+// when `autoConfigureConnectedAnchor` is set. Angles are the connected body's rotation relative to
+// this one, in degrees from where they stood when the joint was made; speeds are in degrees per
+// second with the same sign; the motor drives that relative speed.
+//
+// Content fields (both): connectedBody (component ref), anchor, connectedAnchor,
+// autoConfigureConnectedAnchor (true), enableCollision (false).
+// HingeJoint: useLimits, lowerAngle, upperAngle, useMotor, motorSpeed, maxMotorTorque.
+// WheelJoint: axis (local, (0, 1)), frequency (Hz, 4; 0 is rigid), dampingRatio (0.7), useMotor,
+//             motorSpeed, maxMotorTorque.
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/physics/PhysicsWorld.h"
+
+class b2Joint;
+class b2Body;
+
+namespace mf {
+
+class RigidBody;
+
+class Joint : public Component {
+public:
+    ~Joint() override;
+
+    Ref<RigidBody> connectedBody;
+    Vec2 anchor;
+    Vec2 connectedAnchor;
+    bool autoConfigureConnectedAnchor = true;
+    bool enableCollision = false;
+
+    bool isConnected() const { return joint_ != nullptr; }
+
+    void onEnable() override;
+    void onDisable() override;
+
+protected:
+    virtual b2Joint* create(b2Body* own, b2Body* other, Vec2 localAnchorOwn, Vec2 localAnchorOther) = 0;
+    b2Joint* joint_ = nullptr;
+
+private:
+    friend struct PhysicsWorld::Impl;
+    PhysicsWorld* physics_ = nullptr;
+    bool queued_ = false;
+};
+
+class HingeJoint : public Joint {
+public:
+    bool useLimits = false;
+    float lowerAngle = 0;  // degrees
+    float upperAngle = 0;
+
+    bool useMotor() const { return useMotor_; }
+    void enableMotor(bool on);
+    float motorSpeed() const { return motorSpeed_; }
+    void setMotorSpeed(float degreesPerSecond);
+    float maxMotorTorque() const { return maxMotorTorque_; }
+    void setMaxMotorTorque(float torque);
+    void setLimits(float lowerDegrees, float upperDegrees);
+
+    float jointAngle() const;  // degrees
+    float jointSpeed() const;  // degrees per second
+
+protected:
+    b2Joint* create(b2Body* own, b2Body* other, Vec2 localAnchorOwn, Vec2 localAnchorOther) override;
+
+private:
+    bool useMotor_ = false;
+    float motorSpeed_ = 0;
+    float maxMotorTorque_ = 10000;
+};
+
+class WheelJoint : public Joint {
+public:
+    Vec2 axis{0, 1};
+
+    float frequency() const { return frequency_; }
+    void setFrequency(float hertz);
+    float dampingRatio() const { return dampingRatio_; }
+    void setDampingRatio(float ratio);
+    bool useMotor() const { return useMotor_; }
+    void enableMotor(bool on);
+    float motorSpeed() const { return motorSpeed_; }
+    void setMotorSpeed(float degreesPerSecond);
+    float maxMotorTorque() const { return maxMotorTorque_; }
+    void setMaxMotorTorque(float torque);
+
+    float jointSpeed() const;        // wheel's spin relative to this body, degrees per second
+    float jointTranslation() const;  // along the axis, metres
+
+protected:
+    b2Joint* create(b2Body* own, b2Body* other, Vec2 localAnchorOwn, Vec2 localAnchorOther) override;
+
+private:
+    void applySpring();
+    float frequency_ = 4;
+    float dampingRatio_ = 0.7f;
+    bool useMotor_ = false;
+    float motorSpeed_ = 0;
+    float maxMotorTorque_ = 10000;
+};
+
+}  // namespace mf

@@ -1,0 +1,165 @@
+#pragma once
+// Internal to engine/physics: the state behind PhysicsWorld, shared by its .cpp files. Box2D types
+// are only named here; the .cpp files include Box2D themselves (before this header, which then
+// also offers the vector conversions).
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/physics/ContactTracker.h"
+#include "engine/physics/PhysicsWorld.h"
+
+class b2World;
+class b2Body;
+class b2Fixture;
+class b2Joint;
+class b2DestructionListener;
+class b2ContactFilter;
+
+namespace mf {
+
+class Collider;
+class Joint;
+class Object;
+class RigidBody;
+class Transform;
+class World;
+
+// Beyond these a transform's move is a jump, not a motion to carry through a step.
+constexpr float kMaxCarryDistance = 1.5f;               // metres per step
+constexpr float kMaxCarryAngle = 80.0f * kDeg2Rad;      // Box2D clamps at 90 degrees per step
+
+float wrapRadians(float a);  // into (-pi, pi]
+
+enum class Motion : uint8_t { None, Driven, Carried };
+
+// One Box2D body and the transform it is matched with.
+struct BodyRecord {
+    b2Body* body = nullptr;
+    Transform* transform = nullptr;
+    RigidBody* rigidBody = nullptr;    // nullptr for a collider's implicit static body
+    Collider* implicitOwner = nullptr;
+    uint64_t stamp = 0;                // the transform's change stamp when last matched
+    Vec2 pos;                          // world pose last matched
+    float rot = 0;                     // degrees, accumulated
+    float bodyAngle = 0;               // Box2D's angle that goes with `rot`
+    Vec3 localPos;                     // the transform's local pose and parent when last matched:
+    float localRot = 0;                //   an unchanged local pose under a moved parent means
+    const Object* parent = nullptr;    //   that the parent carried it
+    int depth = 0;
+    Motion motion = Motion::None;
+    bool moved = false;                // followed its transform in this step's sync
+    Vec2 velocity;                     // Driven: the body's own velocity; Carried: what was added
+    float angular = 0;                 // likewise, radians per second
+};
+
+struct PhysicsWorld::Impl {
+    explicit Impl(World& world);
+    ~Impl();
+
+    World& world;
+    PhysicsSettings settings;
+    std::unique_ptr<b2World> b2;
+    std::unique_ptr<b2DestructionListener> destruction;
+    std::unique_ptr<b2ContactFilter> layerFilter;
+    ContactTracker contacts;
+    b2Body* ground = nullptr;  // the fixed end of joints without a connected body
+
+    std::vector<BodyRecord> records;
+    std::vector<int> order;  // records by depth, parents first
+    bool orderDirty = false;
+    std::vector<int> moving;  // records driven or carried in this step
+    std::vector<int> movedRecords;
+    std::vector<Collider*> scratch;
+    std::vector<Collider*> colliders;        // every collider with fixtures
+    std::vector<Collider*> childColliders;   // those on an object below their body's object
+    std::vector<Ref<Collider>> pendingColliders;
+    std::vector<Ref<RigidBody>> pendingMass;
+    std::vector<Ref<Joint>> pendingJoints;
+    bool findContacts = false;  // filters or types changed: pair the proxies before the step
+    bool stepping = false;
+
+    // Bodies.
+    b2Body* makeBody(const Transform& t, int b2Type);
+    int addRecord(b2Body* body, Transform& t, RigidBody* rigidBody, Collider* implicitOwner);
+    void removeRecord(int index);
+    void matchRecord(BodyRecord& r);  // the record takes the transform as it is now
+    void createBody(RigidBody& rb);
+    void releaseBody(RigidBody& rb);
+    void applyType(RigidBody& rb);
+    void queueMass(RigidBody& rb);
+
+    // Colliders.
+    void queueCollider(Collider& c);
+    void attach(Collider& c);
+    // Destroys the fixtures (and an implicit body). `goingAway`: the collider is leaving, its
+    // contacts end with events now; otherwise they are rebuilt and netted with the next step.
+    void detach(Collider& c, bool goingAway);
+    void rebuild(Collider& c);
+    void refilter(Collider& c);
+    void claimColliders(RigidBody& rb);
+    RigidBody* nearestBody(const Collider& c) const;
+    uint64_t placementKey(const Collider& c) const;
+    void refreshColliderStamps(b2Body* body);
+
+    // Joints.
+    void queueJoint(Joint& j);
+    bool makeJoint(Joint& j);  // false while it must wait
+    void destroyJoint(Joint& j);  // the component lets go
+    void jointEnded(Joint& j);    // Box2D ended it with a body: wait to be made again
+
+    // The step.
+    void flush();
+    void makePendingJoints();
+    void syncTransforms(float dt);
+    void followTransform(int index, uint64_t stamp, float dt);
+    void checkColliders();
+    void restoreMotion();
+    void writeBack();
+    void sortOrder();
+};
+
+int depthOf(const Transform& t);
+
+// Holds back the contact ends that a rebuild reports, for the next step to net.
+struct HoldEnds {
+    explicit HoldEnds(ContactTracker& t) : tracker(t), was(t.holdEnds) { t.holdEnds = true; }
+    ~HoldEnds() { tracker.holdEnds = was; }
+    HoldEnds(const HoldEnds&) = delete;
+    HoldEnds& operator=(const HoldEnds&) = delete;
+    ContactTracker& tracker;
+    bool was;
+};
+
+#ifdef B2_MATH_H
+inline b2Vec2 toB2(Vec2 v) { return b2Vec2(v.x, v.y); }
+inline Vec2 fromB2(const b2Vec2& v) { return Vec2(v.x, v.y); }
+#endif
+
+// Maps a collider's local shapes onto its body and makes the fixtures (ShapeBuilder.cpp).
+class ShapeBuilder {
+public:
+    explicit ShapeBuilder(Collider& collider);
+    void circle(Vec2 localCenter, float localRadius);
+    void polygon(const std::vector<Vec2>& localPoints, float localRadius = 0);  // any outline
+    void box(Vec2 localCenter, Vec2 size, float localRadius = 0);
+    void chain(const std::vector<Vec2>& localPoints, bool twoSided);
+    Vec2 toWorld(Vec2 local) const;
+    Vec2 toBody(Vec2 local) const;
+    float radiusScale() const { return radiusScale_; }
+
+private:
+    void convexPiece(const std::vector<Vec2>& bodyPoints, float radius);
+    void addFixture(const void* shape);
+    Collider& collider_;
+    Vec2 position_, scale_;
+    float rotation_ = 0;
+    Vec2 bodyPosition_;
+    float bodyRotation_ = 0;
+    float radiusScale_ = 1;
+    bool reportedBadShape_ = false;
+};
+
+}  // namespace mf

@@ -1,0 +1,253 @@
+#include "engine/physics/RigidBody.h"
+
+#include <box2d/box2d.h>
+
+#include <cassert>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Registry.h"
+#include "engine/core/World.h"
+#include "engine/physics/PhysicsInternal.h"
+
+namespace mf {
+
+namespace {
+
+struct TypeName {
+    BodyType type;
+    const char* name;
+};
+constexpr TypeName kTypeNames[] = {{BodyType::Dynamic, "dynamic"}, {BodyType::Kinematic, "kinematic"},
+                                   {BodyType::Static, "static"}};
+
+// A body without area (only triggers or chains) turns like a disc of this radius.
+constexpr float kFallbackRadius = 0.5f;
+
+}  // namespace
+
+RigidBody::~RigidBody() {
+    if (body_ && physics_) physics_->impl().releaseBody(*this);
+}
+
+bool RigidBody::validNumber(float v, const char* what) const {
+    if (std::isfinite(v)) return true;
+    log::error("RigidBody on '", object().name, "': ", what, " ", v, " is not a finite number; kept");
+    return false;
+}
+
+void RigidBody::onEnable() {
+    physics_ = &world().module<PhysicsWorld>();
+    physics_->impl().createBody(*this);
+}
+
+void RigidBody::onDisable() {
+    if (physics_) physics_->impl().releaseBody(*this);
+}
+
+void RigidBody::setBodyType(BodyType type) {
+    type_ = type;
+    if (body_) physics_->impl().applyType(*this);
+}
+
+std::string RigidBody::bodyTypeName() const {
+    for (const TypeName& t : kTypeNames)
+        if (t.type == type_) return t.name;
+    return "dynamic";
+}
+
+void RigidBody::setBodyTypeName(const std::string& name) {
+    for (const TypeName& t : kTypeNames)
+        if (name == t.name) {
+            setBodyType(t.type);
+            return;
+        }
+    log::error("RigidBody on '", object().name, "': bodyType '", name,
+               "' is not one of dynamic, kinematic, static; kept ", bodyTypeName());
+}
+
+void RigidBody::setMass(float kilograms) {
+    if (!(kilograms > 0) || !std::isfinite(kilograms)) {
+        log::error("RigidBody on '", object().name, "': mass ", kilograms, " must be above 0; kept ", mass_);
+        return;
+    }
+    mass_ = kilograms;
+    applyMass();
+}
+
+void RigidBody::setInertia(float kgM2) {
+    if (!validNumber(kgM2, "inertia")) return;
+    inertia_ = kgM2 > 0 ? kgM2 : 0;
+    applyMass();
+}
+
+void RigidBody::setCenterOfMass(Vec2 local) {
+    if (!validNumber(local.x, "centerOfMass.x") || !validNumber(local.y, "centerOfMass.y")) return;
+    centerOfMass_ = local;
+    centerOfMassSet_ = true;
+    applyMass();
+}
+
+void RigidBody::resetCenterOfMass() {
+    centerOfMassSet_ = false;
+    centerOfMass_ = {};
+    applyMass();
+}
+
+// Box2D's mass data from the solid fixtures (density 1) gives the shapes' centroid and inertia;
+// both are then fitted to the set mass (and the overrides).
+void RigidBody::applyMass() {
+    if (!body_ || body_->GetType() != b2_dynamicBody) return;
+    body_->ResetMassData();
+    b2MassData shapes;
+    body_->GetMassData(&shapes);
+    const bool hasArea = shapes.I > 0;
+    const Vec2 shapeCenter = hasArea ? fromB2(shapes.center) : Vec2{};
+    const Vec2 center = centerOfMassSet_ ? centerOfMass_ : shapeCenter;
+    float inertiaAtCenter;
+    if (inertia_ > 0) {
+        inertiaAtCenter = inertia_;
+    } else if (hasArea) {
+        float ownCentroid = shapes.I - shapes.mass * b2Dot(shapes.center, shapes.center);
+        Vec2 shift = center - shapeCenter;
+        inertiaAtCenter = ownCentroid * (mass_ / shapes.mass) + mass_ * shift.dot(shift);
+    } else {
+        inertiaAtCenter = 0.5f * mass_ * kFallbackRadius * kFallbackRadius;
+    }
+    b2MassData data;
+    data.mass = mass_;
+    data.center = mf::toB2(center);
+    data.I = inertiaAtCenter + mass_ * center.dot(center);
+    body_->SetMassData(&data);
+}
+
+float RigidBody::rotationalInertia() const {
+    if (physics_) physics_->flushPending();
+    if (!body_ || body_->GetType() != b2_dynamicBody) return 0;
+    return body_->GetInertia() - body_->GetMass() * b2Dot(body_->GetLocalCenter(), body_->GetLocalCenter());
+}
+
+Vec2 RigidBody::centerOfMass() const {
+    if (physics_) physics_->flushPending();
+    if (body_ && body_->GetType() == b2_dynamicBody) return fromB2(body_->GetLocalCenter());
+    return centerOfMass_;
+}
+
+void RigidBody::setLinearDrag(float drag) {
+    if (!validNumber(drag, "linearDrag")) return;
+    linearDrag_ = drag;
+    if (body_) body_->SetLinearDamping(std::max(drag, 0.0f));
+}
+
+void RigidBody::setAngularDrag(float drag) {
+    if (!validNumber(drag, "angularDrag")) return;
+    angularDrag_ = drag;
+    if (body_) body_->SetAngularDamping(std::max(drag, 0.0f));
+}
+
+void RigidBody::setGravityScale(float scale) {
+    if (!validNumber(scale, "gravityScale")) return;
+    gravityScale_ = scale;
+    if (body_) {
+        body_->SetGravityScale(scale);
+        body_->SetAwake(true);
+    }
+}
+
+void RigidBody::setFreezeRotation(bool freeze) {
+    freezeRotation_ = freeze;
+    if (!body_) return;
+    body_->SetFixedRotation(freeze);  // resets the mass data
+    applyMass();
+}
+
+void RigidBody::setBullet(bool bullet) {
+    bullet_ = bullet;
+    if (body_) body_->SetBullet(bullet);
+}
+
+void RigidBody::setSleepingAllowed(bool allowed) {
+    sleepingAllowed_ = allowed;
+    if (body_) body_->SetSleepingAllowed(allowed);
+}
+
+Vec2 RigidBody::velocity() const { return body_ ? fromB2(body_->GetLinearVelocity()) : velocity_; }
+
+void RigidBody::setVelocity(Vec2 v) {
+    if (!validNumber(v.x, "velocity.x") || !validNumber(v.y, "velocity.y")) return;
+    velocity_ = v;
+    if (body_) body_->SetLinearVelocity(mf::toB2(v));
+}
+
+float RigidBody::angularVelocity() const {
+    return body_ ? body_->GetAngularVelocity() * kRad2Deg : angularVelocity_;
+}
+
+void RigidBody::setAngularVelocity(float degreesPerSecond) {
+    if (!validNumber(degreesPerSecond, "angularVelocity")) return;
+    if (freezeRotation_) return;  // Box2D would still turn a locked body given a spin
+    angularVelocity_ = degreesPerSecond;
+    if (body_) body_->SetAngularVelocity(degreesPerSecond * kDeg2Rad);
+}
+
+Vec2 RigidBody::pointVelocity(Vec2 worldPoint) const {
+    return body_ ? fromB2(body_->GetLinearVelocityFromWorldPoint(mf::toB2(worldPoint))) : velocity_;
+}
+
+void RigidBody::addForce(Vec2 force) {
+    if (body_ && validNumber(force.x + force.y, "force")) body_->ApplyForceToCenter(mf::toB2(force), true);
+}
+void RigidBody::addForceAtPosition(Vec2 force, Vec2 worldPoint) {
+    if (body_ && validNumber(force.x + force.y + worldPoint.x + worldPoint.y, "force"))
+        body_->ApplyForce(mf::toB2(force), mf::toB2(worldPoint), true);
+}
+void RigidBody::addTorque(float torque) {
+    if (body_ && validNumber(torque, "torque")) body_->ApplyTorque(torque, true);
+}
+void RigidBody::addForceImpulse(Vec2 impulse) {
+    if (body_ && validNumber(impulse.x + impulse.y, "impulse")) body_->ApplyLinearImpulseToCenter(mf::toB2(impulse), true);
+}
+void RigidBody::addForceImpulseAtPosition(Vec2 impulse, Vec2 worldPoint) {
+    if (body_ && validNumber(impulse.x + impulse.y + worldPoint.x + worldPoint.y, "impulse"))
+        body_->ApplyLinearImpulse(mf::toB2(impulse), mf::toB2(worldPoint), true);
+}
+void RigidBody::addTorqueImpulse(float angularImpulse) {
+    if (body_ && validNumber(angularImpulse, "angular impulse")) body_->ApplyAngularImpulse(angularImpulse, true);
+}
+
+Vec2 RigidBody::position() const { return body_ ? fromB2(body_->GetPosition()) : transform().position().xy(); }
+
+float RigidBody::rotation() const {
+    if (!body_ || record_ < 0) return transform().rotation();
+    const BodyRecord& r = physics_->impl().records[static_cast<size_t>(record_)];
+    return r.rot + wrapRadians(body_->GetAngle() - r.bodyAngle) * kRad2Deg;
+}
+
+Vec2 RigidBody::worldCenter() const {
+    if (physics_) physics_->flushPending();
+    return body_ ? fromB2(body_->GetWorldCenter()) : transform().position().xy();
+}
+
+bool RigidBody::isSleeping() const { return body_ && !body_->IsAwake(); }
+void RigidBody::wakeUp() {
+    if (body_) body_->SetAwake(true);
+}
+void RigidBody::sleep() {
+    if (body_) body_->SetAwake(false);
+}
+
+MOTOFLIP_COMPONENT(RigidBody, PROPERTY(bodyType, std::string, bodyTypeName, setBodyTypeName),
+                   PROPERTY(mass, float, mass, setMass), PROPERTY(inertia, float, inertia, setInertia),
+                   PROPERTY(centerOfMass, Vec2, centerOfMassOverride, setCenterOfMass),
+                   PROPERTY(linearDrag, float, linearDrag, setLinearDrag),
+                   PROPERTY(angularDrag, float, angularDrag, setAngularDrag),
+                   PROPERTY(gravityScale, float, gravityScale, setGravityScale),
+                   PROPERTY(freezeRotation, bool, freezeRotation, setFreezeRotation),
+                   PROPERTY(bullet, bool, bullet, setBullet),
+                   PROPERTY(sleepingAllowed, bool, sleepingAllowed, setSleepingAllowed),
+                   PROPERTY(velocity, Vec2, velocity, setVelocity),
+                   PROPERTY(angularVelocity, float, angularVelocity, setAngularVelocity), OPERATION(wakeUp),
+                   OPERATION(sleep));
+
+}  // namespace mf

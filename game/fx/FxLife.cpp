@@ -1,0 +1,88 @@
+#include "game/fx/FxLife.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "engine/core/Object.h"
+#include "engine/core/Registry.h"
+#include "engine/core/World.h"
+#include "engine/render/ShapeRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextRenderer.h"
+#include "game/fx/FxRandom.h"
+
+namespace moto {
+
+void FxLife::start() {
+    if (spread > 0) {
+        const float s = std::clamp(spread, 0.0f, 1.0f);
+        life *= 1 + fx::signedUnit() * s;
+        velocity = velocity * (1 + fx::signedUnit() * s);
+        velocity = velocity.rotated(fx::signedUnit() * s * 25);
+        spin *= 1 + fx::signedUnit() * s;
+    }
+    baseScale_ = transform().localScale();
+    parts_.clear();
+    collect(object());
+    transform().setLocalScale(baseScale_ * scaleAt(0));
+    applyOpacity(delay > 0 ? 0 : opacityAt(0));
+}
+
+// The drawn parts of this object and of children without an FxLife of their own (those fade
+// on their own clock).
+void FxLife::collect(const mf::Object& o) {
+    for (auto* s : o.getComponents<mf::ShapeRenderer>()) parts_.push_back({s, s->color, s->colorTop, s->outlineColor});
+    for (auto* s : o.getComponents<mf::SpriteRenderer>()) parts_.push_back({s, s->tint, {}, {}});
+    for (auto* t : o.getComponents<mf::TextRenderer>()) parts_.push_back({t, t->color, {}, {}});
+    for (const mf::Object* child : o.children())
+        if (!child->getComponent<FxLife>()) collect(*child);
+}
+
+float FxLife::opacityAt(float t) const {
+    float a = 1;
+    if (fadeIn > 0 && t < fadeIn) a = std::max(0.0f, t / fadeIn);
+    if (life > 0 && fadeOut > 0) a = std::min(a, std::clamp((life - t) / fadeOut, 0.0f, 1.0f));
+    return a;
+}
+
+float FxLife::scaleAt(float t) const {
+    if (life <= 0) return scaleFrom;
+    float u = std::clamp(t / life, 0.0f, 1.0f);
+    u = 1 - (1 - u) * (1 - u);  // out-quad: quick growth that settles
+    return scaleFrom + (scaleTo - scaleFrom) * u;
+}
+
+void FxLife::applyOpacity(float a) {
+    for (Tinted& p : parts_) {
+        if (auto* s = dynamic_cast<mf::ShapeRenderer*>(p.renderer)) {
+            s->color.a = p.color.a * a;
+            s->colorTop.a = p.colorTop.a * a;
+            s->outlineColor.a = p.outline.a * a;
+        } else if (auto* sp = dynamic_cast<mf::SpriteRenderer*>(p.renderer)) {
+            sp->tint.a = p.color.a * a;
+        } else if (auto* tx = dynamic_cast<mf::TextRenderer*>(p.renderer)) {
+            tx->color.a = p.color.a * a;
+        }
+    }
+}
+
+void FxLife::update() {
+    const float dt = world().deltaTime();
+    if (delay > 0) {
+        delay -= dt;
+        if (delay > 0) return;
+    }
+    age_ += dt;
+    velocity += acceleration * dt;
+    if (velocity.x != 0 || velocity.y != 0) transform().translate(velocity * dt);
+    if (spin != 0) transform().rotate(spin * dt);
+    if (scaleFrom != 1 || scaleTo != 1) transform().setLocalScale(baseScale_ * scaleAt(age_));
+    applyOpacity(opacityAt(age_));
+    if (life > 0 && age_ >= life) world().destroy(&object());
+}
+
+MOTOFLIP_COMPONENT(FxLife, FIELD(life), FIELD(fadeIn), FIELD(fadeOut), FIELD(scaleFrom), FIELD(scaleTo),
+                   FIELD(velocity), FIELD(acceleration), FIELD(spin), FIELD(spread), FIELD(delay));
+
+}  // namespace moto

@@ -1,0 +1,56 @@
+#pragma once
+// A short-lived effect (dust puff, smoke, explosion flash, debris): it drifts, spins, grows and
+// fades the drawn parts of its object and children, then removes the object. Debris with a
+// RigidBody moves by physics and only fades; `velocity` is for objects without a body.
+//
+// Content: {"type": "FxLife", "life": 0.6, "fadeIn": 0, "fadeOut": 0.4, "scaleFrom": 0.5,
+//           "scaleTo": 1.4, "velocity": [-1, 0.8], "acceleration": [0, 0.5], "spin": 90,
+//           "spread": 0.3, "delay": 0}
+// `spread` (0..1) varies life, velocity and spin per object by up to that fraction, from a
+// generator of its own so effects never disturb the game's random sequence. `delay` hides the
+// object's parts for that many seconds first (a staggered burst).
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace mf {
+class Object;
+}
+
+namespace moto {
+
+class FxLife : public mf::Component {
+public:
+    float life = 1;        // seconds from the start (after the delay) to removal; 0 keeps the object
+    float fadeIn = 0;      // seconds
+    float fadeOut = 0.5f;  // seconds before the end of life
+    float scaleFrom = 1;   // factors of the authored scale, eased out over the life
+    float scaleTo = 1;
+    mf::Vec2 velocity;      // world units per second
+    mf::Vec2 acceleration;  // world units per second squared
+    float spin = 0;         // degrees per second
+    float spread = 0;
+    float delay = 0;
+
+    void start() override;
+    void update() override;
+
+    // Opacity factor at a time since the start (after the delay), 0..1.
+    float opacityAt(float t) const;
+    float scaleAt(float t) const;
+
+private:
+    struct Tinted {
+        mf::Component* renderer;
+        mf::Color color, colorTop, outline;
+    };
+    void collect(const mf::Object& o);
+    void applyOpacity(float a);
+
+    std::vector<Tinted> parts_;
+    mf::Vec2 baseScale_{1, 1};
+    float age_ = 0;
+};
+
+}  // namespace moto

@@ -1,0 +1,133 @@
+// Creation, the first frame and the choice of the level.
+#include "game/session/GameController.h"
+
+#include "engine/core/Content.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/ui/UiText.h"
+#include "game/GameSetup.h"
+#include "game/save/Data.h"
+#include "game/session/CanvasController.h"
+#include "game/session/LevelController.h"
+#include "game/session/LevelOrder.h"
+#include "game/session/LevelRecords.h"
+#include "game/session/SeamlessData.h"
+#include "game/session/SessionPorts.h"
+#include "game/session/SessionReport.h"
+#include "game/session/SessionUi.h"
+
+namespace moto {
+
+mf::Ref<GameController> GameController::instance;
+
+void GameController::awake() {
+    instance = this;
+    sessionPorts().saveDataConfigIfMissing();
+    ui::show(listViewNoBanner);
+    ui::show(imgTimerNB);
+    ui::show(btRestartNB);
+    textTime = textTimeNB;
+}
+
+void GameController::start() {
+    if (SeamlessData* seamless = SeamlessData::instance.get(); seamless && seamless->touchCheckPoint)
+        seamless->stopRunTime = false;  // the carried clock may run again
+    readTuning();
+    selectLevel();
+    nlohmann::ordered_json loading;
+    loading["loading_time"] = mf::Time::realtimeSinceStartup() - static_cast<double>(Data::timeLoading());
+    sessionPorts().logEvent("loading_end", loading);
+    sessionPorts().setBG_ingame();
+}
+
+void GameController::readTuning() {
+    freeRespawns = static_cast<float>(Data::Free_respawns());
+    timeFlip = Data::Time_bonus_flip();
+    // An unreadable table pays the built-in star amounts; the video amount stays as the scene set it.
+    const DataCoinLC builtIn;
+    if (auto table = mf::fromJson<DataCoinLC>(Data::Coin_levelcomplete())) {
+        coin_earn_to_video = table->coin_earn_to_video;
+        coint_0_star = table->star_0;
+        coint_1_star = table->star_1;
+        coint_2_star = table->star_2;
+        coint_3_star = table->star_3;
+    } else {
+        coint_0_star = builtIn.star_0;
+        coint_1_star = builtIn.star_1;
+        coint_2_star = builtIn.star_2;
+        coint_3_star = builtIn.star_3;
+    }
+}
+
+void GameController::selectLevel() {
+    const int n = Data::levelSelected();
+    map_load_oder = Data::Map_load_oder();
+    std::string name = levelNameFor(map_load_oder, n, &arrListNameLV);
+    if (!isLevelName(name)) {
+        mf::log::error("save store key 'map_load_oder': level ", n, " names '", name.substr(0, 40),
+                       "', expected three letters or digits; playing ", kFallbackLevel);
+        name = std::string(kFallbackLevel);
+    }
+
+    if (CanvasController* canvas = CanvasController::instance.get()) {
+        const std::string label = mf::concat("#", n);
+        ui::setText(canvas->textLevel, label);
+        ui::setText(canvas->textLevelNB, label);
+    }
+
+    mf::Object* level = nullptr;
+    if (const std::string& file = launchOptions().levelFile; !file.empty()) {
+        level = createLevelFromFile(file);
+        name = level ? levelNameOfRoot(level->name) : std::string(kFallbackLevel);
+    }
+    if (!level) level = createLevel(name);
+    if (!level && name != kFallbackLevel) {
+        name = std::string(kFallbackLevel);
+        level = createLevel(name);
+    }
+    if (!level)
+        mf::log::error("fatal content error: the fallback level ", kLevelFolder, kFallbackLevel,
+                       " cannot be loaded; the gameplay scene has no level");
+    cdm = name;
+    NewLevel = level;
+    levelLuu = n;
+}
+
+mf::Object* GameController::createLevel(const std::string& name) {
+    const std::string path = KEYNAME_LEVEL_FILE + name;
+    if (!mf::Content::exists(path)) {
+        mf::log::error("level ", name, ": no level file ", mf::Content::resolvePath(path),
+                       name == kFallbackLevel ? "" : "; playing the fallback level");
+        return nullptr;
+    }
+    return world().content().instantiate(path, std::nullopt, std::nullopt, nullptr);
+}
+
+mf::Object* GameController::createLevelFromFile(const std::string& path) {
+    mf::Object* level = world().content().instantiateFile(path, nullptr);
+    if (!level) {
+        mf::log::error("level file ", path, ": cannot be loaded; playing ", kFallbackLevel);
+        return nullptr;
+    }
+    const std::string name = levelNameOfRoot(level->name);
+    if (!isLevelName(name)) {
+        mf::log::error("level file ", path, ": its root is named '", level->name,
+                       "', expected a name starting with three letters or digits; playing ", kFallbackLevel);
+        world().destroy(level);
+        if (LevelController* lc = level->getComponentInChildren<LevelController>(true); lc && LevelController::instance.get() == lc)
+            LevelController::instance.reset();
+        return nullptr;
+    }
+    return level;
+}
+
+void GameController::lateUpdate() { recordBikeForReport(); }
+
+std::string GameController::levelNameForEvents() const {
+    if (LevelController* level = LevelController::instance.get(); level && !level->level_name.empty())
+        return level->level_name;
+    return cdm;
+}
+
+}  // namespace moto

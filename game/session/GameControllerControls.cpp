@@ -1,0 +1,174 @@
+// The driving controls, pause and resume, the sound switches, the shop shortcut and the flip
+// text of the ride's interface.
+#include <charconv>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/UiText.h"
+#include "game/bike/newBikeController.h"
+#include "game/save/Data.h"
+#include "game/session/CanvasController.h"
+#include "game/session/GameController.h"
+#include "game/session/SeamlessData.h"
+#include "game/session/SessionPorts.h"
+#include "game/session/SessionUi.h"
+
+namespace moto {
+namespace {
+constexpr int kStartScene = 0;
+constexpr int kBackToShop = 2;
+constexpr float kFlipTextSeconds = 2;
+// Where flip texts appear, in canvas units from the centre (upper bounds excluded).
+constexpr int kFlipXMin = 320, kFlipXMax = 500;
+constexpr int kFlipYMin = -215, kFlipYMax = 215;
+
+newBikeController* liveBike() { return newBikeController::instance.get(); }
+
+void muteBikeEngine(bool mute) {
+    if (newBikeController* bike = liveBike(); bike && bike->soundBG) bike->soundBG->setMute(mute);
+}
+
+// A float as the shortest text that reads back the same ("0.2", "1").
+std::string floatText(float value) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+void setChildText(mf::Object& root, size_t index, const std::string& text) {
+    if (index >= root.children().size()) return;
+    if (auto* t = root.children()[index]->getComponent<mf::UiText>()) t->setText(text);
+}
+}  // namespace
+
+void GameController::startClockOnPress() {
+    SeamlessData* seamless = SeamlessData::instance.get();
+    if (seamless && !seamless->TimeRunning) StartTime();
+}
+
+void GameController::btGasDown() {
+    newBikeController* bike = liveBike();
+    if (!bike || bikeNotMove) return;
+    sessionPorts().playBG_bikeGas();
+    bike->btGasDown();
+    startClockOnPress();
+}
+
+void GameController::btGasUp() {
+    if (newBikeController* bike = liveBike()) bike->btGasUp();
+}
+
+void GameController::btBrakeDown() {
+    newBikeController* bike = liveBike();
+    if (!bike || bikeNotMove) return;
+    bike->btBrakeDown();
+    startClockOnPress();
+}
+
+void GameController::btBrakeUp() {
+    if (newBikeController* bike = liveBike()) bike->btBrakeUp();
+}
+
+void GameController::btRotateClockwiseDown() {
+    newBikeController* bike = liveBike();
+    if (!bike) return;
+    bike->btRotateClockwiseDown();
+    startClockOnPress();
+}
+
+void GameController::btRotateClockwiseUp() {
+    if (newBikeController* bike = liveBike()) bike->btRotateClockwiseUp();
+}
+
+void GameController::btTurnBackClockwiseDown() {
+    newBikeController* bike = liveBike();
+    if (!bike) return;
+    bike->btTurnBackClockwiseDown();
+    startClockOnPress();
+}
+
+void GameController::btTurnBackClockwiseUp() {
+    if (newBikeController* bike = liveBike()) bike->btTurnBackClockwiseUp();
+}
+
+void GameController::btPause() {
+    sessionPorts().playbtClickSound();
+    mf::Time::setTimeScale(0);
+    if (CanvasController* canvas = CanvasController::instance.get()) {
+        ui::hide(canvas->btPause);
+        ui::hide(canvas->btRestart);
+        ui::hide(canvas->ListBtControll);
+        ui::show(canvas->PanelPause);
+        ui::show(canvas->btTichmusic, !Data::muteMusic());
+        ui::show(canvas->btTichSound, !Data::muteSound());
+    }
+}
+
+void GameController::btPlay() {
+    sessionPorts().playbtClickSound();
+    if (CanvasController* canvas = CanvasController::instance.get()) {
+        ui::show(canvas->ListBtControll);
+        ui::hide(canvas->PanelPause);
+        ui::show(canvas->btRestart);
+        ui::show(canvas->btPause);
+    }
+    mf::Time::setTimeScale(1);
+}
+
+void GameController::offMusic() {
+    SessionPorts& ports = sessionPorts();
+    ports.playbtClickSound();
+    const bool mute = !Data::muteMusic();
+    ports.MuteMusic(mute);
+    Data::muteMusic(mute);
+    if (CanvasController* canvas = CanvasController::instance.get()) ui::show(canvas->btTichmusic, !mute);
+}
+
+void GameController::offSound() {
+    SessionPorts& ports = sessionPorts();
+    const bool mute = !Data::muteSound();
+    ports.MuteSoundFX(mute);
+    muteBikeEngine(mute);
+    Data::muteSound(mute);
+    if (CanvasController* canvas = CanvasController::instance.get()) ui::show(canvas->btTichSound, !mute);
+    // After the switch, so that the click is heard only when sound has just come on.
+    ports.playbtClickSound();
+}
+
+void GameController::OpenShop() {
+    muteBikeEngine(true);
+    SessionPorts& ports = sessionPorts();
+    ports.playbtClickSound();
+    ports.setSoundStart();
+    Data::countRevive(0);
+    world().loadScene(kStartScene);
+    Data::backToSelectLv(kBackToShop);
+    if (SeamlessData* seamless = SeamlessData::instance.get()) seamless->touchCheckPoint = false;
+}
+
+void GameController::SetTextFlip(int n) {
+    mf::Random& random = world().random();
+    const int x = random.range(kFlipXMin, kFlipXMax);
+    const int y = random.range(kFlipYMin, kFlipYMax);
+    if (mf::Object* previous = textF.get()) world().destroy(previous);
+    const float credit = timeFlip * static_cast<float>(n);
+    timeBonus += credit;
+
+    mf::Object* parent = canvasMain ? &canvasMain->object() : nullptr;
+    mf::Object* copy = textFlip ? world().instantiate(textFlip, mf::Vec3{}, 0, parent) : nullptr;
+    if (!copy) return;  // the credit counts even without the text
+    if (auto* rect = copy->getComponent<mf::UiRect>()) rect->anchoredPosition = {static_cast<float>(x), static_cast<float>(y)};
+    copy->transform().setLocalScale({1, 1});
+    textF = copy;
+    setChildText(*copy, 0, mf::concat("FLIP X ", n));
+    setChildText(*copy, 1, mf::concat("- ", floatText(credit), "s"));
+    world().destroy(copy, kFlipTextSeconds);
+}
+
+}  // namespace moto

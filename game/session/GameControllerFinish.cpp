@@ -1,0 +1,198 @@
+// The finish, the finish panel's stars and coins, the two coin videos and the next level.
+#include <algorithm>
+#include <exception>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/ui/UiButton.h"
+#include "game/save/Data.h"
+#include "game/save/DataKeyname.h"
+#include "game/save/SkinOperations.h"
+#include "game/session/CanvasController.h"
+#include "game/session/FinishRules.h"
+#include "game/session/GameController.h"
+#include "game/session/LevelController.h"
+#include "game/session/SeamlessData.h"
+#include "game/session/SessionEvents.h"
+#include "game/session/SessionPorts.h"
+#include "game/session/SessionUi.h"
+
+namespace moto {
+namespace {
+constexpr int kGameplayScene = 1;
+constexpr float kCountStepWait = 0.01f;  // scaled seconds between count-up steps
+constexpr int kDoubleCountStep = 20;
+constexpr int kEarnCountStep = 10;
+// A count-up never takes more steps than this, however large the configured amount.
+constexpr int kMaxCountSteps = 200;
+constexpr const char* kFinishPlace = "screen_finish";
+
+int countStep(int amount, int step) { return std::max(step, (amount + kMaxCountSteps - 1) / kMaxCountSteps); }
+}  // namespace
+
+void GameController::Finished() {
+    if (finishRun_) return;  // a second finish trigger in the same attempt counts nothing more
+    finishRun_ = true;
+    if (!touchED) {
+        touchED = true;
+        sessionPorts().playFinishSound();
+    }
+    skins::endTrialOnFinish();
+
+    const std::string name = levelNameForEvents();
+    sessionPorts().logEvent("level_win", events::levelParameters(name));
+    const std::string firstWinKey = std::string(DataKeyname::firstWinLevel) + name;
+    if (Data::getRawInt(firstWinKey, 0) == 0) {
+        Data::setRawInt(firstWinKey, 1);
+        sessionPorts().logEvent("first_level_win", events::levelParameters(name));
+    }
+    const int finishes = Data::countCompleteLevel() + 1;
+    Data::countCompleteLevel(finishes);
+    if (auto milestone = finishMilestone(finishes))
+        sessionPorts().logEvent(mf::concat("campaign_complete_level_", *milestone), events::dayParameters());
+
+    isFinished = true;
+    const int unlock = Data::levelUnlock();
+    if (const int raised = levelUnlockAfterFinish(levelLuu, unlock, LevelMax); raised != unlock) Data::levelUnlock(raised);
+    if (CanvasController* canvas = CanvasController::instance.get()) ui::hide(canvas->ListBtControll);
+    StopTime();
+    if (LevelController* level = LevelController::instance.get()) level->waitFinish();
+    else mf::log::error("finish: the scene has no LevelController; the finish panel cannot open");
+}
+
+void GameController::setImageStart() {
+    showTimeSummary();
+    CanvasController* canvas = CanvasController::instance.get();
+    LevelController* level = LevelController::instance.get();
+    starLevel = level ? starsFor(timeL, level->timeStart1, level->timeStart2, level->timeStart3) : 0;
+    if (canvas) {
+        if (starLevel >= 1) ui::show(canvas->start1);
+        if (starLevel >= 2) ui::show(canvas->start2);
+        if (starLevel >= 3) ui::show(canvas->start3);
+    }
+    coinBonusLC = coinsForStars(starLevel, coint_0_star, coint_1_star, coint_2_star, coint_3_star);
+    ui::setText(textCoinLC, mf::concat("+", coinBonusLC));
+    ui::setText(textCoinBTBonusLC, std::to_string(2 * coinBonusLC));
+    ui::setText(textBtEarnCoin, mf::concat("+", coin_earn_to_video));
+    const int balance = Data::countCoin() + coinBonusLC;
+    Data::countCoin(balance);
+    ui::setText(textCoinNomal, std::to_string(balance));
+    if (Data::GetSaveStarLevel(levelLuu) < starLevel) Data::SetSaveStarLevel(levelLuu, starLevel);
+}
+
+void GameController::setBonusButtonsClickable(bool clickable) {
+    ui::setClickable(btBonusCoinLC, clickable);
+    ui::setClickable(btNextLC, clickable);
+}
+
+void GameController::BtBonusCoinLC() {
+    SessionPorts& ports = sessionPorts();
+    ports.playbtClickSound();
+    if (!ports.videoIsLoaded()) {
+        PopupErrorDown();
+        ports.RequestRewarded(kFinishPlace);
+        return;
+    }
+    setBonusButtonsClickable(false);
+    const mf::Ref<GameController> self(this);
+    ports.showVideo(
+        [self] {
+            if (GameController* game = self.get()) game->ActionBonusCoinLC();
+        },
+        [self](bool rewarded) {
+            // Without the reward the player still needs a way on (and may try again).
+            if (GameController* game = self.get(); game && !rewarded) game->setBonusButtonsClickable(true);
+        },
+        kFinishPlace, "x2_coin");
+}
+
+void GameController::ActionBonusCoinLC() {
+    const int balance = Data::countCoin() + coinBonusLC;
+    Data::countCoin(balance);
+    ui::setText(textCoinNomal, std::to_string(balance));
+    startSequence(waitUpdateTextCoinLC());
+}
+
+mf::Sequence GameController::waitUpdateTextCoinLC() {
+    sessionPorts().PlaySoundCoin();
+    const int step = countStep(coinBonusLC, kDoubleCountStep);
+    for (int shown = coinBonusLC; shown <= 2 * coinBonusLC; shown += step) {
+        ui::setText(textCoinLC, mf::concat("+", shown));
+        co_await mf::wait(kCountStepWait);
+    }
+    ui::setClickable(btNextLC, true);
+}
+
+void GameController::OpenPopupEarnCoin() {
+    if (CanvasController* canvas = CanvasController::instance.get()) ui::show(canvas->popupEarnCoin);
+}
+
+void GameController::ClosePopupEarnCoin() {
+    if (CanvasController* canvas = CanvasController::instance.get()) ui::hide(canvas->popupEarnCoin);
+}
+
+void GameController::btWatchVideoToEarnCoin() {
+    SessionPorts& ports = sessionPorts();
+    ports.playbtClickSound();
+    ClosePopupEarnCoin();
+    if (!ports.videoIsLoaded()) {
+        PopupErrorDown();
+        ports.RequestRewarded(kFinishPlace);
+        return;
+    }
+    const mf::Ref<GameController> self(this);
+    ports.showVideo(
+        [self] {
+            if (GameController* game = self.get()) game->ActionAfterVideoEarnCoin();
+        },
+        {}, kFinishPlace, "earn_coin");
+}
+
+void GameController::ActionAfterVideoEarnCoin() {
+    // Owed until the count-up ends; paid at once if the scene goes first.
+    pendingEarnCoins_ += coin_earn_to_video;
+    startSequence(waitUpdateCoin());
+}
+
+mf::Sequence GameController::waitUpdateCoin() {
+    sessionPorts().PlaySoundCoin();
+    const int amount = coin_earn_to_video;
+    const int from = Data::countCoin();
+    const int step = countStep(amount, kEarnCountStep);
+    for (int shown = from; shown <= from + amount; shown += step) {
+        ui::setText(textCoinNomal, std::to_string(shown));
+        co_await mf::wait(kCountStepWait);
+    }
+    payEarnedCoins(amount);
+}
+
+void GameController::payEarnedCoins(int amount) {
+    amount = std::min(amount, pendingEarnCoins_);
+    if (amount <= 0) return;
+    pendingEarnCoins_ -= amount;
+    Data::countCoin(Data::countCoin() + amount);
+}
+
+void GameController::onDestroy() { payEarnedCoins(pendingEarnCoins_); }
+
+void GameController::btNextLevel() {
+    sessionPorts().playbtClickSound();
+    if (SeamlessData* seamless = SeamlessData::instance.get()) seamless->touchCheckPoint = false;
+    ActiveAfterInterNextLevel();
+}
+
+void GameController::ActiveAfterInterNextLevel() {
+    const int n = Data::levelSelected();
+    if (n >= LevelMax) {
+        btBackToSelect();
+        return;
+    }
+    Data::levelSelected(n + 1);
+    Data::countRevive(0);
+    nlohmann::ordered_json parameters;
+    parameters["level_name"] = levelNameForEvents();
+    sessionPorts().logEvent("gameplay_next", parameters);
+    world().loadScene(kGameplayScene);
+}
+
+}  // namespace moto

@@ -1,0 +1,173 @@
+// The ways out of a dead (or paused) level: revive, restart, skip, back to the level
+// selection; and the notice that no video is ready.
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Time.h"
+#include "engine/core/Tween.h"
+#include "engine/core/World.h"
+#include "engine/ui/UiRect.h"
+#include "game/bike/newBikeController.h"
+#include "game/save/Data.h"
+#include "game/session/CanvasController.h"
+#include "game/session/FinishRules.h"
+#include "game/session/GameController.h"
+#include "game/session/SeamlessData.h"
+#include "game/session/SessionPorts.h"
+#include "game/session/SessionUi.h"
+
+namespace moto {
+namespace {
+constexpr int kStartScene = 0;
+constexpr int kGameplayScene = 1;
+constexpr int kBackToLevelSelection = 1;
+constexpr const char* kRevivePlace = "screen_revive";
+constexpr const char* kSkipRequestPlace = "popup_pause";
+// The no-video notice: down to the middle of the view, a second there, back up (real time).
+constexpr float kPopupDownSeconds = 1.2f;
+constexpr float kPopupShownSeconds = 1.0f;
+constexpr float kPopupUpSeconds = 1.0f;
+
+void clearCheckPoint() {
+    if (SeamlessData* seamless = SeamlessData::instance.get()) seamless->touchCheckPoint = false;
+}
+bool checkPointTouched() {
+    SeamlessData* seamless = SeamlessData::instance.get();
+    return seamless && seamless->touchCheckPoint;
+}
+}  // namespace
+
+void GameController::btRevive() {
+    sessionPorts().playbtClickSound();
+    if (CanvasController* canvas = CanvasController::instance.get()) {
+        ui::hide(canvas->PanelRevive);
+        ui::hide(canvas->ListBtControll);
+    }
+    ActionRevive();
+}
+
+void GameController::ActionRevive() {
+    if (!checkPointTouched()) StopTime();
+    world().loadScene(kGameplayScene);
+}
+
+void GameController::btWatchVideoToRevive() {
+    SessionPorts& ports = sessionPorts();
+    ports.playbtClickSound();
+    nlohmann::ordered_json parameters;
+    parameters["level_name"] = levelNameForEvents();
+    ports.logEvent("gameplay_revive", parameters);
+    if (!ports.videoIsLoaded()) {
+        PopupErrorDown();
+        ports.RequestRewarded(kRevivePlace);
+        return;
+    }
+    if (CanvasController* canvas = CanvasController::instance.get()) {
+        ui::hide(canvas->PanelRevive);
+        ui::show(canvas->ListBtControll);
+    }
+    const mf::Ref<GameController> self(this);
+    ports.showVideo(
+        [self] {
+            if (GameController* game = self.get()) game->ReviveAfterVideo();
+        },
+        {}, kRevivePlace, "revive");
+}
+
+void GameController::ReviveAfterVideo() {
+    StopTime();
+    world().loadScene(kGameplayScene);
+}
+
+void GameController::btRestart() {
+    sessionPorts().playbtClickSound();
+    ActionAfterRestart();
+}
+
+void GameController::ActionAfterRestart() {
+    StopTime();
+    clearCheckPoint();
+    nlohmann::ordered_json parameters;
+    parameters["level_name"] = levelNameForEvents();
+    sessionPorts().logEvent("gameplay_restart", parameters);
+    mf::Time::setTimeScale(1);
+    Data::countRevive(0);
+    Data::isRestarted(true);
+    world().loadScene(kGameplayScene);
+}
+
+void GameController::ReviveRestart() {
+    mf::Time::setTimeScale(1);
+    world().loadScene(kGameplayScene);
+    Data::isRestarted(true);
+}
+
+void GameController::skipLevel(const std::string& position) {
+    SessionPorts& ports = sessionPorts();
+    ports.playbtClickSound();
+    if (!ports.videoIsLoaded()) {
+        PopupErrorDown();
+        ports.RequestRewarded(kSkipRequestPlace);
+        return;
+    }
+    const mf::Ref<GameController> self(this);
+    ports.showVideo(
+        [self] {
+            if (GameController* game = self.get()) game->skipLevelAfterVideo();
+        },
+        {}, position, "skiplevel");
+}
+
+void GameController::skipLevelAfterVideo() {
+    StopTime();
+    clearCheckPoint();
+    mf::Time::setTimeScale(1);
+    const int n = Data::levelSelected();
+    if (const int unlock = Data::levelUnlock(), raised = levelUnlockAfterSkip(n, unlock); raised != unlock)
+        Data::levelUnlock(raised);
+    Data::levelSelected(n + 1);
+    Data::countRevive(0);
+    world().loadScene(kGameplayScene);
+}
+
+void GameController::btBackToSelect() {
+    if (newBikeController* bike = newBikeController::instance.get(); bike && bike->soundBG) bike->soundBG->setMute(true);
+    SessionPorts& ports = sessionPorts();
+    ports.setSoundStart();
+    ports.playbtClickSound();
+    StopTime();
+    clearCheckPoint();
+    Data::countRevive(0);
+    mf::Time::setTimeScale(1);
+    world().loadScene(kStartScene);
+    Data::backToSelectLv(kBackToLevelSelection);
+}
+
+void GameController::PopupErrorDown() {
+    if (notMove) return;
+    mf::UiRect* popup = popupError.get();
+    if (!popup) return;
+    notMove = true;
+    const float rest = positionT ? positionT->anchoredPosition.y : popup->anchoredPosition.y;
+    const float from = popup->anchoredPosition.y;
+    constexpr float kMiddleOfView = 0;
+    const mf::Ref<mf::UiRect> rect(popup);
+    const mf::Ref<GameController> self(this);
+    auto setY = [rect](float y) {
+        if (mf::UiRect* r = rect.get()) r->anchoredPosition.y = y;
+    };
+    mf::tween::value(this, from, kMiddleOfView, kPopupDownSeconds, setY)
+        .ease(mf::Ease::OutBack)
+        .realtime()
+        .onComplete([self, setY, rest] {
+            GameController* game = self.get();
+            if (!game) return;
+            mf::tween::value(game, kMiddleOfView, rest, kPopupUpSeconds, setY)
+                .ease(mf::Ease::OutBack)
+                .realtime()
+                .delay(kPopupShownSeconds)
+                .onComplete([self] {
+                    if (GameController* g = self.get()) g->notMove = false;
+                });
+        });
+}
+
+}  // namespace moto

@@ -1,0 +1,114 @@
+// The level's side of the finish (offers, rating, the finish panel) and of a death (the
+// revive panel).
+#include <exception>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/FollowCamera.h"
+#include "engine/ui/UiText.h"
+#include "game/save/Data.h"
+#include "game/save/DataKeyname.h"
+#include "game/save/ListDataBike.h"
+#include "game/session/CanvasController.h"
+#include "game/session/GameController.h"
+#include "game/session/LevelController.h"
+#include "game/session/LevelRecords.h"
+#include "game/session/ListLevelUnlock.h"
+#include "game/session/SessionPorts.h"
+#include "game/session/SessionUi.h"
+
+namespace moto {
+namespace {
+constexpr int kRatingEvery = 100;  // levels between rating requests
+constexpr float kFlowerBelowCamera = 9;
+constexpr float kFlowerDelays[] = {0.1f, 0.4f, 0.8f};
+constexpr float kRevivePanelDelay = 2;
+}  // namespace
+
+void LevelController::waitFinish() { invoke("DeslayFinish", timeShowFanelFinish1); }
+
+void LevelController::DeslayFinish() {
+    const int level = Data::levelUnlock();
+    levelUnlockSkin = Data::Config_level_unlock_skin();
+    const auto config = readStoredRecord<ListLevelUnlock>(levelUnlockSkin, DataKeyname::config_level_unlock_skin);
+    if (!config) {
+        FinishedL();
+        return;
+    }
+    const ListDataBike skins = ListDataBike::load();
+    SessionPorts& ports = sessionPorts();
+    bool shown = false;
+    for (int skin : newSkinOffers(*config, level, skins)) shown = ports.showNewSkin(skin) || shown;
+    if (shown) return;
+    for (int i = trialOffersAt(*config, level); i > 0; --i) {
+        listAdd = lockedSkins(skins);
+        if (listAdd.size() >= 2) shown = ports.showTrySkin() || shown;
+    }
+    if (shown) return;
+    FinishedL();
+}
+
+void LevelController::FinishedL() {
+    GameController* game = GameController::instance.get();
+    CanvasController* canvas = CanvasController::instance.get();
+    const int level = game ? game->levelLuu : 0;
+    if (!Data::isRated() && level > 0 && level % kRatingEvery == 0 && canvas && canvas->panelRate) {
+        ui::show(canvas->panelRate);
+        nlohmann::ordered_json parameters;
+        parameters["rate_position"] = "level_complete";
+        sessionPorts().logEvent("rate_show", parameters);
+        return;  // the popup goes on with finishPlush
+    }
+    if (notTouch) return;
+    notTouch = true;
+    ActiveAfterInterLC();
+}
+
+void LevelController::finishPlush() { ActiveAfterInterLC(); }
+
+void LevelController::ActiveAfterInterLC() {
+    if (CanvasController* canvas = CanvasController::instance.get()) {
+        ui::hide(canvas->btPause);
+        ui::show(canvas->PanelFinished);
+        ui::setText(canvas->textLevelFinish, mf::concat("LEVEL ", Data::levelSelected()));
+    }
+    if (GameController* game = GameController::instance.get()) {
+        // The panel opens whatever goes wrong while filling it.
+        try {
+            game->setImageStart();
+        } catch (const std::exception& e) {
+            mf::log::error("finish panel: filling it failed: ", e.what());
+        }
+    }
+    for (float delay : kFlowerDelays) invoke("CreateFlower", delay);
+}
+
+void LevelController::CreateFlower() {
+    if (cammeraAuto) cammeraAuto->setTarget(nullptr);
+    GameController* game = GameController::instance.get();
+    if (!game || !game->flower) return;
+    mf::Camera* camera = game->cam ? game->cam.get() : mf::Camera::mainCamera(world());
+    if (!camera) return;
+    const mf::Vec3 at = camera->transform().position();
+    world().instantiate(game->flower, mf::Vec3{at.x, at.y - kFlowerBelowCamera, 0}, 0, nullptr);
+}
+
+void LevelController::panelReviveTrue() { startSequence(waitPanelRevive()); }
+
+mf::Sequence LevelController::waitPanelRevive() {
+    co_await mf::wait(kRevivePanelDelay);
+    const int count = Data::countRevive() + 1;
+    Data::countRevive(count);
+    CanvasController* canvas = CanvasController::instance.get();
+    if (!canvas) co_return;
+    ui::show(canvas->PanelRevive);
+    ui::hide(canvas->ListBtControll);
+    GameController* game = GameController::instance.get();
+    if (game && game->freeRespawns < static_cast<float>(count)) {
+        ui::hide(canvas->btRevive);
+        ui::show(canvas->btWatchVideoToRevive);
+    }
+}
+
+}  // namespace moto

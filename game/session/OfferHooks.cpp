@@ -1,0 +1,11 @@
+// No offers until the popups exist.
+#include "game/session/OfferHooks.h"
+
+#define MOTOFLIP_WEAK __attribute__((weak))
+
+namespace moto::offers {
+
+MOTOFLIP_WEAK bool showNewSkin(int) { return false; }
+MOTOFLIP_WEAK bool showTrySkin() { return false; }
+
+}  // namespace moto::offers

@@ -1,0 +1,59 @@
+#pragma once
+// The record of one attempt at a level that outlives the gameplay scene's reloads: the run
+// clock and where the next bike appears. One per launch, placed in the start scene; a second
+// copy (the start scene loaded again) removes itself. Nothing here is saved.
+//
+// Content: an object of the start scene with {"type": "SeamlessData"}; no fields to wire.
+//
+// The clock: StartTime starts one sequence that adds the scaled frame time to `time` every
+// frame and writes it to the clock text of the GameController that was current when it
+// started. StopTime asks it to end at its next tick. A clock started in one gameplay scene
+// ends when that scene is gone, so a reload always starts idle (the next control press starts it).
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/core/Registry.h"
+#include "engine/core/Sequence.h"
+
+namespace moto {
+
+class GameController;
+
+class SeamlessData : public mf::Component {
+public:
+    static mf::Ref<SeamlessData> instance;
+
+    mf::Vec2 vtCreatePlayer{0, 0};  // where the next bike is created
+    bool touchCheckPoint = false;   // a checkpoint was entered during this attempt
+    float time = 0;                 // the run clock, seconds of scaled time
+    float msec = 0, sec = 0, min = 0;  // hundredths, seconds and minutes at the last tick
+    bool stopRunTime = false;       // a running clock ends at its next tick while this is set
+    bool TimeRunning = false;       // the clock is ticking
+
+    void awake() override;
+
+    void RunTime();
+    void StartTime() { RunTime(); }
+    void StopTime();
+    void ResetTime();
+    void RestartTime();
+    void setTextTimeRevive();
+    void saveTime();
+
+    // A clock sequence exists (it may be about to end).
+    bool clockAlive() const { return clockAlive_; }
+
+private:
+    mf::Sequence stopWatch();
+    void tick(GameController& game);
+    void showClock(const std::string& text);
+
+    bool clockAlive_ = false;
+    mf::SequenceHandle clock_;
+    mf::Ref<GameController> clockOwner_;  // the scene controller the clock writes to
+    bool clockHadOwner_ = false;
+};
+
+}  // namespace moto

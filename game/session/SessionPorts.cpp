@@ -1,0 +1,12 @@
+#include "game/session/SessionPorts.h"
+
+namespace moto {
+namespace {
+SessionPorts gHooks;
+SessionPorts* gPorts = &gHooks;
+}  // namespace
+
+SessionPorts& sessionPorts() { return *gPorts; }
+void setSessionPorts(SessionPorts* ports) { gPorts = ports ? ports : &gHooks; }
+
+}  // namespace moto

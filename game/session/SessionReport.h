@@ -1,0 +1,17 @@
+#pragma once
+// The session's part of the headless run report: the level, the bike at the end of the run,
+// the clock, the finish, the stored progress and the panel on screen.
+#include <nlohmann/json.hpp>
+
+namespace mf {
+class World;
+}
+
+namespace moto {
+
+// Remembers the live bike's state, so that a run that ends after a death still reports where
+// the bike was. The gameplay controller calls it every frame.
+void recordBikeForReport();
+void fillSessionReport(mf::World& world, nlohmann::ordered_json& report);
+
+}  // namespace moto

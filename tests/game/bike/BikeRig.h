@@ -1,0 +1,96 @@
+#pragma once
+// A tiny world for bike tests: flat ground, a bike built from the template's set-up, helpers to
+// place zones and killers, and a recorder of what the bike hands to the physics.
+#include <string>
+#include <vector>
+
+#include "BikePrefab.h"
+#include "SessionRecorder.h"
+#include "engine/core/World.h"
+#include "game/bike/BikeBody.h"
+#include "game/bike/newBikeController.h"
+
+namespace mf {
+class RigidBody;
+class Collider;
+class Animator;
+}  // namespace mf
+
+namespace moto {
+
+class Shell;
+class Bounce;
+
+// Private state of the bike's components, for tests.
+struct BikeTestAccess {
+    static bool& rotateClockwise(newBikeController& b) { return b.rotateClockwise; }
+    static bool& turnBackClockwise(newBikeController& b) { return b.turnBackClockwise; }
+    static bool& isBrake(newBikeController& b) { return b.isBrake; }
+    static bool& notRotation(newBikeController& b) { return b.notRotation; }
+    static bool& delayCreateSeed(newBikeController& b) { return b.delayCreateSeed; }
+    static bool& touchFinished(newBikeController& b) { return b.touchFinished; }
+    static float& countCreateSeed(newBikeController& b) { return b.countCreateSeed; }
+    static float& countActionFed(newBikeController& b) { return b.countActionFed; }
+    static float& dragIsFly(newBikeController& b) { return b.dragIsFly; }
+    static int& indexAnimUp(newBikeController& b) { return b.indexAnimUp; }
+    static mf::Animator* anim(newBikeController& b);
+    static bool touched(Shell& s);
+    static int angleAf(Shell& s);
+    static int countRotation(Shell& s);
+    static bool isT(Bounce& b);
+};
+
+namespace test {
+
+// Every torque, force and impulse the bike hands to the physics.
+struct TraceRecorder : body::Trace {
+    struct Entry { const mf::RigidBody* target; char kind; float torque; mf::Vec2 vec; };
+    std::vector<Entry> entries;
+    TraceRecorder() { body::setTrace(this); }
+    ~TraceRecorder() override { body::setTrace(nullptr); }
+    void torque(const mf::RigidBody* t, float v) override { entries.push_back({t, 'T', v, {}}); }
+    void force(const mf::RigidBody* t, mf::Vec2 v) override { entries.push_back({t, 'F', 0, v}); }
+    void impulse(const mf::RigidBody* t, mf::Vec2 v) override { entries.push_back({t, 'I', 0, v}); }
+    std::vector<float> torquesOn(const mf::RigidBody* t) const;
+    std::vector<mf::Vec2> forcesOn(const mf::RigidBody* t, char kind = 'F') const;
+    void clear() { entries.clear(); }
+};
+
+class BikeRig {
+public:
+    explicit BikeRig(bool withGround = true);
+    ~BikeRig();
+
+    mf::World world;
+    SessionRecorder session;
+
+    // Static box (solid or trigger) with a tag, on a layer.
+    mf::Object* box(const std::string& name, const std::string& tag, int layer, mf::Vec2 centre, mf::Vec2 size,
+                    bool trigger = false);
+    // A trigger far from everything, to hand to trigger handlers directly.
+    mf::Collider& farZone(const std::string& tag, int layer = 0);
+
+    // Builds the bike from the template set-up with its wheels resting at `at` (centre of the body).
+    newBikeController& spawn(mf::Vec2 at = {0, 0.8f}, BikeSetup setup = testSetup());
+    static BikeSetup testSetup();  // the template set-up with the test prefabs for puffs, boom and debris
+
+    newBikeController& bike() const { return *bike_; }
+    mf::RigidBody& body() const;
+    mf::RigidBody& front() const;
+    mf::RigidBody& back() const;
+    Shell& shell() const;
+
+    void steps(int n = 1);
+    void seconds(float s) { steps(static_cast<int>(s * 50.0f + 0.5f)); }
+    // Lets the bike settle on the ground.
+    void settle() { seconds(1.0f); }
+    int countRoots(const std::string& name) const;
+    std::vector<mf::Object*> rootsNamed(const std::string& name) const;
+
+private:
+    newBikeController* bike_ = nullptr;
+    std::string previousAssetRoot_;
+};
+
+}  // namespace test
+}  // namespace moto

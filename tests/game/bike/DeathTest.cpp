@@ -1,0 +1,141 @@
+// What kills, the death sequence, checkpoints and the finish line.
+#include <gtest/gtest.h>
+
+#include "BikeRig.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/ShapeColliders.h"
+#include "game/bike/HeadOfBike.h"
+#include "game/bike/Shell.h"
+
+namespace moto::test {
+namespace {
+
+// Records, at each session call, whether the bike was already marked dead.
+struct DeathRecorder : SessionRecorder {
+    std::vector<bool> deadAt;
+    void shakeCam(float t, float a, float f) override { mark(); SessionRecorder::shakeCam(t, a, f); }
+    void playSoundDie() override { mark(); SessionRecorder::playSoundDie(); }
+    void panelReviveTrue() override { mark(); SessionRecorder::panelReviveTrue(); }
+    void stopTime() override { mark(); SessionRecorder::stopTime(); }
+    void mark() { deadAt.push_back(newBikeController::instance && newBikeController::instance->isDie); }
+};
+
+TEST(BikeDeath, TheSequenceRunsInOrderAndDebrisFliesWithFixedVelocities) {
+    BikeRig rig;
+    DeathRecorder death;  // replaces the rig's recorder while alive
+    newBikeController& b = rig.spawn({0, 3});
+    rig.steps(1);
+    rig.body().setVelocity({15, 0});  // the debris ignores the bike's own speed
+    mf::Vec3 at = b.object().transform().position();
+    mf::Ref<newBikeController> ref(&b);
+    b.playerDie();
+
+    std::vector<std::string> expected = {"ShakeCam 0.4 1.2 2", "playSoundDie", "panelReviveTrue", "StopTime"};
+    EXPECT_EQ(death.calls, expected);
+    EXPECT_EQ(death.deadAt, (std::vector<bool>{false, true, true, true}));
+    auto boom = rig.rootsNamed("Boom");
+    ASSERT_EQ(boom.size(), 1u);
+    EXPECT_EQ(boom[0]->transform().position(), at);
+    auto debris = rig.rootsNamed("Debris");
+    const mf::Vec2 velocities[] = {{0, 3}, {2, 6}, {2, 4}, {-1, 8}, {-2, 5}, {-4, 9}};
+    ASSERT_EQ(debris.size(), 6u);
+    for (size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(debris[i]->transform().position(), at);
+        EXPECT_FLOAT_EQ(debris[i]->transform().rotation(), 0);
+        EXPECT_EQ(debris[i]->getComponent<mf::RigidBody>()->velocity(), velocities[i]) << i;
+    }
+    EXPECT_TRUE(ref);  // gone only at the end of the frame
+    EXPECT_EQ(bikeRunStats().deaths, 1);
+    rig.steps(1);
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(newBikeController::instance);
+    EXPECT_EQ(rig.countRoots("Debris"), 6);  // debris and explosion stay in the level
+}
+
+TEST(BikeDeath, AfterTheFinishTheBikeStillBreaksButNoReviveIsOffered) {
+    BikeRig rig;
+    newBikeController& b = rig.spawn();
+    rig.steps(1);
+    rig.session.finishedFlag = true;
+    b.playerDie();
+    EXPECT_EQ(rig.session.count("panelReviveTrue"), 0);
+    EXPECT_EQ(rig.session.count("StopTime"), 1);
+    EXPECT_EQ(rig.countRoots("Debris"), 6);
+}
+
+// Each killer in a real world, and one where several killing contacts come in the same step.
+TEST(BikeDeath, EachKillerKillsOnceAndNamesItself) {
+    struct Case { const char* name; const char* cause; };
+    const Case cases[] = {{"solid die", "die contact"}, {"die in shell", "die in shell"},
+                          {"head on die", "head on die"}, {"head on ground", "head on ground"},
+                          {"all at once", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BikeRig rig;
+        newBikeController& b = rig.spawn({0, 0.8f});
+        rig.settle();
+        ASSERT_FALSE(b.isDie);
+        std::string name = c.name;
+        mf::Vec2 body = b.object().transform().position().xy();
+        mf::Vec2 head = body + mf::Vec2(0.05f, 1.05f);
+        // A corner of the body's box that neither the shell trigger nor a wheel covers.
+        if (name == "solid die" || name == "all at once") rig.box("corner", "die", 0, body + mf::Vec2(0.72f, 0.22f), {0.1f, 0.1f});
+        if (name == "die in shell" || name == "all at once") rig.box("spike", "die", 0, body + mf::Vec2(0, 0.3f), {0.3f, 0.3f}, true);
+        if (name == "head on die" || name == "all at once") rig.box("laser", "die", 0, head, {0.1f, 0.1f}, true);
+        if (name == "head on ground") rig.box("beam", "Untagged", 8, head, {0.1f, 0.1f});
+        for (int i = 0; i < 100 && !b.isDie; ++i) rig.steps(1);
+        EXPECT_TRUE(b.isDie);
+        EXPECT_EQ(bikeRunStats().deaths, 1);
+        EXPECT_EQ(rig.countRoots("Boom"), 1);
+        EXPECT_EQ(rig.countRoots("Debris"), 6);
+        EXPECT_EQ(bikeRunStats().deathCause.rfind(c.cause, 0), 0u) << bikeRunStats().deathCause;
+        rig.steps(3);
+        EXPECT_EQ(bikeRunStats().deaths, 1);
+    }
+}
+
+TEST(BikeDeath, AGroundObjectKillsThroughTheHeadButNotThroughTheBody) {
+    BikeRig rig;
+    newBikeController& b = rig.spawn();
+    rig.settle();
+    mf::Collider& ground = rig.farZone("Untagged", 8);
+    rig.shell().onTriggerEnter(ground);
+    b.onTriggerEnter(ground);
+    EXPECT_FALSE(b.isDie);
+    b.object().findDeep("Head")->getComponent<HeadOfBike>()->onTriggerEnter(ground);
+    EXPECT_TRUE(b.isDie);
+    EXPECT_EQ(bikeRunStats().deathCause.rfind("head on ground", 0), 0u);
+}
+
+TEST(BikeTriggers, CheckpointsStoreTheirPositionEveryTimeTheLastOneWins) {
+    BikeRig rig;
+    newBikeController& b = rig.spawn();
+    mf::Collider& first = rig.farZone("checkPoint");
+    mf::Collider& second = rig.farZone("checkPoint");
+    b.onTriggerEnter(first);
+    b.onTriggerEnter(second);
+    b.onTriggerEnter(first);
+    EXPECT_EQ(rig.session.count("touchCheckPoint"), 3);
+    mf::Vec3 p = first.object().transform().position();
+    EXPECT_FLOAT_EQ(rig.session.checkX, p.x);
+    EXPECT_FLOAT_EQ(rig.session.checkY, p.y);
+}
+
+TEST(BikeTriggers, TheFinishLineFinishesOnce) {
+    BikeRig rig;
+    newBikeController& b = rig.spawn();
+    rig.steps(1);
+    b.soundBG->play();
+    mf::Collider& line = rig.farZone("finished");
+    b.onTriggerEnter(line);
+    EXPECT_EQ(rig.session.calls, (std::vector<std::string>{"playBG_bikeGas", "setFinished", "Finished"}));
+    EXPECT_TRUE(b.soundBG->isPaused());
+    b.onTriggerEnter(rig.farZone("finished"));
+    EXPECT_EQ(rig.session.count("Finished"), 1);
+    // Held controls still drive: the bike's copy of the finished flag was taken at creation.
+    EXPECT_FALSE(b.isFinished);
+}
+
+}  // namespace
+}  // namespace moto::test

@@ -1,0 +1,204 @@
+// After a death: the revive panel, the ways out of the level and what each one sets, and the
+// notice that no video is ready.
+#include "SessionFixture.h"
+
+namespace moto::test {
+namespace {
+
+class ReviveTest : public SessionTest {
+protected:
+    void SetUp() override {
+        SessionTest::SetUp();
+        writeLevel("A00");
+        Data::levelSelected(5);
+        buildScene();
+        frames(1);
+    }
+    // A death, then the 2 s to the revive panel.
+    void die() {
+        game->StopTime();
+        LevelController::instance->panelReviveTrue();
+        run(2.1f);
+    }
+    bool offersFreeRevive() { return shown(canvas->btRevive) && !shown(canvas->btWatchVideoToRevive); }
+    bool offersVideoRevive() { return !shown(canvas->btRevive) && shown(canvas->btWatchVideoToRevive); }
+};
+
+TEST_F(ReviveTest, PanelComesTwoSecondsAfterTheDeath) {
+    game->StopTime();
+    LevelController::instance->panelReviveTrue();
+    run(1.9f);
+    EXPECT_FALSE(shown(canvas->PanelRevive));
+    EXPECT_EQ(Data::countRevive(), 0);
+    run(0.2f);
+    EXPECT_TRUE(shown(canvas->PanelRevive));
+    EXPECT_FALSE(shown(canvas->ListBtControll));
+    EXPECT_EQ(Data::countRevive(), 1);
+}
+
+TEST_F(ReviveTest, FreeRevivesUntilTheConfiguredCountThenVideo) {
+    Data::Free_respawns(3);
+    game->ActionAfterRestart();  // the tuning is read at the level start
+    ASSERT_EQ(sceneAfterFrame(), 1);
+    frames(1);
+    for (int death = 1; death <= 4; ++death) {
+        die();
+        EXPECT_EQ(offersFreeRevive(), death <= 3) << "death " << death;
+        EXPECT_EQ(offersVideoRevive(), death > 3) << "death " << death;
+        game->btRevive();
+        ASSERT_EQ(sceneAfterFrame(), 1);
+        frames(1);
+    }
+    game->btRestart();  // a restart gives the free revives back
+    ASSERT_EQ(sceneAfterFrame(), 1);
+    frames(1);
+    die();
+    EXPECT_TRUE(offersFreeRevive());
+}
+
+TEST_F(ReviveTest, WithNoFreeRevivesEveryPanelOffersTheVideo) {
+    die();
+    EXPECT_TRUE(offersVideoRevive());
+}
+
+TEST_F(ReviveTest, EachWayOutSetsWhatItShouldBeforeTheLoad) {
+    struct Case {
+        const char* path;
+        std::function<void(GameController&)> press;
+        bool clockStopped, touchCheckPoint;
+        int countRevive, levelSelected;
+        bool timeScaleReset;
+        int scene;
+    };
+    auto videoReward = [this](GameController& g, void (GameController::*button)()) {
+        ports.videoReady = true;
+        (g.*button)();
+        ASSERT_TRUE(ports.lastReward);
+        ports.lastReward();
+    };
+    const Case cases[] = {
+        {"free revive", [](GameController& g) { g.btRevive(); }, false, true, 2, 5, false, 1},
+        {"video revive", [&](GameController& g) { videoReward(g, &GameController::btWatchVideoToRevive); }, true, true,
+         2, 5, false, 1},
+        {"restart", [](GameController& g) { g.btRestart(); }, true, false, 0, 5, true, 1},
+        {"ReviveRestart", [](GameController& g) { g.ReviveRestart(); }, false, true, 2, 5, true, 1},
+        {"skip by video",
+         [this](GameController& g) {
+             ports.videoReady = true;
+             g.skipLevel("popup_pause");
+             ASSERT_TRUE(ports.lastReward);
+             ports.lastReward();
+         },
+         true, false, 0, 6, true, 1},
+        {"back to level select", [](GameController& g) { g.btBackToSelect(); }, true, false, 0, 5, true, 0},
+        {"shop", [](GameController& g) { g.OpenShop(); }, false, false, 0, 5, false, 0},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        game->StartTime();
+        run(0.2f);
+        seamless->touchCheckPoint = true;
+        Data::countRevive(2);
+        game->btPause();  // time scale 0
+        c.press(*game);
+        EXPECT_EQ(seamless->stopRunTime, c.clockStopped) << c.path;
+        EXPECT_EQ(seamless->touchCheckPoint, c.touchCheckPoint) << c.path;
+        EXPECT_EQ(Data::countRevive(), c.countRevive) << c.path;
+        EXPECT_EQ(Data::levelSelected(), c.levelSelected) << c.path;
+        EXPECT_EQ(mf::Time::timeScale(), c.timeScaleReset ? 1.0f : 0.0f) << c.path;
+        EXPECT_EQ(sceneAfterFrame(), c.scene) << c.path;
+        mf::Time::setTimeScale(1);
+    }
+}
+
+TEST_F(ReviveTest, FreeReviveWithoutACheckpointStopsTheClockAndRestartsAtTheMarker) {
+    game->StartTime();
+    run(1.0f);
+    Data::countRevive(1);
+    game->btRevive();
+    EXPECT_TRUE(seamless->stopRunTime);
+    ASSERT_EQ(sceneAfterFrame(), 1);
+    frames(1);
+    EXPECT_EQ(textOf(game->textTime), "00:00:00");
+    EXPECT_EQ(spawnedBike()->transform().position(), (mf::Vec3{3, 4, 0}));
+    EXPECT_EQ(Data::countRevive(), 1);
+}
+
+TEST_F(ReviveTest, RestartAndBackLogAndFlagWhatTheyShould) {
+    game->btRestart();
+    EXPECT_EQ(ports.eventCount("gameplay_restart"), 1);
+    EXPECT_TRUE(Data::isRestarted());
+    ASSERT_EQ(sceneAfterFrame(), 1);
+    frames(1);
+    ports.calls.clear();
+    game->btBackToSelect();
+    EXPECT_EQ(Data::backToSelectLv(), 1);
+    EXPECT_EQ(ports.calls, (std::vector<std::string>{"setSoundStart", "click"}));
+}
+
+TEST_F(ReviveTest, VideoReviveWithoutAVideoKeepsThePanel) {
+    die();
+    game->btWatchVideoToRevive();
+    EXPECT_EQ(ports.eventCount("gameplay_revive"), 1);
+    EXPECT_EQ(ports.count("RequestRewarded(screen_revive)"), 1);
+    EXPECT_TRUE(shown(canvas->PanelRevive));
+    EXPECT_EQ(sceneAfterFrame(), -1);
+}
+
+TEST_F(ReviveTest, SkipUnlocksTheNextLevelOnlyFromTheHighest) {
+    struct Case { int level, unlock, selectedAfter, unlockAfter; };
+    const Case cases[] = {{5, 8, 6, 8}, {8, 8, 9, 9}, {15, 15, 16, 16}};
+    for (const Case& c : cases) {
+        Data::levelSelected(c.level);
+        Data::levelUnlock(c.unlock);
+        game->skipLevelAfterVideo();
+        EXPECT_EQ(Data::levelSelected(), c.selectedAfter) << c.level;
+        EXPECT_EQ(Data::levelUnlock(), c.unlockAfter) << c.level;
+        ASSERT_EQ(sceneAfterFrame(), 1);
+        frames(1);
+    }
+    game->skipLevel("popup_pause");
+    EXPECT_EQ(ports.count("RequestRewarded(popup_pause)"), 1);
+}
+
+TEST_F(ReviveTest, ErrorPopupMovesOnceForTwoQuickPresses) {
+    auto y = [this] { return game->popupError->anchoredPosition.y; };
+    game->PopupErrorDown();
+    run(0.3f);
+    const float moving = y();
+    game->PopupErrorDown();  // already on its way: nothing restarts
+    run(0.1f);
+    EXPECT_LT(y(), moving);
+    run(0.9f);
+    EXPECT_NEAR(y(), 0, 1e-3);  // in the middle of the view after 1.2 s
+    EXPECT_TRUE(game->notMove);
+    run(1.0f);
+    EXPECT_NEAR(y(), 0, 1e-3);  // one second there
+    run(1.1f);
+    EXPECT_NEAR(y(), 900, 1e-3);  // back at its resting place
+    EXPECT_FALSE(game->notMove);
+    game->PopupErrorDown();
+    run(0.3f);
+    EXPECT_LT(y(), 900);  // free to come again
+}
+
+TEST_F(ReviveTest, PauseStopsScaledWaitsButNotTheErrorPopup) {
+    game->StartTime();
+    run(0.5f);
+    LevelController::instance->panelReviveTrue();
+    game->btPause();
+    const float clock = seamless->time;
+    game->PopupErrorDown();
+    run(3.5f);
+    EXPECT_FLOAT_EQ(seamless->time, clock);
+    EXPECT_FALSE(shown(canvas->PanelRevive));  // its 2 s wait stands still
+    EXPECT_NEAR(game->popupError->anchoredPosition.y, 900, 1e-3);  // went and came back
+    EXPECT_FALSE(game->notMove);
+    game->btPlay();
+    run(2.1f);
+    EXPECT_TRUE(shown(canvas->PanelRevive));
+}
+
+}  // namespace
+}  // namespace moto::test
