@@ -147,6 +147,7 @@ void GameController::OpenShop() {
     ports.playbtClickSound();
     ports.setSoundStart();
     Data::countRevive(0);
+    mf::Time::setTimeScale(1);  // every way out of the level runs at normal speed
     world().loadScene(kStartScene);
     Data::backToSelectLv(kBackToShop);
     if (SeamlessData* seamless = SeamlessData::instance.get()) seamless->touchCheckPoint = false;

@@ -14,7 +14,7 @@ json wheel(const char* id, const char* name, mf::Vec2 anchor, float drag, const 
         {"components",
          json::array({
              {{"type", "RigidBody"}, {"mass", s.wheelMass}, {"gravityScale", s.wheelGravity}, {"linearDrag", drag},
-              {"angularDrag", s.wheelAngularDrag}},
+              {"angularDrag", s.wheelAngularDrag}, {"sleepingAllowed", false}},
              {{"type", "CircleCollider"}, {"radius", s.wheelRadius}, {"friction", s.wheelFriction}},
              // The joint sits on the wheel so that each wheel's hinge can be named on its own.
              {{"type", "HingeJoint"}, {"connectedBody", "bike"}, {"anchor", json::array({0, 0})}},
@@ -51,11 +51,13 @@ json bikePrefab(const BikeSetup& s) {
     json comps = json::array({
         {{"type", "RigidBody"}, {"mass", s.bodyMass}, {"inertia", s.bodyInertia},
          {"centerOfMass", vec(s.bodyCenterOfMass)}, {"gravityScale", s.bodyGravity}, {"linearDrag", s.bodyDrag},
-         {"angularDrag", s.bodyAngularDrag}},
+         {"angularDrag", s.bodyAngularDrag}, {"sleepingAllowed", false}},
         {{"type", "BoxCollider"}, {"size", vec(s.bodySize)}, {"friction", s.bodyFriction}},
-        {{"type", "AudioSource"}, {"loop", true}, {"playOnAwake", false}},
         controller,
     });
+    json audio = {{"type", "AudioSource"}, {"loop", true}, {"playOnAwake", false}};
+    if (!s.engineClip.empty()) audio["clip"] = s.engineClip;
+    comps.insert(comps.begin() + 2, audio);
     json animator = {{"type", "Animator"}};
     if (!s.animator.empty()) animator["controller"] = s.animator;
     comps.push_back(animator);

@@ -36,7 +36,7 @@ struct BikeSetup {
     float headRadius = 0.17f;
     int bikeLayer = 9;
     // Prefabs and animation content ("" leaves them out).
-    std::string seed, boom, debris, skeleton, animator;
+    std::string seed, boom, debris, skeleton, animator, engineClip;
 };
 
 // The template tree: root "Bike" (id "bike") with children FrontWheel, BackWheel, FontW, BackW,

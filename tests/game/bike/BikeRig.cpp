@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioModule.h"
 #include "engine/core/Content.h"
 #include "engine/core/Log.h"
 #include "engine/physics/RigidBody.h"
@@ -34,7 +35,7 @@ std::vector<mf::Vec2> TraceRecorder::forcesOn(const mf::RigidBody* t, char kind)
     return out;
 }
 
-BikeRig::BikeRig(bool withGround) : previousAssetRoot_(mf::Content::assetRoot()) {
+BikeRig::BikeRig(bool withGround) : world(silentSettings()), previousAssetRoot_(mf::Content::assetRoot()) {
     mf::Content::setAssetRoot(MOTOFLIP_TEST_DIR "/game/bike/assets");
     mf::log::setQuiet(true);
     if (withGround) box("Ground", "Untagged", 8, {100, -0.5f}, {400, 1});
@@ -64,8 +65,14 @@ mf::Collider& BikeRig::farZone(const std::string& tag, int layer) {
     return *o->getComponent<mf::BoxCollider>();
 }
 
+mf::WorldSettings BikeRig::silentSettings() {
+    mf::AudioModule::useSilent();
+    return {};
+}
+
 BikeSetup BikeRig::testSetup() {
     BikeSetup s;
+    s.engineClip = "Test/engine";
     s.seed = "Test/Puff";
     s.boom = "Test/Boom";
     s.debris = "Test/Debris";

@@ -59,6 +59,7 @@ struct TraceRecorder : body::Trace {
 class BikeRig {
 public:
     explicit BikeRig(bool withGround = true);
+    static mf::WorldSettings silentSettings();  // also makes the sound silent
     ~BikeRig();
 
     mf::World world;

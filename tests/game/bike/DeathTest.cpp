@@ -29,6 +29,7 @@ TEST(BikeDeath, TheSequenceRunsInOrderAndDebrisFliesWithFixedVelocities) {
     rig.body().setVelocity({15, 0});  // the debris ignores the bike's own speed
     mf::Vec3 at = b.object().transform().position();
     mf::Ref<newBikeController> ref(&b);
+    death.calls.clear();
     b.playerDie();
 
     std::vector<std::string> expected = {"ShakeCam 0.4 1.2 2", "playSoundDie", "panelReviveTrue", "StopTime"};

@@ -56,6 +56,7 @@ protected:
         return sizes;
     }
     mf::CameraNoise& noise() { return *level_->virtualCameraNoise; }
+    size_t runningSequences() const { return world_->scheduler().sequenceCount(); }
 
     std::unique_ptr<mf::World> world_;
     mf::Ref<mf::FollowCamera> follow_;
@@ -95,17 +96,20 @@ TEST_F(CameraTest, InterruptedZoomRestartsFromItsOwnStart) {
 
     sessionUnZoomCam();
     EXPECT_NEAR(size(), 6.93f, 1e-4);
+    EXPECT_EQ(runningSequences(), 1u);
     frame(4);
     EXPECT_NEAR(size(), 6.65f, 1e-4);
 
     sessionZoomCam();
     EXPECT_TRUE(level_->isZoom);
     EXPECT_FALSE(level_->isNotZoom);
+    EXPECT_EQ(runningSequences(), 1u);
     const std::vector<float> sizes = sizesUntilSettled();
     ASSERT_EQ(sizes.size(), 29u);
     EXPECT_NEAR(sizes.front(), 5.07f, 1e-4);
     for (size_t i = 1; i < sizes.size(); ++i) EXPECT_GT(sizes[i], sizes[i - 1]) << "step " << i + 1;
     EXPECT_NEAR(size(), 7.03f, 1e-4);
+    EXPECT_EQ(runningSequences(), 0u);
 }
 
 TEST_F(CameraTest, DeathShakeSetsTheGainsAndItsStopKeepsTheFrequency) {

@@ -133,7 +133,7 @@ TEST_F(FinishTest, StarsAndCoinsFromTheClockAndTheTable) {
         EXPECT_EQ(shown(canvas->start2), c.stars >= 2) << c.clock;
         EXPECT_EQ(shown(canvas->start3), c.stars >= 3) << c.clock;
         EXPECT_EQ(Data::countCoin(), 100 + c.coins) << c.clock;
-        EXPECT_EQ(textOf(game->textCoinLC), "+" + std::to_string(c.coins));
+        EXPECT_EQ(textOf(game->textCoinLC), mf::concat("+", c.coins));
         EXPECT_EQ(textOf(game->textCoinBTBonusLC), std::to_string(2 * c.coins));
         EXPECT_EQ(textOf(game->textCoinNomal), std::to_string(100 + c.coins));
         EXPECT_EQ(Data::GetSaveStarLevel(1), c.stars);

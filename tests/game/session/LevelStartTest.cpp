@@ -58,8 +58,8 @@ TEST_F(LevelStartTest, LevelNumberPicksTheLevelOfTheOrder) {
         EXPECT_EQ(game->levelLuu, c.n);
         EXPECT_EQ(log.contains("error: "), c.logged) << c.order << " #" << c.n;
         // The label shows the number, not the name.
-        EXPECT_EQ(textOf(canvas->textLevel), "#" + std::to_string(c.n));
-        EXPECT_EQ(textOf(canvas->textLevelNB), "#" + std::to_string(c.n));
+        EXPECT_EQ(textOf(canvas->textLevel), mf::concat("#", c.n));
+        EXPECT_EQ(textOf(canvas->textLevelNB), mf::concat("#", c.n));
     }
 }
 
@@ -201,7 +201,7 @@ TEST_F(LevelStartTest, LevelFileIsPlayedWhenItsRootIsNamedLikeALevel) {
     const Case cases[] = {{"T01", "T01", false}, {"BAD", "A00", true}, {"missing", "A00", true}};
     for (const Case& c : cases) {
         LaunchOptions options;
-        options.levelFile = mf::Content::assetRoot() + "/Level/" + c.file + ".json";
+        options.levelFile = mf::concat(mf::Content::assetRoot(), "/Level/", c.file, ".json");
         installGame(world(), Data::store(), options);
         mf::log::Capture log;
         buildScene();
@@ -209,6 +209,7 @@ TEST_F(LevelStartTest, LevelFileIsPlayedWhenItsRootIsNamedLikeALevel) {
         EXPECT_EQ(game->cdm, c.played) << c.file;
         EXPECT_EQ(LevelController::instance->nameLV, c.played) << c.file;
         EXPECT_EQ(log.contains("error: "), c.logged) << c.file;
+        for (auto& l : log.lines()) std::cerr << l << "\n";
         installGame(world(), Data::store(), {});
         TearDown();
         SetUp();

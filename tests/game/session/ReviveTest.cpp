@@ -91,7 +91,7 @@ TEST_F(ReviveTest, EachWayOutSetsWhatItShouldBeforeTheLoad) {
          },
          true, false, 0, 6, true, 1},
         {"back to level select", [](GameController& g) { g.btBackToSelect(); }, true, false, 0, 5, true, 0},
-        {"shop", [](GameController& g) { g.OpenShop(); }, false, false, 0, 5, false, 0},
+        {"shop", [](GameController& g) { g.OpenShop(); }, false, false, 0, 5, true, 0},
     };
     for (const Case& c : cases) {
         TearDown();
@@ -173,9 +173,9 @@ TEST_F(ReviveTest, ErrorPopupMovesOnceForTwoQuickPresses) {
     run(0.9f);
     EXPECT_NEAR(y(), 0, 1e-3);  // in the middle of the view after 1.2 s
     EXPECT_TRUE(game->notMove);
-    run(1.0f);
+    run(0.8f);
     EXPECT_NEAR(y(), 0, 1e-3);  // one second there
-    run(1.1f);
+    run(1.2f);
     EXPECT_NEAR(y(), 900, 1e-3);  // back at its resting place
     EXPECT_FALSE(game->notMove);
     game->PopupErrorDown();

@@ -97,7 +97,9 @@ TEST(Milestones, EveryFifthFinishUpToFifty) {
         const auto milestone = finishMilestone(n);
         const bool expected = n % 5 == 0 && n <= 50;
         EXPECT_EQ(milestone.has_value(), expected) << n;
-        if (milestone) EXPECT_EQ(*milestone, n);
+        if (milestone) {
+            EXPECT_EQ(*milestone, n);
+        }
     }
 }
 

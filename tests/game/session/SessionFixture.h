@@ -60,17 +60,17 @@ public:
     bool videoIsLoaded() override { return videoReady; }
     void showVideo(std::function<void()> onRewarded, std::function<void(bool)> onClosed, const std::string& position,
                    const std::string& rewardType) override {
-        calls.push_back("showVideo(" + position + "," + rewardType + ")");
+        calls.push_back(mf::concat("showVideo(", position, ",", rewardType, ")"));
         lastReward = std::move(onRewarded);
         lastClosed = std::move(onClosed);
     }
-    void RequestRewarded(const std::string& position) override { calls.push_back("RequestRewarded(" + position + ")"); }
+    void RequestRewarded(const std::string& position) override { calls.push_back(mf::concat("RequestRewarded(", position, ")")); }
     void logEvent(const std::string& name, const nlohmann::ordered_json& parameters) override {
         events.push_back({{"name", name}, {"parameters", parameters}});
     }
     void saveDataConfigIfMissing() override {}
     bool showNewSkin(int skin) override {
-        calls.push_back("showNewSkin(" + std::to_string(skin) + ")");
+        calls.push_back(mf::concat("showNewSkin(", skin, ")"));
         return offersShow;
     }
     bool showTrySkin() override {
@@ -156,11 +156,11 @@ protected:
     // assets/Level/<file>.json
     void writeLevel(const std::string& file, LevelSpec spec = {}) {
         if (spec.rootName == "A01" && file != "A01") spec.rootName = file;
-        writeAsset("Level/" + file, levelJson(spec));
+        writeAsset(mf::concat("Level/", file), levelJson(spec));
     }
     // Plain bike stand-ins "Bike/Skin0" ...: the spawned object's name tells the skin.
     void writeBikes(int count) {
-        for (int i = 0; i < count; ++i) writeAsset("Bike/Skin" + std::to_string(i), {{"name", "Skin" + std::to_string(i)}});
+        for (int i = 0; i < count; ++i) writeAsset(mf::concat("Bike/Skin", i), {{"name", mf::concat("Skin", i)}});
     }
 
     // The persistent record, then the gameplay scene as scene 1 (rebuilt by every load of it);
@@ -217,7 +217,7 @@ protected:
         game = controller->addComponent<GameController>();
         game->cam = mainCamera;
         game->textTimeNB = text("textTimeNB");
-        for (int i = 0; i < 3; ++i) game->listBike.push_back(mf::PrefabRef{"Bike/Skin" + std::to_string(i)});
+        for (int i = 0; i < 3; ++i) game->listBike.push_back(mf::PrefabRef{mf::concat("Bike/Skin", i)});
         game->textTimeStart1 = text("textTimeStart1");
         game->textTimeStart2 = text("textTimeStart2");
         game->textTimeStart3 = text("textTimeStart3");

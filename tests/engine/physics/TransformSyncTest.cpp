@@ -1,0 +1,165 @@
+// Bodies and transforms: poses written back after each step with the rotation accumulated,
+// transforms moved by code or by a moving parent moving their bodies, platforms carrying what
+// rests on them.
+#include <cmath>
+
+#include "PhysicsFixture.h"
+#include "engine/core/Tween.h"
+
+namespace mf::test {
+namespace {
+
+using Sync = PhysicsTest;
+
+TEST_F(Sync, RotationStaysAccumulated) {
+    struct Case { float spin; int frames; float expected; };
+    const Case cases[] = {{360, 100, 720}, {-360, 100, -720}, {720, 75, 1080}, {170, 50, 170}};
+    for (const Case& c : cases) {
+        Object* o = make("spinner", {0, 0});
+        box(o, {1, 0.2f});
+        RigidBody* rb = body(o);
+        rb->setGravityScale(0);
+        rb->setAngularDrag(0);
+        rb->setAngularVelocity(c.spin);
+        step(c.frames);
+        EXPECT_NEAR(o->transform().rotation(), c.expected, 0.05f) << "spin " << c.spin;
+        EXPECT_NEAR(rb->rotation(), c.expected, 0.05f) << "spin " << c.spin;
+        world.destroy(o);
+        step();
+    }
+}
+
+TEST_F(Sync, CodeMovesTheBodyKeepingItsVelocity) {
+    Object* o = make("ball", {0, 10});
+    circle(o, 0.5f);
+    RigidBody* rb = body(o);
+    rb->setVelocity({3, 0});
+    step(10);
+    const Vec2 v = rb->velocity();
+    o->transform().setPosition(Vec2(50, 20));
+    o->transform().setRotation(30);
+    step();
+    EXPECT_NEAR(rb->position().x, 50 + v.x * kStep, 1e-3f);
+    EXPECT_NEAR(rb->velocity().x, 3, 1e-4f) << "kept its own velocity";
+    EXPECT_LT(rb->velocity().y, v.y) << "and kept falling";
+    EXPECT_NEAR(o->transform().rotation(), 30, 1e-3f);
+}
+
+// A body under a parent that code moves goes with it; its own motion comes on top and its
+// velocity stays its own.
+TEST_F(Sync, CarriedByAMovingParentKeepingItsOwnVelocity) {
+    Object* carrier = make("carrier", {0, 0});
+    Object* o = make("passenger", {1, 5}, carrier);
+    RigidBody* rb = body(o);
+    rb->setGravityScale(0);
+    rb->setLinearDrag(2);  // the carry must not be damped
+    rb->setVelocity({0, 1});
+    float ownY = 5;
+    float speed = 1;
+    for (int i = 1; i <= 40; ++i) {
+        carrier->transform().setPosition(Vec2(0.1f * i, 0));
+        step();
+        speed /= 1 + kStep * 2;
+        ownY += speed * kStep;
+        ASSERT_NEAR(o->transform().position().x, 1 + 0.1f * i, 1e-3f) << "frame " << i;
+        ASSERT_NEAR(o->transform().position().y, ownY, 1e-3f) << "frame " << i;
+        ASSERT_NEAR(rb->velocity().x, 0, 1e-3f) << "the carry is not its velocity";
+        ASSERT_NEAR(rb->velocity().y, speed, 1e-3f);
+    }
+}
+
+TEST_F(Sync, ARotatingParentTurnsItsBodiesWithIt) {
+    Object* arm = make("arm", {0, 0});
+    Object* o = make("tip", {2, 0}, arm);
+    box(o, {0.2f, 0.2f});
+    RigidBody* rb = body(o);
+    rb->setGravityScale(0);
+    for (int i = 1; i <= 45; ++i) {
+        arm->transform().setRotation(2.0f * i);
+        step();
+    }
+    EXPECT_NEAR(o->transform().rotation(), 90, 0.5f);
+    EXPECT_NEAR(o->transform().position().x, 0, 0.05f);
+    EXPECT_NEAR(o->transform().position().y, 2, 0.05f);
+    EXPECT_NEAR(rb->angularVelocity(), 0, 1e-2f);
+}
+
+// How platforms carry the bike: the rider is parented to a platform that a tween moves; it
+// stays where it stood on it, up and sideways, and rides off with its own velocity only.
+TEST_F(Sync, ParentedBodyRidesAPlatformWithoutSliding) {
+    floor(200);
+    Object* platform = make("platform", {0, 2});
+    box(platform, {4, 0.5f});  // no body of its own: it turns kinematic when moved
+    Object* crate = make("crate", {0.5f, 2.75f});
+    box(crate, {1, 1});
+    RigidBody* rb = body(crate);
+    rb->setLinearDrag(1);
+    step(60);  // settle
+    const Vec2 rest = crate->transform().position().xy() - platform->transform().position().xy();
+    crate->setParent(platform);
+    tween::moveTo(platform, {6, 5, 0}, 2).ease(Ease::Linear);
+    for (int i = 0; i < 100; ++i) {
+        step();
+        Vec2 rel = crate->transform().position().xy() - platform->transform().position().xy();
+        ASSERT_NEAR(rel.x, rest.x, 0.02f) << "frame " << i;
+        ASSERT_NEAR(rel.y, rest.y, 0.02f) << "frame " << i;
+        ASSERT_LT(rb->velocity().length(), 0.3f) << "frame " << i;
+    }
+    crate->setParent(nullptr);
+    step(5);
+    EXPECT_LT(rb->velocity().length(), 1.0f) << "released with its own velocity, not the platform's";
+}
+
+// Without parenting, a platform moved by its transform still carries a resting body by friction
+// (it moves as a kinematic body does) and pushes what is in its way.
+TEST_F(Sync, TransformMovedPlatformCarriesByFrictionAndPushes) {
+    Object* platform = make("platform", {0, 0});
+    box(platform, {20, 0.5f})->setFriction(1);
+    Object* crate = make("crate", {0, 0.75f});
+    box(crate, {1, 1})->setFriction(1);
+    body(crate);
+    Object* wall = make("pusher", {-3, 1.5f});
+    box(wall, {0.2f, 1});
+    Object* ball = make("ball", {-2, 1.5f});
+    circle(ball, 0.25f);
+    RigidBody* ballBody = body(ball);
+    ballBody->setGravityScale(0);
+    step(30);
+    tween::moveX(platform, 3, 1).ease(Ease::Linear);
+    tween::moveX(wall, 1, 1).ease(Ease::Linear);
+    step(50);
+    EXPECT_GT(crate->transform().position().x, 2.5f) << "carried along by friction";
+    EXPECT_GT(ball->transform().position().x, 1.2f) << "pushed ahead of the moving wall";
+    EXPECT_GT(ballBody->velocity().x, 1) << "the push gave it speed";
+}
+
+// Physics owns the pose of a body under another body: the parent's motion does not drag it.
+TEST_F(Sync, BodyUnderAFallingBodyKeepsItsOwnPose) {
+    Object* parent = make("parent", {0, 10});
+    box(parent, {1, 1});
+    body(parent);
+    Object* child = make("child", {3, 10}, parent);
+    box(child, {1, 1});
+    RigidBody* rb = body(child);
+    rb->setGravityScale(0);
+    step(30);
+    EXPECT_LT(parent->transform().position().y, 8.5f);
+    EXPECT_NEAR(child->transform().position().y, 10, 1e-3f);
+    EXPECT_NEAR(child->transform().position().x, 3, 1e-3f);
+    EXPECT_NEAR(rb->velocity().y, 0, 1e-4f);
+}
+
+TEST_F(Sync, KinematicBodyMovesByItsVelocity) {
+    Object* o = make("saw", {0, 0});
+    circle(o, 1);
+    RigidBody* rb = body(o, BodyType::Kinematic);
+    rb->setVelocity({2, 0});
+    rb->setAngularVelocity(-90);
+    step(50);
+    EXPECT_NEAR(o->transform().position().x, 2, 1e-3f);
+    EXPECT_NEAR(o->transform().rotation(), -90, 0.01f);
+    EXPECT_NEAR(o->transform().position().y, 0, 1e-5f) << "no gravity on a kinematic body";
+}
+
+}  // namespace
+}  // namespace mf::test

@@ -1,0 +1,166 @@
+// The ride's interface: driving controls, pause and resume, the switches, flip texts.
+#include "SessionFixture.h"
+
+#include "game/bike/newBikeController.h"
+
+namespace moto::test {
+namespace {
+
+class ControlsTest : public SessionTest {
+protected:
+    void SetUp() override {
+        SessionTest::SetUp();
+        writeLevel("A00");
+        buildScene();
+        frames(1);
+        mf::Object* o = world().createObject("bike");
+        bike = o->addComponent<newBikeController>();
+    }
+    newBikeController* bike = nullptr;
+};
+
+TEST_F(ControlsTest, PressesStartTheClockUnlessACarrierHoldsTheBike) {
+    struct Case {
+        const char* control;
+        void (GameController::*press)();
+        void (GameController::*release)();
+        bool ignoredWhileCarried;
+    };
+    const Case cases[] = {
+        {"gas", &GameController::btGasDown, &GameController::btGasUp, true},
+        {"brake", &GameController::btBrakeDown, &GameController::btBrakeUp, true},
+        {"rotate", &GameController::btRotateClockwiseDown, &GameController::btRotateClockwiseUp, false},
+        {"turn back", &GameController::btTurnBackClockwiseDown, &GameController::btTurnBackClockwiseUp, false},
+    };
+    for (bool carried : {false, true}) {
+        for (const Case& c : cases) {
+            TearDown();
+            SetUp();
+            game->bikeNotMove = carried;
+            (game->*c.press)();
+            const bool ignored = carried && c.ignoredWhileCarried;
+            EXPECT_EQ(seamless->TimeRunning, !ignored) << c.control << (carried ? " carried" : "");
+            (game->*c.release)();
+            run(0.5f);
+            EXPECT_EQ(seamless->TimeRunning, !ignored) << c.control << ": a release never stops the clock";
+        }
+    }
+}
+
+TEST_F(ControlsTest, GasReachesTheBikeAfterTheEngineSound) {
+    game->btGasDown();
+    EXPECT_EQ(bike->input, -1);
+    EXPECT_EQ(ports.count("playBG_bikeGas"), 1);
+    game->bikeNotMove = true;
+    game->btGasUp();  // releases are never ignored
+    EXPECT_EQ(bike->input, 0);
+    game->btGasDown();
+    EXPECT_EQ(bike->input, 0);
+    EXPECT_EQ(ports.count("playBG_bikeGas"), 1);
+}
+
+TEST_F(ControlsTest, WithoutABikeEveryControlDoesNothing) {
+    world().destroy(&bike->object());
+    frames(1);
+    for (auto handler : {&GameController::btGasDown, &GameController::btBrakeDown, &GameController::btRotateClockwiseDown,
+                         &GameController::btTurnBackClockwiseDown, &GameController::btGasUp, &GameController::btBrakeUp,
+                         &GameController::btRotateClockwiseUp, &GameController::btTurnBackClockwiseUp})
+        (game->*handler)();
+    EXPECT_FALSE(seamless->TimeRunning);
+    EXPECT_EQ(ports.count("playBG_bikeGas"), 0);
+}
+
+TEST_F(ControlsTest, PauseHidesTheRideAndResumeBringsItBack) {
+    Data::muteMusic(true);
+    game->btPause();
+    EXPECT_EQ(mf::Time::timeScale(), 0);
+    EXPECT_TRUE(shown(canvas->PanelPause));
+    EXPECT_FALSE(shown(canvas->btPause));
+    EXPECT_FALSE(shown(canvas->btRestart));
+    EXPECT_FALSE(shown(canvas->ListBtControll));
+    EXPECT_FALSE(shown(canvas->btTichmusic));
+    EXPECT_TRUE(shown(canvas->btTichSound));
+    game->btPlay();
+    EXPECT_EQ(mf::Time::timeScale(), 1);
+    EXPECT_FALSE(shown(canvas->PanelPause));
+    EXPECT_TRUE(shown(canvas->btPause));
+    EXPECT_TRUE(shown(canvas->btRestart));
+    EXPECT_TRUE(shown(canvas->ListBtControll));
+    EXPECT_EQ(ports.count("click"), 2);
+}
+
+TEST_F(ControlsTest, SoundSwitchClicksAfterSwitching) {
+    ports.calls.clear();
+    game->offSound();  // off
+    EXPECT_TRUE(Data::muteSound());
+    EXPECT_FALSE(shown(canvas->btTichSound));
+    game->offSound();  // on again
+    EXPECT_FALSE(Data::muteSound());
+    EXPECT_TRUE(shown(canvas->btTichSound));
+    EXPECT_EQ(ports.calls, (std::vector<std::string>{"MuteSoundFX(true)", "click", "MuteSoundFX(false)", "click"}));
+}
+
+TEST_F(ControlsTest, MusicSwitchClicksFirst) {
+    ports.calls.clear();
+    game->offMusic();
+    EXPECT_TRUE(Data::muteMusic());
+    EXPECT_FALSE(shown(canvas->btTichmusic));
+    game->offMusic();
+    EXPECT_TRUE(shown(canvas->btTichmusic));
+    EXPECT_EQ(ports.calls, (std::vector<std::string>{"click", "MuteMusic(true)", "click", "MuteMusic(false)"}));
+}
+
+TEST_F(ControlsTest, FlipTextsReplaceEachOtherAndEveryCreditCounts) {
+    writeAsset("UI/FlipText", {{"name", "FlipText"},
+                               {"components", {{{"type", "UiRect"}}}},
+                               {"children",
+                                {{{"name", "Count"}, {"components", {{{"type", "UiText"}}}}},
+                                 {{"name", "Credit"}, {"components", {{{"type", "UiText"}}}}}}}});
+    game->textFlip = mf::PrefabRef{"UI/FlipText"};
+    game->SetTextFlip(1);
+    mf::Object* first = game->textF.get();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->parent(), canvasObject);
+    EXPECT_EQ(first->children()[0]->getComponent<mf::UiText>()->text, "FLIP X 1");
+    EXPECT_EQ(first->children()[1]->getComponent<mf::UiText>()->text, "- 0.2s");
+    const mf::Vec2 at = first->getComponent<mf::UiRect>()->anchoredPosition;
+    EXPECT_GE(at.x, 320);
+    EXPECT_LT(at.x, 500);
+    EXPECT_GE(at.y, -215);
+    EXPECT_LT(at.y, 215);
+    run(1.0f);
+    game->SetTextFlip(2);
+    frames(1);
+    EXPECT_FALSE(mf::Ref<mf::Object>(first));  // replaced
+    mf::Object* second = game->textF.get();
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->children()[1]->getComponent<mf::UiText>()->text, "- 0.4s");
+    EXPECT_FLOAT_EQ(game->timeBonus, 0.6f);
+    run(2.1f);
+    EXPECT_FALSE(game->textF);  // gone after 2 s
+}
+
+TEST_F(ControlsTest, ShopShortcutLeavesForTheStartScene) {
+    seamless->touchCheckPoint = true;
+    Data::countRevive(3);
+    game->OpenShop();
+    EXPECT_EQ(Data::backToSelectLv(), 2);
+    EXPECT_EQ(Data::countRevive(), 0);
+    EXPECT_FALSE(seamless->touchCheckPoint);
+    EXPECT_EQ(ports.count("setSoundStart"), 1);
+    EXPECT_EQ(sceneAfterFrame(), 0);
+}
+
+TEST_F(ControlsTest, BackgroundPictureOfTheLevel) {
+    LevelController::instance->setBG = 1;
+    canvas->setPanelBG();
+    EXPECT_EQ(canvas->panelBG->image, "Backgrounds/bg1");
+    mf::log::Capture log;
+    LevelController::instance->setBG = 7;
+    canvas->setPanelBG();
+    EXPECT_EQ(canvas->panelBG->image, "Backgrounds/bg1");
+    EXPECT_TRUE(log.contains("setBG 7"));
+}
+
+}  // namespace
+}  // namespace moto::test

@@ -1,0 +1,134 @@
+"""The shipped levels. Each is a Track profile plus furniture, assembled into one level file:
+root "<name> <title>" with, in this order, the follow camera, the level controller (a direct
+child of the root), the spawn marker, the background, the ground, props and the finish."""
+from . import backdrop, props, themes
+from .common import comp, obj
+from .terrain import Track, ground_objects
+
+CAMERA_SIZE = 6.5
+CAMERA_SIZE_WIDE = 8.5
+SPAWN_HEIGHT = 0.95  # bike root above the ground at the spawn point
+
+
+def follow_camera():
+    return obj("CameraRig", [comp("FollowCamera", orthoSize=CAMERA_SIZE, offset=[3.0, 1.6], dampingX=0.12,
+                                  dampingY=0.35, lookAheadDistance=2.5, lookAheadSmoothing=0.6,
+                                  lookAheadFullSpeed=11, keepInView=[0.62, 0.6]),
+                             comp("CameraNoise", amplitudeGain=0, frequencyGain=1)],
+               oid="cam")
+
+
+def level_controller(limits, background):
+    t1, t2, t3 = limits
+    return obj("LevelController", [comp("LevelController", vt="spawn", cammeraAuto="cam", setBG=background,
+                                        zoomStart=False, timeStart1=t1, timeStart2=t2, timeStart3=t3,
+                                        sizeDefault=CAMERA_SIZE, sizeAfter=CAMERA_SIZE_WIDE)])
+
+
+def assemble(name, title, theme, track, limits, background, spawn_x, finish_x, extras, seed):
+    """The level document. `extras` are further objects (checkpoints, hazards, signs)."""
+    length = finish_x + 30
+    gy = track.surface_y(spawn_x)
+    fy = track.surface_y(finish_x)
+    decor = [
+        props.fence(track, spawn_x - 8, spawn_x + 6),
+        props.start_banner(spawn_x + 2.5, gy),
+        props.grass_tufts(track, theme, -10, length, seed) if theme.get("flowers") is not None else None,
+        props.rocks(track, theme, spawn_x + 10, finish_x - 5, seed + 1),
+    ]
+    children = [
+        follow_camera(),
+        level_controller(limits, background),
+        props.spawn_marker(spawn_x, gy + SPAWN_HEIGHT),
+        obj("Background", children=backdrop.backdrop(theme, length, seed)),
+        obj("Ground", children=ground_objects(track, theme, seed=seed)),
+        obj("Props", children=[d for d in decor if d] + extras),
+        props.finish_gate(finish_x, fy),
+    ]
+    return obj("%s %s" % (name, title), children=children)
+
+
+def a00():
+    """The fallback: a short, flat-ish practice ride, finished with gas alone."""
+    t = Track(-20, 0).flat(38).slope(18, 2.0).flat(10).slope(20, -2.0).flat(10)
+    t.bumps(16, 3, 0.35).flat(12).hill(22, 1.6).flat(50)
+    extras = [props.sign(30, t.surface_y(30), "GAS \u25b6")]
+    return "A00", assemble("A00", "Practice Park", themes.PRACTICE, t, (40, 28, 20), 0, 3, 120, extras, seed=100)
+
+
+def a01():
+    """Green Hills: rolling slopes, a bump row and a small table-top, finished with gas alone."""
+    t = Track(-20, 0).flat(36).slope(18, 2.5).hill(24, 2.5).flat(8).slope(24, -3.5)
+    t.bumps(20, 4, 0.45).flat(10)
+    t.mark("table").table(8, 6, 12, 1.2).flat(14).hill(30, 3.5).flat(8).slope(20, -2.0).flat(60)
+    tx = t.marks["table"][0]
+    extras = [props.sign(28, t.surface_y(28), "GO!"),
+              props.ramp_stripes(t, tx + 0.5, tx + 8)]
+    return "A01", assemble("A01", "Green Hills", themes.GREEN, t, (55, 38, 26), 1, 3, 205, extras, seed=101)
+
+
+def a02():
+    """Sunset Canyon: a jump over a small gap, a steep drop to brake on, one checkpoint."""
+    t = Track(-20, 0).flat(36).slope(20, 3.0).flat(8)
+    t.mark("kick").kicker(7, 1.3).gap(4.5, 1.0)
+    t.mark("land").slope(14, -2.5).flat(10).mark("cp").flat(14).hill(26, 4.0).flat(6).slope(16, -4.5)
+    t.flat(8).bumps(18, 3, 0.5).flat(10).slope(22, 3.0).flat(6).slope(22, -3.0).flat(60)
+    kx = t.marks["kick"][0]
+    gap_start = kx + 7
+    gap_y = t.surface_y(gap_start)
+    extras = [props.ramp_stripes(t, kx + 0.3, kx + 7),
+              props.spikes_pit(gap_start - 0.2, gap_start + 4.7, gap_y - 4.0),
+              props.sign(kx - 12, t.surface_y(kx - 12), "JUMP!"),
+              props.checkpoint("CheckPoint1", t.marks["cp"][0], t.marks["cp"][1])]
+    return "A02", assemble("A02", "Sunset Canyon", themes.DESERT, t, (70, 48, 34), 2, 3, 228, extras, seed=102)
+
+
+def a03():
+    """Pine Forest: bigger hills, a step-down, a gap, two checkpoints."""
+    t = Track(-20, 0).flat(36).slope(24, 4.0).flat(6).slope(18, -2.0).bumps(16, 3, 0.5).flat(8)
+    t.mark("cp1").flat(10).hill(30, 5.0).flat(6)
+    t.mark("kick").kicker(7, 1.4).gap(5.0, 1.5)
+    t.mark("land").slope(16, -3.0).flat(12).mark("cp2").flat(10).slope(20, 3.5).flat(4).line_to(6, -1.6)
+    t.flat(6).slope(18, -2.5).bumps(20, 4, 0.5).flat(8).hill(28, 4.0).flat(60)
+    kx = t.marks["kick"][0]
+    gap_start = kx + 7
+    gap_y = t.surface_y(gap_start)
+    extras = [props.ramp_stripes(t, kx + 0.3, kx + 7),
+              props.spikes_pit(gap_start - 0.2, gap_start + 5.2, gap_y - 4.5),
+              props.checkpoint("CheckPoint1", t.marks["cp1"][0], t.marks["cp1"][1]),
+              props.checkpoint("CheckPoint2", t.marks["cp2"][0], t.marks["cp2"][1])]
+    return "A03", assemble("A03", "Pine Forest", themes.FOREST, t, (80, 55, 40), 3, 3, 262, extras, seed=103)
+
+
+def a04():
+    """Frozen Peaks: long climbs and descents on snow, two table-tops, a checkpoint."""
+    t = Track(-20, 0).flat(36).slope(26, 5.0).flat(8).slope(24, -4.0).flat(8)
+    t.mark("t1").table(8, 8, 14, 1.4).flat(10).mark("cp").flat(10).hill(32, 5.5).flat(6).slope(20, -3.0)
+    t.bumps(22, 4, 0.55).flat(10).mark("t2").table(9, 6, 14, 1.6).flat(8).slope(24, 4.0).flat(8)
+    t.slope(24, -4.5).flat(60)
+    extras = [props.ramp_stripes(t, t.marks["t1"][0] + 0.3, t.marks["t1"][0] + 8),
+              props.ramp_stripes(t, t.marks["t2"][0] + 0.3, t.marks["t2"][0] + 9),
+              props.checkpoint("CheckPoint1", t.marks["cp"][0], t.marks["cp"][1])]
+    return "A04", assemble("A04", "Frozen Peaks", themes.SNOW, t, (90, 62, 45), 4, 3, 290, extras, seed=104)
+
+
+def a05():
+    """Autumn Valley: a gap, a step-down, a long bump row, two checkpoints."""
+    t = Track(-20, 0).flat(36).hill(26, 3.0).flat(6).slope(20, 3.0).flat(6)
+    t.mark("kick").kicker(7, 1.3).gap(4.5, 0.5)
+    t.mark("land").slope(16, -3.0).flat(10).mark("cp1").flat(10).bumps(26, 5, 0.5).flat(8)
+    t.slope(22, 4.0).flat(4).line_to(6, -1.8).flat(8).slope(20, -2.5).flat(6).mark("cp2").flat(8)
+    t.hill(30, 5.0).flat(8).table(8, 8, 14, 1.4).flat(10).slope(20, -2.0).flat(60)
+    kx = t.marks["kick"][0]
+    gap_start = kx + 7
+    gap_y = t.surface_y(gap_start)
+    extras = [props.ramp_stripes(t, kx + 0.3, kx + 7),
+              props.spikes_pit(gap_start - 0.2, gap_start + 4.7, gap_y - 4.0),
+              props.checkpoint("CheckPoint1", t.marks["cp1"][0], t.marks["cp1"][1]),
+              props.checkpoint("CheckPoint2", t.marks["cp2"][0], t.marks["cp2"][1])]
+    return "A05", assemble("A05", "Autumn Valley", themes.AUTUMN, t, (95, 66, 48), 5, 3, 300, extras, seed=105)
+
+
+LEVELS = [a00, a01, a02, a03, a04, a05]
+# Play order (the level order text joins these with "_"; level 1 plays the first).
+ORDER = ["A01", "A02", "A03", "A04", "A05"]
