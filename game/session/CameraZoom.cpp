@@ -40,7 +40,7 @@ mf::Sequence waitUnZoomCam(mf::Ref<LevelController> level) {
 
 void stopZoomSequences(LevelController& level) {
     level.stopSequence(level.uz);
-
+    level.stopSequence(level.z);
     level.uz = {};
     level.z = {};
 }

@@ -64,11 +64,6 @@ void GameController::selectLevel() {
     const int n = Data::levelSelected();
     map_load_oder = Data::Map_load_oder();
     std::string name = levelNameFor(map_load_oder, n, &arrListNameLV);
-    if (!isLevelName(name)) {
-        mf::log::error("save store key 'map_load_oder': level ", n, " names '", name.substr(0, 40),
-                       "', expected three letters or digits; playing ", kFallbackLevel);
-        name = std::string(kFallbackLevel);
-    }
 
     if (CanvasController* canvas = CanvasController::instance.get()) {
         const std::string label = mf::concat("#", n);
@@ -78,8 +73,13 @@ void GameController::selectLevel() {
 
     mf::Object* level = nullptr;
     if (const std::string& file = launchOptions().levelFile; !file.empty()) {
+        // A test level given on the command line replaces the level order's choice.
         level = createLevelFromFile(file);
         name = level ? levelNameOfRoot(level->name) : std::string(kFallbackLevel);
+    } else if (!isLevelName(name)) {
+        mf::log::error("save store key 'map_load_oder': level ", n, " names '", name.substr(0, 40),
+                       "', expected three letters or digits; playing ", kFallbackLevel);
+        name = std::string(kFallbackLevel);
     }
     if (!level) level = createLevel(name);
     if (!level && name != kFallbackLevel) {

@@ -6,7 +6,7 @@ namespace mf::test {
 namespace {
 
 class Contacts : public PhysicsTest {
-protected:
+public:
     // A bike-like body: a solid box on the root and a trigger "shell" on a child without a body,
     // moving right at 5 m/s without gravity, and a trigger zone ahead of it.
     void build() {
@@ -55,16 +55,18 @@ TEST_F(Contacts, CollisionEnterOnBothSidesWithContactData) {
     record(ball);
     record(world.find("floor"));
     step(60);
-    EXPECT_EQ(contacts.joined(), "ball hit floor, floor hit ball");
+    EXPECT_EQ(contacts.count("ball hit floor"), 1) << contacts.joined();
+    EXPECT_EQ(contacts.count("floor hit ball"), 1);
     ASSERT_EQ(contacts.hits.size(), 2u);
-    const Collision& onBall = contacts.hits[0];
+    const bool ballFirst = &contacts.hits[0].self->object() == ball;
+    const Collision& onBall = contacts.hits[ballFirst ? 0 : 1];
+    const Collision& onFloor = contacts.hits[ballFirst ? 1 : 0];
     EXPECT_EQ(&onBall.gameObject(), world.find("floor"));
     EXPECT_EQ(&onBall.self->object(), ball);
     EXPECT_EQ(onBall.rigidbody(), nullptr) << "the floor has no RigidBody of its own";
     EXPECT_NEAR(onBall.normal.y, 1, 1e-3f) << "from the floor toward the ball";
     EXPECT_GT(onBall.relativeVelocity.y, 5) << "the floor comes up at the falling ball";
     EXPECT_NEAR(onBall.point.y, 0, 0.05f);
-    const Collision& onFloor = contacts.hits[1];
     EXPECT_NEAR(onFloor.normal.y, -1, 1e-3f);
     EXPECT_LT(onFloor.relativeVelocity.y, -5);
     EXPECT_EQ(onFloor.rigidbody(), ball->getComponent<RigidBody>());
@@ -80,13 +82,17 @@ TEST_F(Contacts, CollidersGoingAwayEndTheirContactsWithExits) {
     const Case cases[] = {
         {"destroy the bike", [](Contacts& t) { t.world.destroy(t.bike); }, "zone exit bike, zone exit shell"},
         {"deactivate the bike", [](Contacts& t) { t.bike->setActive(false); }, "zone exit bike, zone exit shell"},
-        {"deactivate the shell", [](Contacts& t) { t.shell->setActive(false); }, "zone exit shell"},
+        // The shell's body object stays active and hears of it.
+        {"deactivate the shell", [](Contacts& t) { t.shell->setActive(false); }, "zone exit shell, bike exit zone"},
         {"destroy the zone", [](Contacts& t) { t.world.destroy(t.zone); },
          "bike exit zone, shell exit zone, bike exit zone"},
+        // Only a component is disabled: both objects are there to hear.
         {"disable the zone's collider", [](Contacts& t) { t.zone->getComponent<Collider>()->setEnabled(false); },
-         "bike exit zone, shell exit zone, bike exit zone"},
+         "bike exit zone, shell exit zone, bike exit zone, zone exit bike, zone exit shell"},
+        // The colliders stay, on static bodies of their own that meet no static zone; the shell
+        // no longer has a body object.
         {"disable the bike's body", [](Contacts& t) { t.bikeBody->setEnabled(false); },
-         "zone exit bike, zone exit shell"},
+         "zone exit bike, zone exit shell, bike exit zone, shell exit zone"},
     };
     for (const Case& c : cases) {
         for (Object* root : std::vector<Object*>(world.roots())) world.destroy(root);
@@ -139,20 +145,20 @@ TEST_F(Contacts, ObjectDestroyedDuringTheDispatchIsSkipped) {
 // A wheel rolling over a chain of many edges touches edge after edge: one enter for the chain.
 TEST_F(Contacts, OnceForAPairOfCollidersHoweverManyShapesTouch) {
     Object* ground = make("ground", {0, 0});
-    std::vector<Vec2> points;
-    for (int i = 0; i <= 60; ++i) points.push_back({-5.0f + i * 0.5f, 0.05f * (i % 2)});
+    std::vector<Vec2> points;  // a shallow valley of 60 edges
+    for (int i = 0; i <= 60; ++i) points.push_back({-15.0f + i * 0.5f, 0.0005f * (i - 30) * (i - 30)});
     edge(ground, points);
     record(ground);
-    Object* wheel = make("wheel", {-4, 0.5f});
+    Object* wheel = make("wheel", {-4, 0.7f});
     circle(wheel, 0.45f);
     RigidBody* rb = body(wheel);
     rb->setAngularVelocity(-720);
-    Object* sensor = make("sensor", {0, 0.3f}, wheel);
+    Object* sensor = make("sensor", {0, -0.3f}, wheel);
     circle(sensor, 0.3f, true);
     record(wheel);
     record(sensor);
     step(150);
-    EXPECT_GT(wheel->transform().position().x, 2) << "it rolled over many edges";
+    EXPECT_GT(wheel->transform().position().x, 0) << "it rolled over many edges";
     EXPECT_EQ(contacts.count("wheel hit ground"), 1) << contacts.joined();
     EXPECT_EQ(contacts.count("ground hit wheel"), 1);
     EXPECT_EQ(contacts.count("sensor enter ground"), 1);

@@ -48,7 +48,7 @@ private:
 };
 
 class PhysicsTest : public ::testing::Test {
-protected:
+public:
     void SetUp() override { log::setQuiet(true); }
     void TearDown() override { log::setQuiet(false); }
 
@@ -57,9 +57,10 @@ protected:
         for (int i = 0; i < frames; ++i) world.frame(kStep);
     }
 
+    // `position` is local to the parent when there is one.
     Object* make(const std::string& name, Vec2 position, Object* parent = nullptr) {
         Object* o = world.createObject(name, parent);
-        o->transform().setPosition(position);
+        o->transform().setLocalPosition(Vec3(position, 0));
         return o;
     }
     RigidBody* body(Object* o, BodyType type = BodyType::Dynamic) {

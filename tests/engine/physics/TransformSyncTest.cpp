@@ -138,7 +138,7 @@ TEST_F(Sync, BodyUnderAFallingBodyKeepsItsOwnPose) {
     Object* parent = make("parent", {0, 10});
     box(parent, {1, 1});
     body(parent);
-    Object* child = make("child", {3, 10}, parent);
+    Object* child = make("child", {3, 0}, parent);
     box(child, {1, 1});
     RigidBody* rb = body(child);
     rb->setGravityScale(0);

@@ -9,28 +9,48 @@ static BikeSetup setupFromEnv() {
     BikeSetup s = BikeRig::testSetup();
     if (auto* v = getenv("INERTIA")) s.bodyInertia = atof(v);
     if (auto* v = getenv("COMY")) s.bodyCenterOfMass.y = atof(v);
+    if (auto* v = getenv("COMX")) s.bodyCenterOfMass.x = atof(v);
     if (auto* v = getenv("ANCHORY")) { s.frontAnchor.y = s.backAnchor.y = atof(v); }
+    if (auto* v = getenv("ANCHORX")) { s.frontAnchor.x = atof(v); s.backAnchor.x = -atof(v); }
     if (auto* v = getenv("FRICTION")) s.wheelFriction = atof(v);
     if (auto* v = getenv("ADRAG")) s.bodyAngularDrag = atof(v);
     return s;
 }
 TEST(Tune, Drive) {
     BikeRig rig;
+    rig.world.roots()[0]->getComponent<mf::BoxCollider>()->setFriction(getenv("GROUNDF") ? atof(getenv("GROUNDF")) : 1.0f);
     auto& b = rig.spawn({0, 0.8f}, setupFromEnv());
     rig.settle();
     b.btGasDown();
+    float reach = -1;
     for (int i = 1; i <= 300; ++i) {
         rig.steps(1);
         if (b.isDie) { printf("died %s\n", bikeRunStats().deathCause.c_str()); return; }
-        if (i % 10 == 0) printf("t=%.2f vx=%.2f wB=%.0f wF=%.0f ang=%.1f ground=%d die=%d\n", i * 0.02, rig.body().velocity().x, rig.back().angularVelocity(), rig.front().angularVelocity(), b.bodyAngle(), b.isGround, b.isDie);
-        if (b.isDie) break;
+        if (reach < 0 && rig.body().velocity().x >= 0.95f * 1500 * 3.14159f / 180 * 0.45f) reach = i * 0.02f;
     }
+    printf("reach %.2f top %.2f\n", reach, rig.body().velocity().x);
     b.btGasUp();
     b.btBrakeDown();
-    for (int i = 1; i <= 200 && !b.isDie; ++i) {
+    float minAng = 0; float stop = -1;
+    for (int i = 1; i <= 200; ++i) {
         rig.steps(1);
-        if (b.isDie) { printf("died %s\n", bikeRunStats().deathCause.c_str()); break; }
-        if (i % 5 == 0) printf("brake t=%.2f vx=%.2f ang=%.1f w=%.0f dragF=%.1f die=%d\n", i * 0.02, rig.body().velocity().x, b.bodyAngle(), rig.body().angularVelocity(), rig.front().linearDrag(), b.isDie);
+        if (b.isDie) { printf("brake died at %.2f %s\n", i*0.02, bikeRunStats().deathCause.c_str()); return; }
+        minAng = std::min(minAng, b.bodyAngle());
+        if (stop < 0 && std::fabs(rig.body().velocity().x) < 0.1f) stop = i * 0.02f;
     }
+    printf("brake minAngle %.1f stop %.2f final angle %.1f\n", minAng, stop, b.bodyAngle());
+}
+TEST(Tune, AirLean) {
+    BikeRig rig(false);
+    auto& b = rig.spawn({0, 50}, setupFromEnv());
+    rig.steps(1);
+    b.btRotateClockwiseDown();
+    for (int i = 1; i <= 15; ++i) { rig.steps(1); printf("%d:%.0f ", i, rig.body().angularVelocity()); }
+    printf("\n");
+    b.btRotateClockwiseUp();
+    rig.steps(25);
+    b.btTurnBackClockwiseDown();
+    for (int i = 1; i <= 25; ++i) { rig.steps(1); printf("%d:%.0f ", i, rig.body().angularVelocity()); }
+    printf("\n");
 }
 }

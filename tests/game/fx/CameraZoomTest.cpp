@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Scheduler.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraNoise.h"

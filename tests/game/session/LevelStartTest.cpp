@@ -209,7 +209,6 @@ TEST_F(LevelStartTest, LevelFileIsPlayedWhenItsRootIsNamedLikeALevel) {
         EXPECT_EQ(game->cdm, c.played) << c.file;
         EXPECT_EQ(LevelController::instance->nameLV, c.played) << c.file;
         EXPECT_EQ(log.contains("error: "), c.logged) << c.file;
-        for (auto& l : log.lines()) std::cerr << l << "\n";
         installGame(world(), Data::store(), {});
         TearDown();
         SetUp();

@@ -36,6 +36,8 @@ def assemble(name, title, theme, track, limits, background, spawn_x, finish_x, e
         props.grass_tufts(track, theme, -10, length, seed) if theme.get("flowers") is not None else None,
         props.rocks(track, theme, spawn_x + 10, finish_x - 5, seed + 1),
     ]
+    x_first = track.sections[0][0][0]
+    x_last = track.sections[-1][-1][0]
     children = [
         follow_camera(),
         level_controller(limits, background),
@@ -44,6 +46,8 @@ def assemble(name, title, theme, track, limits, background, spawn_x, finish_x, e
         obj("Ground", children=ground_objects(track, theme, seed=seed)),
         obj("Props", children=[d for d in decor if d] + extras),
         props.finish_gate(finish_x, fy),
+        props.end_wall("WallStart", x_first + 0.6, track.sections[0][0][1], theme, facing_right=True),
+        props.end_wall("WallEnd", x_last - 0.6, track.sections[-1][-1][1], theme, facing_right=False),
     ]
     return obj("%s %s" % (name, title), children=children)
 
@@ -53,7 +57,7 @@ def a00():
     t = Track(-20, 0).flat(38).slope(18, 2.0).flat(10).slope(20, -2.0).flat(10)
     t.bumps(16, 3, 0.35).flat(12).hill(22, 1.6).flat(50)
     extras = [props.sign(30, t.surface_y(30), "GAS \u25b6")]
-    return "A00", assemble("A00", "Practice Park", themes.PRACTICE, t, (40, 28, 20), 0, 3, 120, extras, seed=100)
+    return "A00", assemble("A00", "Practice Park", themes.PRACTICE, t, (40, 28, 20), 0, 3, t.end[0] - 40, extras, seed=100)
 
 
 def a01():
@@ -64,7 +68,7 @@ def a01():
     tx = t.marks["table"][0]
     extras = [props.sign(28, t.surface_y(28), "GO!"),
               props.ramp_stripes(t, tx + 0.5, tx + 8)]
-    return "A01", assemble("A01", "Green Hills", themes.GREEN, t, (55, 38, 26), 1, 3, 205, extras, seed=101)
+    return "A01", assemble("A01", "Green Hills", themes.GREEN, t, (55, 38, 26), 1, 3, t.end[0] - 40, extras, seed=101)
 
 
 def a02():
@@ -80,7 +84,7 @@ def a02():
               props.spikes_pit(gap_start - 0.2, gap_start + 4.7, gap_y - 4.0),
               props.sign(kx - 12, t.surface_y(kx - 12), "JUMP!"),
               props.checkpoint("CheckPoint1", t.marks["cp"][0], t.marks["cp"][1])]
-    return "A02", assemble("A02", "Sunset Canyon", themes.DESERT, t, (70, 48, 34), 2, 3, 228, extras, seed=102)
+    return "A02", assemble("A02", "Sunset Canyon", themes.DESERT, t, (70, 48, 34), 2, 3, t.end[0] - 40, extras, seed=102)
 
 
 def a03():
@@ -97,7 +101,7 @@ def a03():
               props.spikes_pit(gap_start - 0.2, gap_start + 5.2, gap_y - 4.5),
               props.checkpoint("CheckPoint1", t.marks["cp1"][0], t.marks["cp1"][1]),
               props.checkpoint("CheckPoint2", t.marks["cp2"][0], t.marks["cp2"][1])]
-    return "A03", assemble("A03", "Pine Forest", themes.FOREST, t, (80, 55, 40), 3, 3, 262, extras, seed=103)
+    return "A03", assemble("A03", "Pine Forest", themes.FOREST, t, (80, 55, 40), 3, 3, t.end[0] - 40, extras, seed=103)
 
 
 def a04():
@@ -109,7 +113,7 @@ def a04():
     extras = [props.ramp_stripes(t, t.marks["t1"][0] + 0.3, t.marks["t1"][0] + 8),
               props.ramp_stripes(t, t.marks["t2"][0] + 0.3, t.marks["t2"][0] + 9),
               props.checkpoint("CheckPoint1", t.marks["cp"][0], t.marks["cp"][1])]
-    return "A04", assemble("A04", "Frozen Peaks", themes.SNOW, t, (90, 62, 45), 4, 3, 290, extras, seed=104)
+    return "A04", assemble("A04", "Frozen Peaks", themes.SNOW, t, (90, 62, 45), 4, 3, t.end[0] - 40, extras, seed=104)
 
 
 def a05():
@@ -126,7 +130,7 @@ def a05():
               props.spikes_pit(gap_start - 0.2, gap_start + 4.7, gap_y - 4.0),
               props.checkpoint("CheckPoint1", t.marks["cp1"][0], t.marks["cp1"][1]),
               props.checkpoint("CheckPoint2", t.marks["cp2"][0], t.marks["cp2"][1])]
-    return "A05", assemble("A05", "Autumn Valley", themes.AUTUMN, t, (95, 66, 48), 5, 3, 300, extras, seed=105)
+    return "A05", assemble("A05", "Autumn Valley", themes.AUTUMN, t, (95, 66, 48), 5, 3, t.end[0] - 40, extras, seed=105)
 
 
 LEVELS = [a00, a01, a02, a03, a04, a05]

@@ -2,7 +2,7 @@
 import math
 import random
 
-from .common import (LAYER_DEFAULT, circle, comp, gradient, inked, line, obj, poly, rect, rrect, shade)
+from .common import (LAYER_DEFAULT, LAYER_GROUND, circle, comp, gradient, inked, line, obj, poly, rect, rrect, shade)
 
 O_BEHIND = -60    # behind the bike, in front of the ground's back
 O_PROP = -40
@@ -150,6 +150,20 @@ def fence(track, x0, x1, color="#a8794a"):
         prev = (x, y)
         x += 1.6
     return obj("Fence", shapes)
+
+
+def end_wall(name, x, y, theme, facing_right):
+    """A rock face at an end of the track that the bike cannot pass."""
+    d = 1 if facing_right else -1
+    face = [(0, -1), (0, 14)]
+    rock = [(-d * 0.2, -1.5), (d * 0.5, -0.5), (d * 0.9, 2.0), (d * 0.6, 4.5), (d * 1.1, 7.0), (d * 0.7, 10.0),
+            (d * 1.0, 14.5), (-d * 4.0, 14.5), (-d * 4.0, -1.5)]
+    shade_pts = [(d * 0.5, -0.5), (d * 0.9, 2.0), (d * 0.6, 4.5), (d * 1.1, 7.0), (d * 0.7, 10.0), (d * 1.0, 14.5),
+                 (d * 0.3, 14.5), (d * 0.1, 10.0), (d * 0.2, 6.5), (0, 3.0)]
+    return obj(name, [comp("EdgeCollider", points=[list(p) for p in face], twoSided=True, friction=0.6),
+                      inked(poly(rock, theme["stone"], O_PROP + 5), 0.04),
+                      poly(shade_pts, shade(theme["stone"], 1.15), O_PROP + 6)],
+               position=[x, y], layer=LAYER_GROUND)
 
 
 def spawn_marker(x, y):
