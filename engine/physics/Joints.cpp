@@ -114,12 +114,14 @@ bool finiteOr(const Component& c, float v, const char* what) {
 }  // namespace
 
 b2Joint* HingeJoint::create(b2Body* own, b2Body* other, Vec2 localAnchorOwn, Vec2 localAnchorOther) {
+    // Box2D measures body B against body A: B is this body, so the angle, the speed and the motor
+    // are this body's turn relative to the one that holds it.
     b2RevoluteJointDef def;
-    def.bodyA = own;
-    def.bodyB = other;
-    def.localAnchorA = toB2(localAnchorOwn);
-    def.localAnchorB = toB2(localAnchorOther);
-    def.referenceAngle = other->GetAngle() - own->GetAngle();
+    def.bodyA = other;
+    def.bodyB = own;
+    def.localAnchorA = toB2(localAnchorOther);
+    def.localAnchorB = toB2(localAnchorOwn);
+    def.referenceAngle = own->GetAngle() - other->GetAngle();
     def.collideConnected = enableCollision;
     def.enableLimit = useLimits;
     def.lowerAngle = std::min(lowerAngle, upperAngle) * kDeg2Rad;

@@ -5,9 +5,12 @@
 //
 // Conventions: `anchor` is in this object's local space; `connectedAnchor` in the connected
 // object's local space (world space without a connected body), and is worked out from `anchor`
-// when `autoConfigureConnectedAnchor` is set. Angles are the connected body's rotation relative to
-// this one, in degrees from where they stood when the joint was made; speeds are in degrees per
-// second with the same sign; the motor drives that relative speed.
+// when `autoConfigureConnectedAnchor` is set. Angles are in degrees from where the bodies stood
+// when the joint was made, speeds in degrees per second, counter-clockwise positive:
+//   HingeJoint: this body's turn relative to the connected one (or to the world); put it on the
+//               part that turns (a wheel joined to the frame) and the motor spins that part.
+//   WheelJoint: put it on the chassis with the wheel as connectedBody; the axis is the chassis's,
+//               and the speed and the motor are the wheel's spin relative to the chassis.
 //
 // Content fields (both): connectedBody (component ref), anchor, connectedAnchor,
 // autoConfigureConnectedAnchor (true), enableCollision (false).
@@ -65,8 +68,8 @@ public:
     void setMaxMotorTorque(float torque);
     void setLimits(float lowerDegrees, float upperDegrees);
 
-    float jointAngle() const;  // degrees
-    float jointSpeed() const;  // degrees per second
+    float jointAngle() const;  // degrees, this body relative to the connected one
+    float jointSpeed() const;  // degrees per second, likewise
 
 protected:
     b2Joint* create(b2Body* own, b2Body* other, Vec2 localAnchorOwn, Vec2 localAnchorOther) override;
@@ -93,7 +96,7 @@ public:
     void setMaxMotorTorque(float torque);
 
     float jointSpeed() const;        // wheel's spin relative to this body, degrees per second
-    float jointTranslation() const;  // along the axis, metres
+    float jointTranslation() const;  // of the wheel along the axis, metres (up the axis is positive)
 
 protected:
     b2Joint* create(b2Body* own, b2Body* other, Vec2 localAnchorOwn, Vec2 localAnchorOther) override;

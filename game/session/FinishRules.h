@@ -4,8 +4,6 @@
 
 namespace moto {
 
-struct DataCoinLC;
-
 // Stars from the whole seconds of the clock against the whole parts of the three limits, each
 // test strict: under limit 3 three stars, under 2 two, under 1 one, else none.
 int starsFor(float clockWholeSeconds, float timeStart1, float timeStart2, float timeStart3);

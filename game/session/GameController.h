@@ -18,7 +18,8 @@
 //   flower             prefab       the finish effect
 //   popupError         UiRect       the no-video notice; anchored at the middle of a full-screen
 //                                   parent, so that anchored y 0 is the middle of the view
-//   positionT          UiRect       its resting place (its anchored y, out of view)
+//   positionT          UiRect       its resting place: its anchored y, out of view, in the same
+//                                   parent and anchors as popupError
 //   canvasMain         Canvas       the interface canvas (flip texts are created in it)
 //   textFlip           prefab       the flip text: a root with a UiRect (centre anchors) and two
 //                                   child objects with a UiText each

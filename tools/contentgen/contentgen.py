@@ -11,7 +11,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from cg import bike, fx  # noqa: E402
+from cg import bike, fx, hud, levels, scenes, sprites  # noqa: E402
 from cg.common import write_json  # noqa: E402
 from cg.palettes import PALETTES  # noqa: E402
 
@@ -28,11 +28,27 @@ def write_fx():
     write_json("assets/Fx/SmokePuff.json", fx.smoke_puff(dark=False))
     write_json("assets/Fx/SmokePuffDark.json", fx.smoke_puff(dark=True))
     write_json("assets/Fx/Boom.json", fx.boom())
+    write_json("assets/Fx/Flower.json", fx.flower())
+
+
+def write_levels():
+    for make in levels.LEVELS:
+        name, doc = make()
+        write_json("assets/Level/%s.json" % name, doc)
+
+
+def write_scenes():
+    write_json("assets/Scenes/Start.json", scenes.start_scene())
+    write_json("assets/Scenes/Gameplay.json", scenes.gameplay_scene())
+    write_json("assets/UI/FlipText.json", hud.flip_text())
 
 
 def main():
+    sprites.write_all(force="--images" in sys.argv)
     write_fx()
     write_bikes()
+    write_levels()
+    write_scenes()
 
 
 if __name__ == "__main__":

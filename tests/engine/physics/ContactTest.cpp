@@ -153,8 +153,8 @@ TEST_F(Contacts, OnceForAPairOfCollidersHoweverManyShapesTouch) {
     circle(wheel, 0.45f);
     RigidBody* rb = body(wheel);
     rb->setAngularVelocity(-720);
-    Object* sensor = make("sensor", {0, -0.3f}, wheel);
-    circle(sensor, 0.3f, true);
+    Object* sensor = make("sensor", {0, 0}, wheel);  // turns with the wheel: centred, larger
+    circle(sensor, 0.6f, true);
     record(wheel);
     record(sensor);
     step(150);

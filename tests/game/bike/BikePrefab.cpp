@@ -55,6 +55,9 @@ json bikePrefab(const BikeSetup& s) {
         {{"type", "BoxCollider"}, {"size", vec(s.bodySize)}, {"friction", s.bodyFriction}},
         controller,
     });
+    if (s.skidRadius > 0)
+        for (mf::Vec2 at : {s.noseSkid, s.tailSkid})
+            comps.push_back({{"type", "CircleCollider"}, {"radius", s.skidRadius}, {"offset", vec(at)}, {"friction", s.skidFriction}});
     json audio = {{"type", "AudioSource"}, {"loop", true}, {"playOnAwake", false}};
     if (!s.engineClip.empty()) audio["clip"] = s.engineClip;
     comps.insert(comps.begin() + 2, audio);

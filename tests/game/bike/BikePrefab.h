@@ -19,6 +19,13 @@ struct BikeSetup {
     float bodyDrag = 1;
     float bodyAngularDrag = 0.05f;
     float bodyFriction = 0.4f;
+    // Skids ahead of the front wheel and behind the back wheel: they meet the ground when the
+    // bike pitches past about 30 degrees on its wheels, so a stoppie or a wheelie rests on them
+    // instead of tipping over (radius 0: none).
+    mf::Vec2 noseSkid{1.35f, -0.45f};
+    mf::Vec2 tailSkid{-1.35f, -0.45f};
+    float skidRadius = 0.08f;
+    float skidFriction = 0.6f;
     // Wheels.
     float wheelRadius = 0.45f;
     float wheelMass = 1;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <set>
 
+#include "engine/audio/ClipFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "game/save/Data.h"
@@ -324,6 +325,26 @@ TEST_F(MusicTest, HooksWithoutMusicDoNothing) {
     music::PlaySoundCoin();
     music::PlaySoundCheckPoint();
     music::playSoundDie();
+}
+
+// The clip names the component plays by default are files the game ships (soundgen's output).
+TEST(MusicClips, EveryDefaultClipIsAShippedFile) {
+    const std::string previousRoot = mf::Content::assetRoot();
+    mf::Content::setAssetRoot(MOTOFLIP_SOURCE_ASSETS);
+    const mf::TypeInfo* type = mf::Registry::instance().find("MusicBackground");
+    ASSERT_NE(type, nullptr);
+    MusicBackground defaults;
+    int clips = 0;
+    for (const mf::FieldInfo& field : type->fields) {
+        if (field.kind != mf::FieldKind::String) continue;
+        const std::string path = field.get(defaults).get<std::string>();
+        if (path.empty()) continue;  // the last choices start empty
+        ++clips;
+        std::string error;
+        EXPECT_FALSE(mf::clipfile::resolve(path, error).empty()) << field.name << ": " << error;
+    }
+    EXPECT_EQ(clips, 23);
+    mf::Content::setAssetRoot(previousRoot);
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ protected:
 
 TEST_F(LevelObjectsTest, CheckpointLampsChaseInOrder) {
     CheckPoint* c = checkpoint(3);
-    frames(1);
+    run(0.1f);  // looked at halfway through each 0.2 s step
     std::vector<std::string> seen{lamps(*c)};
     for (int step = 0; step < 4; ++step) {
         run(0.2f);
@@ -57,7 +57,7 @@ TEST_F(LevelObjectsTest, CheckpointLampsChaseInOrder) {
 TEST_F(LevelObjectsTest, CheckpointChaseStopsAtTheFirstMissingLamp) {
     CheckPoint* two = checkpoint(2);
     CheckPoint* gap = checkpoint(3);
-    world().destroy(&gap->listI[1]->object());
+    gap->listI[1].reset();
     frames(1);
     run(1.0f);
     EXPECT_EQ(lamps(*two), "X.");

@@ -63,3 +63,22 @@ def boom():
 
 def debris_life():
     return life(life=3.2, fadeOut=1.0, spread=0.1)
+
+
+def flower():
+    """The finish celebration, spawned below the view three times: confetti shot up that tumbles and fades."""
+    colors = ["#ff4a6a", "#ffd23a", "#36c25a", "#38b6f0", "#8a3ce0", "#ff8a3d", "#ffffff"]
+    kids = []
+    for i in range(28):
+        a = math.radians(62 + (i * 37) % 56)
+        speed = 12 + (i * 7) % 6
+        side = -1 if i % 2 else 1
+        c = colors[i % len(colors)]
+        shape = (poly([(-0.14, -0.08), (0.14, -0.08), (0.14, 0.08), (-0.14, 0.08)], c, O_BOOM)
+                 if i % 3 else circle(0.1, c, O_BOOM))
+        kids.append(obj("bit%d" % i, [shape, life(life=2.6, fadeOut=0.8, velocity=[side * math.cos(a) * speed * 0.6,
+                                                                                  math.sin(a) * speed],
+                                                   acceleration=[0, -9], spin=360 * side, spread=0.45,
+                                                   delay=(i % 4) * 0.05)],
+                        position=[side * (i % 5) * 0.6, 0]))
+    return obj("Flower", [life(life=2.9, fadeOut=0)], kids)

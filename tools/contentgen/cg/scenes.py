@@ -26,6 +26,6 @@ def gameplay_scene():
                  position=[0, 0], oid="mainCamera")
     return {"objects": [
         camera,
-        obj("GameController", [controller]),
+        obj("GameController", [controller], oid=hud.GC),
         ui.canvas,
     ]}

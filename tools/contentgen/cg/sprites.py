@@ -92,9 +92,51 @@ def icons():
     }
 
 
+def _rgb(h):
+    h = h.lstrip("#")
+    return tuple(int(h[i:i + 2], 16) for i in (0, 2, 4))
+
+
+def landscape(path, theme, seed, width=320, height=96):
+    """A small picture of a level's scenery (the pause panel shows it)."""
+    top, bottom = _rgb(theme["sky_top"]), _rgb(theme["sky_bottom"])
+    layers = [(_rgb(theme["mountain"]), lambda x: 0.52 + 0.22 * abs(math.sin(x * 5.1 + seed)) ** 0.8
+               + 0.08 * math.sin(x * 13 + seed * 2)),
+              (_rgb(theme["hill"]), lambda x: 0.34 + 0.07 * math.sin(x * 7 + seed * 3) + 0.03 * math.sin(x * 19)),
+              (_rgb(theme["hill_near"]), lambda x: 0.22 + 0.05 * math.sin(x * 9 + seed)),
+              (_rgb(theme["grass"]), lambda x: 0.12 + 0.02 * math.sin(x * 11 + seed * 5))]
+    rows = []
+    for j in range(height):
+        row = bytearray(width * 4)
+        for i in range(width):
+            acc = [0, 0, 0]
+            for sj in (0.25, 0.75):
+                for si in (0.25, 0.75):
+                    x = (i + si) / width
+                    y = 1 - (j + sj) / height
+                    t = y
+                    col = tuple(bottom[k] + (top[k] - bottom[k]) * t for k in range(3))
+                    for c, f in layers:
+                        if y < f(x):
+                            col = c
+                    for k in range(3):
+                        acc[k] += col[k]
+            for k in range(3):
+                row[i * 4 + k] = int(acc[k] / 4 + 0.5)
+            row[i * 4 + 3] = 255
+        rows.append(row)
+    png.write_png(path, width, height, rows)
+
+
 def write_all(force=False):
+    from . import themes
     folder = os.path.join(ASSETS, "Sprites")
     os.makedirs(folder, exist_ok=True)
+    for i, theme in enumerate([themes.PRACTICE, themes.GREEN, themes.DESERT, themes.FOREST, themes.SNOW,
+                               themes.AUTUMN]):
+        path = os.path.join(folder, "bg_%d.png" % i)
+        if force or not os.path.exists(path):
+            landscape(path, theme, i + 1)
     for name, (size, layers) in icons().items():
         path = os.path.join(folder, name + ".png")
         if force or not os.path.exists(path):
