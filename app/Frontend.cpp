@@ -31,6 +31,7 @@ public:
         world_.module<mf::AudioModule>();
         world_.module<mf::RenderModule>().setDrawingEnabled(false);
         world_.module<mf::UiModule>().setWindowSize(1920, 1080);
+        world_.module<mf::UiModule>().setScriptErrorsLogged(false);
         return true;
     }
     float beginFrame() override { return options_.frameTime; }
@@ -58,7 +59,8 @@ public:
         world_.module<mf::AudioModule>();
         auto& render = world_.module<mf::RenderModule>();
         render.setDrawingEnabled(true);
-        world_.module<mf::UiModule>();  // draws itself through the render module
+        // Draws itself through the render module; the runner reports unmatched script events.
+        world_.module<mf::UiModule>().setScriptErrorsLogged(false);
         resize();
         last_ = std::chrono::steady_clock::now();
         return true;

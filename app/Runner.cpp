@@ -30,6 +30,11 @@ void applyPrefs(mf::Preferences& store, const Options& options) {
     if (options.level) store.setInt("levelSelect", *options.level);
 }
 
+void reportUnmatched(const ScriptEvent& e) {
+    const char* verb = e.action == ScriptEvent::Action::Click ? "click" : (e.action == ScriptEvent::Action::Down ? "press" : "release");
+    mf::log::error("script: at ", e.time, " s nothing named '", e.name, "' could be found to ", verb);
+}
+
 }  // namespace
 
 int run(const Options& options) {
@@ -66,6 +71,7 @@ int run(const Options& options) {
     world->loadSceneNow(0);
 
     size_t nextEvent = 0;
+    std::vector<ScriptEvent> waiting;
     double elapsed = 0;  // unscaled seconds of this run: scripts go on through a pause
     long long frames = 0;
     bool failed = false;
@@ -74,7 +80,18 @@ int run(const Options& options) {
         if (options.maxSeconds && elapsed >= *options.maxSeconds - 1e-9) break;
         while (nextEvent < script.size() && script[nextEvent].time <= elapsed + 1e-9) {
             const ScriptEvent& e = script[nextEvent++];
-            if (!frontend->scriptEvent(e)) mf::log::error("script: nothing named '", e.name, "' to ", e.action == ScriptEvent::Action::Click ? "click" : (e.action == ScriptEvent::Action::Down ? "press" : "release"));
+            // A newer event for the same name supersedes one still waiting for its target.
+            for (auto it = waiting.begin(); it != waiting.end();) {
+                if (it->name == e.name) { reportUnmatched(*it); it = waiting.erase(it); }
+                else ++it;
+            }
+            waiting.push_back(e);
+        }
+        // The target may not exist yet (the gameplay scene loads after the first frame): an
+        // event waits until it finds it.
+        for (auto it = waiting.begin(); it != waiting.end();) {
+            if (frontend->scriptEvent(*it)) it = waiting.erase(it);
+            else ++it;
         }
         float dt = frontend->beginFrame();
         if (frontend->quitRequested()) break;
@@ -86,6 +103,7 @@ int run(const Options& options) {
             if (!frontend->screenshot(options.screenshotFile)) failed = true;
         }
     }
+    for (const auto& e : waiting) reportUnmatched(e);
     world->quit();
 
     if (options.headless) {

@@ -62,6 +62,8 @@ public:
     bool pressByName(std::string_view name);
     bool releaseByName(std::string_view name);  // a release over the button: it clicks
     bool clickByName(std::string_view name);
+    // The headless runner retries a scripted event until its target exists: no log per try.
+    void setScriptErrorsLogged(bool logged) { scriptErrorsLogged_ = logged; }
     // Every held control lets go without a click (focus lost, app sent to the background).
     void releaseAll();
 
@@ -134,7 +136,9 @@ private:
     // The layout, rebuilt only when a handler or the input step may have changed the interface.
     const UiLayout& current();
 
+    template <class... A> void scriptError(A&&... args) const;
     World& world_;
+    bool scriptErrorsLogged_ = true;
     ActionMap actions_;
     std::vector<InputEvent> queue_;
     std::vector<Hold> holds_;

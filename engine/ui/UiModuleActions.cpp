@@ -85,6 +85,11 @@ void UiModule::runHandlers(const std::string& action, bool down) {
 
 // ---- scripted input ----
 
+template <class... A>
+void UiModule::scriptError(A&&... args) const {
+    if (scriptErrorsLogged_) log::error(std::forward<A>(args)...);
+}
+
 Object* UiModule::findUiObject(std::string_view name) const {
     if (name.empty()) return nullptr;
     if (Object* o = world_.find(name)) return o;
@@ -106,21 +111,21 @@ bool UiModule::pressByName(std::string_view name) {
     if (pressAction(source, action)) return true;
     Object* object = findUiObject(name);
     if (!object) {
-        if (actions_.has(name)) log::error("ui: press '", name, "': no shown control or handler is bound to this action");
-        else log::error("ui: press '", name, "': expected an action or an interface object of that name or path");
+        if (actions_.has(name)) scriptError("ui: press '", name, "': no shown control or handler is bound to this action");
+        else scriptError("ui: press '", name, "': expected an action or an interface object of that name or path");
         return false;
     }
     auto* button = object->getComponent<UiButton>();
     if (!button) {
-        log::error("ui: press '", name, "': the object has no UiButton");
+        scriptError("ui: press '", name, "': the object has no UiButton");
         return false;
     }
     if (!object->activeInHierarchy() || !button->enabled()) {
-        log::error("ui: press '", name, "': the button is not shown");
+        scriptError("ui: press '", name, "': the button is not shown");
         return false;
     }
     if (!button->interactable()) {
-        log::error("ui: press '", name, "': the button is not interactable");
+        scriptError("ui: press '", name, "': the button is not interactable");
         return false;
     }
     press(buttonHold(source, button));
@@ -136,7 +141,7 @@ bool UiModule::releaseByName(std::string_view name) {
     }
     // Not held (or let go already, when its control was hidden): nothing to do.
     if (actions_.has(name) || hasHandlers(name) || topButtonFor(name) || findUiObject(name)) return true;
-    log::error("ui: release '", name, "': expected an action or an interface object of that name or path");
+    scriptError("ui: release '", name, "': expected an action or an interface object of that name or path");
     return false;
 }
 

@@ -89,6 +89,8 @@ void GameController::selectLevel() {
     if (!level)
         mf::log::error("fatal content error: the fallback level ", kLevelFolder, kFallbackLevel,
                        " cannot be loaded; the gameplay scene has no level");
+    else if (!level->getComponentInChildren<LevelController>(true))
+        mf::log::error("level ", name, ": no LevelController on a child of its root; no bike will be spawned");
     cdm = name;
     NewLevel = level;
     levelLuu = n;

@@ -119,23 +119,24 @@ TEST_F(Contacts, CollidersGoingAwayEndTheirContactsWithExits) {
 // for contacts of the same step dispatched after the one that destroyed it.
 class SelfDestruct : public Component {
 public:
-    int calls = 0;
+    int* calls = nullptr;
     void onTriggerEnter(Collider&) override {
-        ++calls;
+        ++*calls;
         world().destroy(&object());
     }
 };
 
 TEST_F(Contacts, ObjectDestroyedDuringTheDispatchIsSkipped) {
     build();
-    auto* killer = bike->addComponent<SelfDestruct>();
+    int killerCalls = 0;
+    bike->addComponent<SelfDestruct>()->calls = &killerCalls;
     // Move the recorder behind the killer: a fresh one, added after it.
     world.destroy(bike->getComponent<ContactRecorder>());
     step();
     record(bike);
     contacts.clear();
     step(25);
-    EXPECT_EQ(killer->calls, 1);
+    EXPECT_EQ(killerCalls, 1);
     EXPECT_EQ(contacts.count("bike enter zone"), 0) << contacts.joined();
     EXPECT_EQ(contacts.count("shell enter zone"), 0) << "the shell is under the dying bike";
     EXPECT_EQ(world.find("bike"), nullptr);

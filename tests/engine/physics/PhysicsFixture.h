@@ -97,8 +97,8 @@ public:
         return r;
     }
 
+    ContactLog contacts;  // outlives the world: its recorders hear the exits of the teardown
     World world;
-    ContactLog contacts;
 };
 
 }  // namespace mf::test

@@ -1,5 +1,7 @@
 #include "BikePrefab.h"
 
+#include <cmath>
+
 namespace moto::test {
 
 using nlohmann::json;
@@ -7,6 +9,15 @@ using nlohmann::json;
 namespace {
 
 json vec(mf::Vec2 v) { return json::array({v.x, v.y}); }
+
+// Floats written as the short decimals a content file holds (0.45, not 0.449999988).
+void roundNumbers(json& j) {
+    if (j.is_number_float()) {
+        j = std::round(j.get<double>() * 1e6) / 1e6;
+    } else if (j.is_structured()) {
+        for (auto& e : j) roundNumbers(e);
+    }
+}
 
 json wheel(const char* id, const char* name, mf::Vec2 anchor, float drag, const BikeSetup& s) {
     return {
@@ -55,9 +66,6 @@ json bikePrefab(const BikeSetup& s) {
         {{"type", "BoxCollider"}, {"size", vec(s.bodySize)}, {"friction", s.bodyFriction}},
         controller,
     });
-    if (s.skidRadius > 0)
-        for (mf::Vec2 at : {s.noseSkid, s.tailSkid})
-            comps.push_back({{"type", "CircleCollider"}, {"radius", s.skidRadius}, {"offset", vec(at)}, {"friction", s.skidFriction}});
     json audio = {{"type", "AudioSource"}, {"loop", true}, {"playOnAwake", false}};
     if (!s.engineClip.empty()) audio["clip"] = s.engineClip;
     comps.insert(comps.begin() + 2, audio);
@@ -88,8 +96,10 @@ json bikePrefab(const BikeSetup& s) {
         children.push_back({{"id", "rider"}, {"name", "Rider"},
                             {"components", json::array({{{"type", "SkeletonAnimation"}, {"skeletonData", s.skeleton}}})}});
 
-    return {{"id", "bike"}, {"name", "Bike"}, {"tag", "bike"}, {"layer", s.bikeLayer},
-            {"components", comps}, {"children", children}};
+    json root = {{"id", "bike"}, {"name", "Bike"}, {"tag", "bike"}, {"layer", s.bikeLayer},
+                 {"components", comps}, {"children", children}};
+    roundNumbers(root);
+    return root;
 }
 
 }  // namespace moto::test

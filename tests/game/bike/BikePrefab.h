@@ -17,15 +17,8 @@ struct BikeSetup {
     mf::Vec2 bodySize{1.6f, 0.6f};
     float bodyGravity = 2;
     float bodyDrag = 1;
-    float bodyAngularDrag = 0.05f;
+    float bodyAngularDrag = 5;  // tames the lean on the ground; the air lean still reaches its guard
     float bodyFriction = 0.4f;
-    // Skids ahead of the front wheel and behind the back wheel: they meet the ground when the
-    // bike pitches past about 30 degrees on its wheels, so a stoppie or a wheelie rests on them
-    // instead of tipping over (radius 0: none).
-    mf::Vec2 noseSkid{1.35f, -0.45f};
-    mf::Vec2 tailSkid{-1.35f, -0.45f};
-    float skidRadius = 0.08f;
-    float skidFriction = 0.6f;
     // Wheels.
     float wheelRadius = 0.45f;
     float wheelMass = 1;
@@ -37,8 +30,10 @@ struct BikeSetup {
     mf::Vec2 frontAnchor{0.8f, -0.35f};
     mf::Vec2 backAnchor{-0.8f, -0.35f};
     // Triggers.
-    mf::Vec2 shellSize{1.2f, 0.9f};
-    mf::Vec2 shellOffset{0, 0.3f};
+    // The body's trigger reaches 5 cm below the wheels, so that it rests in the ground while the
+    // bike rides and leaves it only when both wheels do: the flip counter needs that.
+    mf::Vec2 shellSize{2.0f, 1.6f};
+    mf::Vec2 shellOffset{0, -0.05f};
     mf::Vec2 headCentre{0.05f, 1.05f};
     float headRadius = 0.17f;
     int bikeLayer = 9;

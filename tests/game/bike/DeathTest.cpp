@@ -3,6 +3,7 @@
 
 #include "BikeRig.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/ShapeColliders.h"
 #include "game/bike/HeadOfBike.h"
@@ -68,7 +69,7 @@ TEST(BikeDeath, AfterTheFinishTheBikeStillBreaksButNoReviveIsOffered) {
 // Each killer in a real world, and one where several killing contacts come in the same step.
 TEST(BikeDeath, EachKillerKillsOnceAndNamesItself) {
     struct Case { const char* name; const char* cause; };
-    const Case cases[] = {{"solid die", "die contact"}, {"die in shell", "die in shell"},
+    const Case cases[] = {{"die in shell", "die in shell"},
                           {"head on die", "head on die"}, {"head on ground", "head on ground"},
                           {"all at once", ""}};
     for (const Case& c : cases) {
@@ -80,8 +81,7 @@ TEST(BikeDeath, EachKillerKillsOnceAndNamesItself) {
         std::string name = c.name;
         mf::Vec2 body = b.object().transform().position().xy();
         mf::Vec2 head = body + mf::Vec2(0.05f, 1.05f);
-        // A corner of the body's box that neither the shell trigger nor a wheel covers.
-        if (name == "solid die" || name == "all at once") rig.box("corner", "die", 0, body + mf::Vec2(0.72f, 0.22f), {0.1f, 0.1f});
+        if (name == "all at once") rig.box("corner", "die", 0, body + mf::Vec2(0.72f, 0.22f), {0.1f, 0.1f});
         if (name == "die in shell" || name == "all at once") rig.box("spike", "die", 0, body + mf::Vec2(0, 0.3f), {0.3f, 0.3f}, true);
         if (name == "head on die" || name == "all at once") rig.box("laser", "die", 0, head, {0.1f, 0.1f}, true);
         if (name == "head on ground") rig.box("beam", "Untagged", 8, head, {0.1f, 0.1f});
@@ -94,6 +94,24 @@ TEST(BikeDeath, EachKillerKillsOnceAndNamesItself) {
         rig.steps(3);
         EXPECT_EQ(bikeRunStats().deaths, 1);
     }
+}
+
+// The shell trigger covers the body's box, so a real solid contact always comes with a shell
+// entry; the solid path is handed its contact directly.
+TEST(BikeDeath, ASolidContactWithADieObjectKillsButOtherSolidsDoNot) {
+    BikeRig rig;
+    newBikeController& b = rig.spawn();
+    rig.settle();
+    mf::Collider* own = b.object().getComponent<mf::BoxCollider>();
+    mf::Collision wall{&rig.farZone("Untagged"), own, {}, {}, {}};
+    b.onCollisionEnter(wall);
+    EXPECT_FALSE(b.isDie);
+    mf::Collision spikes{&rig.farZone("die"), own, {}, {}, {}};
+    b.onCollisionEnter(spikes);
+    b.onCollisionEnter(spikes);
+    EXPECT_TRUE(b.isDie);
+    EXPECT_EQ(bikeRunStats().deaths, 1);
+    EXPECT_EQ(bikeRunStats().deathCause.rfind("die contact", 0), 0u);
 }
 
 TEST(BikeDeath, AGroundObjectKillsThroughTheHeadButNotThroughTheBody) {

@@ -1,6 +1,8 @@
 // The ride's interface: driving controls, pause and resume, the switches, flip texts.
 #include "SessionFixture.h"
 
+#include <functional>
+
 #include "game/bike/newBikeController.h"
 
 namespace moto::test {
@@ -20,27 +22,29 @@ protected:
 };
 
 TEST_F(ControlsTest, PressesStartTheClockUnlessACarrierHoldsTheBike) {
+    using Handler = std::function<void(GameController&)>;
     struct Case {
         const char* control;
-        void (GameController::*press)();
-        void (GameController::*release)();
+        Handler press, release;
         bool ignoredWhileCarried;
     };
     const Case cases[] = {
-        {"gas", &GameController::btGasDown, &GameController::btGasUp, true},
-        {"brake", &GameController::btBrakeDown, &GameController::btBrakeUp, true},
-        {"rotate", &GameController::btRotateClockwiseDown, &GameController::btRotateClockwiseUp, false},
-        {"turn back", &GameController::btTurnBackClockwiseDown, &GameController::btTurnBackClockwiseUp, false},
+        {"gas", [](GameController& g) { g.btGasDown(); }, [](GameController& g) { g.btGasUp(); }, true},
+        {"brake", [](GameController& g) { g.btBrakeDown(); }, [](GameController& g) { g.btBrakeUp(); }, true},
+        {"rotate", [](GameController& g) { g.btRotateClockwiseDown(); },
+         [](GameController& g) { g.btRotateClockwiseUp(); }, false},
+        {"turn back", [](GameController& g) { g.btTurnBackClockwiseDown(); },
+         [](GameController& g) { g.btTurnBackClockwiseUp(); }, false},
     };
     for (bool carried : {false, true}) {
         for (const Case& c : cases) {
             TearDown();
             SetUp();
             game->bikeNotMove = carried;
-            (game->*c.press)();
+            c.press(*game);
             const bool ignored = carried && c.ignoredWhileCarried;
             EXPECT_EQ(seamless->TimeRunning, !ignored) << c.control << (carried ? " carried" : "");
-            (game->*c.release)();
+            c.release(*game);
             run(0.5f);
             EXPECT_EQ(seamless->TimeRunning, !ignored) << c.control << ": a release never stops the clock";
         }
@@ -62,10 +66,14 @@ TEST_F(ControlsTest, GasReachesTheBikeAfterTheEngineSound) {
 TEST_F(ControlsTest, WithoutABikeEveryControlDoesNothing) {
     world().destroy(&bike->object());
     frames(1);
-    for (auto handler : {&GameController::btGasDown, &GameController::btBrakeDown, &GameController::btRotateClockwiseDown,
-                         &GameController::btTurnBackClockwiseDown, &GameController::btGasUp, &GameController::btBrakeUp,
-                         &GameController::btRotateClockwiseUp, &GameController::btTurnBackClockwiseUp})
-        (game->*handler)();
+    game->btGasDown();
+    game->btBrakeDown();
+    game->btRotateClockwiseDown();
+    game->btTurnBackClockwiseDown();
+    game->btGasUp();
+    game->btBrakeUp();
+    game->btRotateClockwiseUp();
+    game->btTurnBackClockwiseUp();
     EXPECT_FALSE(seamless->TimeRunning);
     EXPECT_EQ(ports.count("playBG_bikeGas"), 0);
 }
@@ -120,6 +128,7 @@ TEST_F(ControlsTest, FlipTextsReplaceEachOtherAndEveryCreditCounts) {
     game->SetTextFlip(1);
     mf::Object* first = game->textF.get();
     ASSERT_TRUE(first);
+    const mf::Ref<mf::Object> firstRef(first);
     EXPECT_EQ(first->parent(), canvasObject);
     EXPECT_EQ(first->children()[0]->getComponent<mf::UiText>()->text, "FLIP X 1");
     EXPECT_EQ(first->children()[1]->getComponent<mf::UiText>()->text, "- 0.2s");
@@ -131,7 +140,7 @@ TEST_F(ControlsTest, FlipTextsReplaceEachOtherAndEveryCreditCounts) {
     run(1.0f);
     game->SetTextFlip(2);
     frames(1);
-    EXPECT_FALSE(mf::Ref<mf::Object>(first));  // replaced
+    EXPECT_FALSE(firstRef);  // replaced
     mf::Object* second = game->textF.get();
     ASSERT_TRUE(second);
     EXPECT_EQ(second->children()[1]->getComponent<mf::UiText>()->text, "- 0.4s");

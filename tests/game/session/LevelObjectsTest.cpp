@@ -147,8 +147,9 @@ TEST_F(LevelObjectsTest, BikeHooksReachTheSession) {
 TEST_F(LevelObjectsTest, SecondSessionRecordRemovesItself) {
     mf::Object* copy = world().createObject("SeamlessData copy");
     copy->addComponent<SeamlessData>();
+    const mf::Ref<mf::Object> copyRef(copy);
     frames(1);
-    EXPECT_FALSE(mf::Ref<mf::Object>(copy));
+    EXPECT_FALSE(copyRef);
     EXPECT_EQ(SeamlessData::instance.get(), seamless);
     EXPECT_TRUE(seamless->object().isPersistent());
 }

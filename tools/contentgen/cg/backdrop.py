@@ -3,7 +3,7 @@ layers that follow the camera by different fractions of its travel."""
 import math
 import random
 
-from .common import alpha, circle, comp, gradient, obj, poly, rect, shade
+from .common import alpha, circle, comp, gradient, mix, obj, poly, rect, shade
 
 O_SKY = -1000
 O_SUN = -990
@@ -37,14 +37,14 @@ def mountains(theme, x0, x1, rng):
     peaks = []
     x = x0
     while x < x1:
-        peaks.append((x, rng.uniform(7, 13), rng.uniform(9, 16)))
-        x += rng.uniform(9, 16)
+        peaks.append((x, rng.uniform(3.0, 6.0), rng.uniform(6, 11)))
+        x += rng.uniform(7, 13)
     far = ridge(x0, x1, -40, peaks, rng, step=1.5, jitter=0.15)
     shapes = [poly(far, theme["mountain"], O_MOUNTAIN)]
     # Lit faces and snow caps.
     for (px, py, w) in peaks:
-        if py > 9.5 and theme.get("snow"):
-            cap = py - 2.2
+        if py > 4.2 and theme.get("snow"):
+            cap = py - 1.3
             half = w * (1 - (cap / py) ** (1 / 1.3))
             shapes.append(poly([(px - half, cap), (px, py), (px + half, cap), (px + half * 0.4, cap - 0.6),
                                 (px, cap + 0.2), (px - half * 0.5, cap - 0.5)], theme["snow"], O_MOUNTAIN + 1))
@@ -141,28 +141,30 @@ def backdrop(theme, level_length, seed):
     clouds = []
     x = fx0
     while x < fx1:
-        clouds += cloud(x, rng.uniform(3.5, 6.5), rng.uniform(0.7, 1.2), theme["cloud_far"], O_CLOUD_FAR)
+        clouds += cloud(x, rng.uniform(4.0, 6.0), rng.uniform(0.5, 0.8), theme["cloud_far"], O_CLOUD_FAR)
         x += rng.uniform(9, 16)
     out.append(layer("CloudsFar", (0.97, 0.95), [obj("clouds", clouds)]))
     mx0, mx1 = span(0.9)
-    out.append(layer("Mountains", (0.9, 0.88), [obj("range", mountains(theme, mx0, mx1, rng))], y=-3.5))
+    out.append(layer("Mountains", (0.9, 0.9), [obj("range", mountains(theme, mx0, mx1, rng))], y=-0.5))
     cx0, cx1 = span(0.8)
     clouds = []
     x = cx0
     while x < cx1:
-        clouds += cloud(x, rng.uniform(4.5, 7.5), rng.uniform(1.0, 1.6), theme["cloud"], O_CLOUD)
+        clouds += cloud(x, rng.uniform(4.5, 6.5), rng.uniform(0.7, 1.1), theme["cloud"], O_CLOUD)
         x += rng.uniform(12, 22)
     out.append(layer("Clouds", (0.8, 0.9), [obj("clouds", clouds)]))
     hx0, hx1 = span(0.7)
-    hill_shapes = hills(theme, hx0, hx1, rng)
-    trees_far = tree_line(theme, hx0, hx1, rng, 0, (1.2, 3.0), (1.6, 2.6), O_TREES_FAR, tint=0.8,
+    hill_shapes = hills(theme, hx0, hx1, rng, height=(0.8, 2.4))
+    far_theme = dict(theme, tree=theme.get("tree_far", mix(theme["tree"], theme["hill"], 0.45)))
+    trees_far = tree_line(far_theme, hx0, hx1, rng, 0, (0.9, 2.4), (0.9, 1.5), O_TREES_FAR,
                           ground=_hill_top(hill_shapes[0]["points"]))
-    out.append(layer("Hills", (0.7, 0.8), [obj("hills", hill_shapes), obj("trees", trees_far)], y=-4.5))
+    out.append(layer("Hills", (0.7, 0.8), [obj("hills", hill_shapes), obj("trees", trees_far)], y=-1.8))
     nx0, nx1 = span(0.45)
-    near = hills(theme, nx0, nx1, rng, key="hill_near", order=O_TREES - 10, height=(0.5, 2.0))
-    trees_near = tree_line(theme, nx0, nx1, rng, 0, (2.5, 6.0), (2.8, 4.2), O_TREES,
+    near = hills(theme, nx0, nx1, rng, key="hill_near", order=O_TREES - 10, height=(0.2, 1.4))
+    near_theme = dict(theme, tree=mix(theme["tree"], theme["hill_near"], 0.2))
+    trees_near = tree_line(near_theme, nx0, nx1, rng, 0, (2.0, 5.5), (1.8, 3.0), O_TREES,
                            ground=_hill_top(near[0]["points"]))
-    out.append(layer("Trees", (0.45, 0.6), [obj("ground", near), obj("trees", trees_near)], y=-5.5))
+    out.append(layer("Trees", (0.45, 0.55), [obj("ground", near), obj("trees", trees_near)], y=-3.4))
     return out
 
 

@@ -93,20 +93,20 @@ def switch(name, caption, picture, pos, op, tick_id):
 
 
 def pause_panel():
-    c = card("Card", (920, 800), title="PAUSED", children=[
-        obj("Scenery", [rect((0, 262), (820, 120)), image("#ffffff", 22, picture="Sprites/bg_0", raycast=False)],
+    c = card("Card", (920, 860), title="PAUSED", children=[
+        obj("Scenery", [rect((0, 205), (820, 110)), image("#ffffff", 22, picture="Sprites/bg_0", raycast=False)],
             oid="panelBG"),
-        label("textLevel", "#1", 44, pos=(0, 262), box=(300, 70), oid="textLevel"),
-        big_button("btResume", "RESUME", "Sprites/icon_play", (0, 102), (560, 140), GREEN, GREEN_TOP,
+        label("textLevel", "#1", 50, pos=(0, 205), box=(300, 80), oid="textLevel"),
+        big_button("btResume", "RESUME", "Sprites/icon_play", (0, 45), (560, 140), GREEN, GREEN_TOP,
                    [binding(GC, "btPlay")]),
-        round_button("btRestartPause", "RESTART", "Sprites/icon_restart", (-250, -92), BLUE, BLUE_TOP,
+        round_button("btRestartPause", "RESTART", "Sprites/icon_restart", (-250, -140), BLUE, BLUE_TOP,
                      [binding(GC, "btRestart")]),
-        round_button("btSkip", "SKIP", "Sprites/icon_skip", (0, -92), ORANGE, ORANGE_TOP,
+        round_button("btSkip", "SKIP", "Sprites/icon_skip", (0, -140), ORANGE, ORANGE_TOP,
                      [binding(GC, "skipLevel", "popup_pause")]),
-        round_button("btBack", "LEVELS", "Sprites/icon_home", (250, -92), GREY, GREY_TOP,
+        round_button("btBack", "LEVELS", "Sprites/icon_home", (250, -140), GREY, GREY_TOP,
                      [binding(GC, "btBackToSelect")]),
-        switch("btMusic", "MUSIC", "Sprites/icon_music", (-180, -300), "offMusic", "btTichmusic"),
-        switch("btSound", "SOUND", "Sprites/icon_sound", (180, -300), "offSound", "btTichSound"),
+        switch("btMusic", "MUSIC", "Sprites/icon_music", (-180, -345), "offMusic", "btTichmusic"),
+        switch("btSound", "SOUND", "Sprites/icon_sound", (180, -345), "offSound", "btTichSound"),
     ])
     return obj("PanelPause", [stretch()], [overlay()] + shadowed(c), active=False, oid="PanelPause")
 

@@ -1,7 +1,7 @@
 """Colour themes of the levels: sky, scenery and ground."""
 
 GREEN = dict(
-    sky_top="#3f9be6", sky_bottom="#c9ecfb", sun="#fff4b8", sun_at=(7.5, 3.6), cloud="#ffffff", cloud_far="#ffffffb0",
+    sky_top="#3f9be6", sky_bottom="#c9ecfb", sun="#fff4b8", sun_at=(-6.5, 3.3), cloud="#ffffff", cloud_far="#ffffffb0",
     mountain="#9db9d8", mountain_shadow="#86a2c4", snow="#f4f8fc", hill="#86c66e", hill_near="#63ad55",
     tree="#3f8f45", trunk="#7a5236", trees=["round", "round", "pine"],
     grass="#6cc04a", grass_dark="#4b9535", grass_light="#a2e070", dirt="#a8703e", dirt_band="#956131",
@@ -21,7 +21,7 @@ DESERT = dict(
 )
 
 FOREST = dict(
-    sky_top="#6aaed6", sky_bottom="#dcefee", sun="#fffbe0", sun_at=(8.0, 4.0), cloud="#ffffff", cloud_far="#ffffffa0",
+    sky_top="#6aaed6", sky_bottom="#dcefee", sun="#fffbe0", sun_at=(-7.0, 3.4), cloud="#ffffff", cloud_far="#ffffffa0",
     mountain="#7f98ad", mountain_shadow="#6c8499", snow="#eef4f8", hill="#4f8f5c", hill_near="#3f7a4c",
     tree="#2f6a3f", trunk="#5a3e28", trees=["pine", "pine", "pine", "round"],
     grass="#5aae48", grass_dark="#3e8632", grass_light="#8cd066", dirt="#8a5a34", dirt_band="#774c2b",
@@ -30,7 +30,7 @@ FOREST = dict(
 )
 
 SNOW = dict(
-    sky_top="#7db8e8", sky_bottom="#eaf6ff", sun="#ffffff", sun_at=(6.0, 3.8), cloud="#ffffff", cloud_far="#ffffffb0",
+    sky_top="#7db8e8", sky_bottom="#eaf6ff", sun="#ffffff", sun_at=(6.5, 3.2), cloud="#ffffff", cloud_far="#ffffffb0",
     mountain="#a3b9d3", mountain_shadow="#8ea5c2", snow="#ffffff", hill="#dbe8f4", hill_near="#c5d7ea",
     tree="#3a6a5e", trunk="#5a4634", trees=["pine"],
     grass="#f7fbff", grass_dark="#cfdeed", grass_light="#ffffff", dirt="#8da3bb", dirt_band="#7b91a9",

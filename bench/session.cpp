@@ -1,0 +1,77 @@
+// The cost of a restart or revive: the whole gameplay scene (interface, level A01, bike) torn
+// down and built again, up to the bike standing at its spawn point. Headless, with the shipped
+// content and a fresh save store.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/audio/AudioModule.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/render/RenderModule.h"
+#include "engine/storage/Preferences.h"
+#include "engine/ui/UiModule.h"
+#include "game/GameSetup.h"
+#include "game/save/Data.h"
+#include "game/session/GameController.h"
+#include "game/session/LevelController.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+struct Game {
+    std::string dir;
+    std::unique_ptr<mf::Preferences> store;
+    std::unique_ptr<mf::World> world;
+
+    Game() {
+        mf::log::setQuiet(true);
+        std::string pattern = (std::filesystem::temp_directory_path() / "moto-bench-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) std::abort();
+        dir = pattern;
+        store = mf::Preferences::open(dir);
+        if (!store) std::abort();
+        world = std::make_unique<mf::World>();
+        mf::AudioModule::useSilent(true);
+        world->module<mf::AudioModule>();
+        world->module<mf::RenderModule>().setDrawingEnabled(false);
+        world->module<mf::UiModule>().setWindowSize(1920, 1080);
+        moto::installGame(*world, store.get(), {});
+        moto::Data::Map_load_oder("A01_A02_A03");
+        moto::Data::levelSelected(1);
+        world->loadSceneNow(0);
+        for (int i = 0; i < 5; ++i) world->frame(kFrame);
+    }
+    ~Game() {
+        world.reset();
+        moto::Data::setStore(nullptr);
+        store.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+};
+
+// One restart: the press, the frame that ends with the scene load, the frame that starts the
+// level and spawns the bike.
+void BM_GameplaySceneRestart(benchmark::State& state) {
+    Game game;
+    if (!moto::GameController::instance || !moto::LevelController::instance) {
+        state.SkipWithError("the gameplay scene did not start (content missing?)");
+        return;
+    }
+    for (auto _ : state) {
+        moto::GameController::instance->ActionAfterRestart();
+        game.world->frame(kFrame);
+        game.world->frame(kFrame);
+    }
+    if (!moto::LevelController::instance) state.SkipWithError("the level was not rebuilt");
+}
+BENCHMARK(BM_GameplaySceneRestart)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

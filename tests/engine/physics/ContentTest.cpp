@@ -1,0 +1,119 @@
+// Physics components authored in content files: a bike-like template and its ground, every
+// field set by name; values that do not fit are logged and the defaults kept.
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+
+#include "PhysicsFixture.h"
+#include "engine/core/Content.h"
+#include "engine/core/Registry.h"
+
+namespace mf::test {
+namespace {
+
+const char* kBike = R"({
+  "name": "Bike", "tag": "bike", "layer": 9, "position": [0, 2],
+  "components": [
+    { "type": "RigidBody", "bodyType": "dynamic", "mass": 1, "inertia": 80, "gravityScale": 2, "linearDrag": 1,
+      "angularDrag": 0.05, "centerOfMass": [0, -0.1], "bullet": true },
+    { "type": "BoxCollider", "size": [1.6, 0.6], "friction": 0.9, "bounciness": 0 } ],
+  "children": [
+    { "name": "Shell", "tag": "shell", "position": [0, 0.4],
+      "components": [ { "type": "BoxCollider", "size": [1.2, 0.4], "isTrigger": true } ] },
+    { "id": "front", "name": "FrontWheel", "position": [0.8, -0.4],
+      "components": [
+        { "type": "RigidBody", "mass": 1, "gravityScale": 0.9 },
+        { "type": "CircleCollider", "radius": 0.45, "friction": 1 },
+        { "type": "HingeJoint", "connectedBody": "body", "useMotor": false } ] },
+    { "id": "back", "name": "BackWheel", "position": [-0.8, -0.4],
+      "components": [
+        { "type": "RigidBody", "mass": 1, "gravityScale": 0.9, "linearDrag": 1 },
+        { "type": "CircleCollider", "radius": 0.45, "friction": 1 },
+        { "type": "HingeJoint", "connectedBody": "body", "useMotor": true, "motorSpeed": 0, "maxMotorTorque": 5 } ] }
+  ],
+  "id": "body"
+})";
+
+const char* kGround = R"({
+  "name": "Ground", "layer": 8,
+  "components": [ { "type": "EdgeCollider", "points": [[-30, 0], [-10, 0], [0, 0.2], [10, 0], [30, 0]] } ]
+})";
+
+using Authored = PhysicsTest;
+
+TEST_F(Authored, BikeTemplateBuildsRidesAndReadsBack) {
+    ASSERT_NE(world.content().instantiateJson(nlohmann::json::parse(kGround), "ground.json", nullptr), nullptr);
+    Object* bike = world.content().instantiateJson(nlohmann::json::parse(kBike), "bike.json", nullptr);
+    ASSERT_NE(bike, nullptr);
+    auto* rb = bike->getComponent<RigidBody>();
+    ASSERT_NE(rb, nullptr);
+    EXPECT_EQ(rb->bodyTypeName(), "dynamic");
+    EXPECT_FLOAT_EQ(rb->gravityScale(), 2);
+    EXPECT_FLOAT_EQ(rb->linearDrag(), 1);
+    EXPECT_TRUE(rb->bullet());
+    EXPECT_NEAR(rb->rotationalInertia(), 80, 1e-3f);
+    EXPECT_NEAR(rb->centerOfMass().y, -0.1f, 1e-5f);
+    Object* back = bike->find("BackWheel");
+    auto* backTire = back->getComponent<HingeJoint>();
+    EXPECT_TRUE(backTire->useMotor());
+    EXPECT_FLOAT_EQ(backTire->maxMotorTorque(), 5);
+    EXPECT_EQ(bike->find("Shell")->getComponent<Collider>()->attachedRigidbody(), rb);
+
+    nlohmann::json value;
+    ASSERT_TRUE(Registry::instance().getField(*rb, "bodyType", value));
+    EXPECT_EQ(value, "dynamic");
+    ASSERT_TRUE(Registry::instance().setField(*rb, "bodyType", "kinematic"));
+    EXPECT_EQ(rb->bodyType(), BodyType::Kinematic);
+    ASSERT_TRUE(Registry::instance().setField(*rb, "bodyType", "dynamic"));
+
+    step(150);
+    EXPECT_TRUE(backTire->isConnected());
+    Object* front = bike->find("FrontWheel");
+    const Vec2 frontAt = bike->transform().transformPoint({0.8f, -0.4f});
+    EXPECT_NEAR((front->transform().position().xy() - frontAt).length(), 0, 0.02f) << "the wheels stay on";
+    auto groundAt = [](float x) { return 0.2f * (1 - std::fabs(x) / 10); };  // the ridge at x = 0
+    for (Object* wheel : {front, back}) {
+        const Vec3 p = wheel->transform().position();
+        EXPECT_NEAR(p.y, groundAt(p.x) + 0.45f, 0.03f) << wheel->name << " rests on the ground";
+    }
+    EXPECT_NEAR(bike->transform().rotation(), 0, 2);
+    EXPECT_TRUE(Physics::overlapCircle(back->transform().position().xy(), 0.7f, 1u << 8)) << "the ground test";
+}
+
+TEST_F(Authored, ValuesThatDoNotFitAreLoggedAndKept) {
+    struct Case { const char* type; const char* field; nlohmann::json value; const char* logged; };
+    const Case cases[] = {
+        {"RigidBody", "bodyType", "dynamc", "bodyType 'dynamc'"},
+        {"RigidBody", "mass", -1, "mass -1"},
+        {"RigidBody", "gravityScale", "heavy", ""},
+        {"CircleCollider", "radius", 0, "radius 0"},
+        {"EdgeCollider", "points", nlohmann::json::parse("[[0, 0]]"), "at least 2 points"},
+        {"PolygonCollider", "points", nlohmann::json::parse("[[0, 0], [1, 0]]"), "at least 3 points"},
+        {"BoxCollider", "size", nlohmann::json::parse("[1, -2]"), "size (1, -2)"},
+        {"CapsuleCollider", "direction", "sideways", "direction 'sideways'"},
+        {"BoxCollider", "bounciness", 3, "bounciness 3"},
+    };
+    for (const Case& c : cases) {
+        Object* o = make("Crate", {0, 0});
+        Component* comp = o->addComponent(c.type);
+        ASSERT_NE(comp, nullptr) << c.type;
+        nlohmann::json before;
+        Registry::instance().getField(*comp, c.field, before);
+        log::Capture capture;
+        std::string error;
+        bool set = Registry::instance().setField(*comp, c.field, c.value, &error);
+        nlohmann::json after;
+        Registry::instance().getField(*comp, c.field, after);
+        EXPECT_EQ(after, before) << c.type << "." << c.field << " kept";
+        if (*c.logged) {
+            EXPECT_TRUE(capture.contains(c.logged) && capture.contains("'Crate'")) << c.type << "." << c.field;
+        } else {
+            EXPECT_FALSE(set) << "the loader reports a value of the wrong kind: " << error;
+        }
+        world.destroy(o);
+    }
+    step();
+}
+
+}  // namespace
+}  // namespace mf::test

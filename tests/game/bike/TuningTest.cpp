@@ -1,0 +1,271 @@
+// Feel targets of the bike's physical set-up, on courses built in code. The set-up is the
+// template's (BikePrefab.h); the last test holds the shipped templates to it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+
+#include "BikeRig.h"
+#include "engine/core/Content.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/ShapeColliders.h"
+
+namespace moto::test {
+namespace {
+
+constexpr float kDeg = 3.14159265f / 180;
+// Speed of a wheel rolling at the drive cut-off (1500 degrees per second).
+constexpr float kCutOffSpeed = 1500 * kDeg * 0.45f;
+
+// A ground chain on layer 8 with the friction levels give their ground.
+mf::Object* course(BikeRig& rig, std::vector<mf::Vec2> points) {
+    mf::Object* o = rig.world.createObject("course");
+    o->setLayer(8);
+    auto* edge = o->addComponent<mf::EdgeCollider>();
+    edge->setPoints(points);
+    edge->setFriction(1);
+    return o;
+}
+
+mf::Object* flat(BikeRig& rig) { return course(rig, {{-50, 0}, {400, 0}}); }
+
+float speed(BikeRig& rig) { return rig.body().velocity().x; }
+
+TEST(BikeFeel, GasFromRestReachesTheCutOffWithinThreeSecondsAtTopSpeed10To14) {
+    BikeRig rig(false);
+    flat(rig);
+    newBikeController& b = rig.spawn();
+    rig.settle();
+    b.btGasDown();
+    float reached = -1;
+    for (int i = 1; i <= 300; ++i) {
+        rig.steps(1);
+        if (reached < 0 && speed(rig) >= 0.95f * kCutOffSpeed) reached = i * 0.02f;
+    }
+    EXPECT_GT(reached, 0);
+    EXPECT_LE(reached, 3.0f);
+    EXPECT_GE(speed(rig), 10);
+    EXPECT_LE(speed(rig), 14);
+    EXPECT_FALSE(b.isDie);
+}
+
+// The brake pitches the nose down hard (2000 every step above 4 m/s); a rider holds it level
+// with the back lean, as a player does.
+TEST(BikeFeel, BrakingFromTopSpeedWhileHoldingTheNoseUpStopsWithinThreeSeconds) {
+    BikeRig rig(false);
+    flat(rig);
+    newBikeController& b = rig.spawn();
+    rig.settle();
+    b.btGasDown();
+    rig.seconds(4);
+    ASSERT_GE(speed(rig), 10);
+    b.btGasUp();
+    b.btBrakeDown();
+    bool leaning = false;
+    float stopped = -1;
+    for (int i = 1; i <= 150 && !b.isDie; ++i) {
+        float a = b.bodyAngle();
+        if (a < -4 && !leaning) { b.btTurnBackClockwiseDown(); leaning = true; }
+        if (a > 0 && leaning) { b.btTurnBackClockwiseUp(); leaning = false; }
+        rig.steps(1);
+        if (stopped < 0 && !b.isDie && std::fabs(speed(rig)) < 0.2f) stopped = i * 0.02f;
+    }
+    EXPECT_FALSE(b.isDie);
+    EXPECT_GT(stopped, 0);
+    EXPECT_LE(stopped, 3.0f);
+}
+
+TEST(BikeFeel, ClimbsAThirtyDegreeSlopeAtFullGas) {
+    BikeRig rig(false);
+    const float s = 30 * kDeg, length = 25;
+    mf::Vec2 foot{20, 0}, top{foot.x + length * std::cos(s), length * std::sin(s)};
+    course(rig, {{-50, 0}, foot, top, {top.x + 50, top.y}});
+    newBikeController& b = rig.spawn();
+    rig.settle();
+    b.btGasDown();
+    rig.seconds(8);
+    EXPECT_FALSE(b.isDie);
+    EXPECT_GT(b.object().transform().position().x, top.x + 2);
+    EXPECT_GT(b.object().transform().position().y, top.y);
+}
+
+float jointGap(BikeRig& rig, const BikeSetup& s) {
+    const mf::Transform& t = rig.bike().object().transform();
+    return std::max((rig.front().position() - t.transformPoint(s.frontAnchor)).length(),
+                    (rig.back().position() - t.transformPoint(s.backAnchor)).length());
+}
+
+TEST(BikeFeel, WheelsStayOnTheirJointsThroughAnEightMetreLandingAndFullTorque) {
+    BikeRig rig(false);
+    flat(rig);
+    BikeSetup s = BikeRig::testSetup();
+    newBikeController& b = rig.spawn({0, 8.8f}, s);
+    float worst = 0;
+    for (int i = 0; i < 150; ++i) {
+        rig.steps(1);
+        worst = std::max(worst, jointGap(rig, s));
+    }
+    EXPECT_FALSE(b.isDie);
+    EXPECT_LT(worst, 0.15f);
+    b.btGasDown();
+    worst = 0;
+    for (int i = 0; i < 150; ++i) {
+        rig.steps(1);
+        worst = std::max(worst, jointGap(rig, s));
+    }
+    EXPECT_LT(worst, 0.02f);
+}
+
+TEST(BikeFeel, NothingJittersAtRest) {
+    BikeRig rig(false);
+    flat(rig);
+    newBikeController& b = rig.spawn();
+    rig.seconds(2);
+    mf::Vec2 at = rig.body().position();
+    float angle = b.bodyAngle();
+    rig.seconds(2);
+    EXPECT_LT((rig.body().position() - at).length(), 0.001f);
+    EXPECT_NEAR(b.bodyAngle(), angle, 0.05f);
+    EXPECT_TRUE(b.isGround);
+}
+
+TEST(BikeFeel, AShortTapOfEitherLeanAtRestDoesNotToppleTheBike) {
+    for (bool clockwise : {true, false}) {
+        BikeRig rig(false);
+        flat(rig);
+        newBikeController& b = rig.spawn();
+        rig.settle();
+        clockwise ? b.btRotateClockwiseDown() : b.btTurnBackClockwiseDown();
+        rig.seconds(0.1f);
+        clockwise ? b.btRotateClockwiseUp() : b.btTurnBackClockwiseUp();
+        float peak = 0;
+        for (int i = 0; i < 150 && !b.isDie; ++i) {
+            rig.steps(1);
+            if (!b.isDie) peak = std::max(peak, std::fabs(b.bodyAngle()));
+        }
+        EXPECT_FALSE(b.isDie) << (clockwise ? "clockwise" : "counter-clockwise");
+        EXPECT_LT(peak, 60) << (clockwise ? "clockwise" : "counter-clockwise");
+    }
+}
+
+TEST(BikeFeel, HoldingAnAirLeanReaches180DegreesPerSecondWithinAFifthOfASecond) {
+    for (bool clockwise : {true, false}) {
+        BikeRig rig(false);
+        newBikeController& b = rig.spawn({0, 50});
+        rig.steps(1);
+        clockwise ? b.btRotateClockwiseDown() : b.btTurnBackClockwiseDown();
+        int steps = 0;
+        while (steps < 30 && std::fabs(rig.body().angularVelocity()) < 180) {
+            rig.steps(1);
+            ++steps;
+        }
+        EXPECT_LE(steps, 10) << (clockwise ? "clockwise" : "counter-clockwise");
+    }
+}
+
+TEST(BikeFeel, ReleasedInTheAirAForwardMovingBikeLevelsItself) {
+    BikeRig rig(false);
+    newBikeController& b = rig.spawn({0, 80});
+    rig.steps(1);
+    for (mf::RigidBody* r : {&rig.body(), &rig.front(), &rig.back()}) r->setVelocity({8, 0});
+    b.object().transform().setRotation(60);
+    rig.steps(1);
+    float lowest = 60;
+    for (int i = 0; i < 75; ++i) {
+        rig.steps(1);
+        lowest = std::min(lowest, std::fabs(b.bodyAngle()));
+    }
+    EXPECT_LT(lowest, 10);
+    EXPECT_LT(std::fabs(b.bodyAngle()), 25);
+}
+
+// A kicker with a 6 m transition up to 40 degrees, a 2 m drop onto a 30 degree landing.
+TEST(BikeFeel, ABackflipOffAKickerAtFullSpeedLandsAndCountsOneFlip) {
+    BikeRig rig(false);
+    std::vector<mf::Vec2> pts = {{-20, 0}, {40, 0}};
+    for (float d = 2; d <= 40.01f; d += 2) pts.push_back({40 + 6 * std::sin(d * kDeg), 6 * (1 - std::cos(d * kDeg))});
+    mf::Vec2 lip = pts.back();
+    mf::Vec2 landing{lip.x + 0.6f, lip.y - 2};
+    mf::Vec2 bottom{landing.x + 40 * std::cos(30 * kDeg), landing.y - 40 * std::sin(30 * kDeg)};
+    pts.insert(pts.end(), {{lip.x + 0.3f, lip.y - 0.3f}, landing, bottom, {bottom.x + 15, bottom.y}, {bottom.x + 200, bottom.y}});
+    course(rig, pts);
+    newBikeController& b = rig.spawn();
+    rig.settle();
+    b.btGasDown();
+    bool leaning = false, leaned = false;
+    for (int i = 0; i < 500 && !b.isDie; ++i) {
+        rig.steps(1);
+        if (b.isDie) break;
+        if (!leaned && !b.isGround && b.object().transform().position().x > lip.x - 1) {
+            b.btTurnBackClockwiseDown();
+            leaning = leaned = true;
+        }
+        if (leaning && b.bodyAngle() >= 340) {
+            b.btTurnBackClockwiseUp();
+            leaning = false;
+        }
+    }
+    EXPECT_TRUE(leaned);
+    EXPECT_FALSE(b.isDie) << bikeRunStats().deathCause;
+    EXPECT_EQ(rig.session.flips, std::vector<int>{1});
+}
+
+bool sameValue(const nlohmann::json& a, const nlohmann::json& b) {
+    if (a.is_number() && b.is_number()) return std::fabs(a.get<double>() - b.get<double>()) < 1e-5;
+    if (a.is_array() && b.is_array()) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (!sameValue(a[i], b[i])) return false;
+        return true;
+    }
+    return a == b;
+}
+
+// Every shipped bike template carries the set-up these targets were measured with.
+TEST(BikeTemplates, EveryShippedTemplateCarriesTheTunedSetUp) {
+    using nlohmann::json;
+    const json reference = bikePrefab();
+    auto physics = [](const json& object) {
+        json out = json::object();
+        std::function<void(const json&)> walk = [&](const json& o) {
+            std::string name = o.value("name", "");
+            for (const json& c : o.value("components", json::array())) {
+                std::string type = c.value("type", "");
+                if (type != "RigidBody" && type.find("Collider") == std::string::npos && type != "HingeJoint") continue;
+                json fields = c;
+                fields.erase("type");
+                out[name + "." + type] = fields;
+            }
+            if (o.contains("position") && (name == "FrontWheel" || name == "BackWheel")) out[name + ".position"] = o["position"];
+            for (const json& ch : o.value("children", json::array())) walk(ch);
+        };
+        walk(object);
+        return out;
+    };
+    const json expected = physics(reference);
+    int checked = 0;
+    for (int skin = 0; skin < 18; ++skin) {
+        std::string path = std::string(MOTOFLIP_SOURCE_ASSETS) + "/Bike/Bike" + std::to_string(skin) + ".json";
+        std::ifstream in(path);
+        if (!in) continue;  // templates not there yet
+        json shipped = json::parse(in, nullptr, false);
+        ASSERT_FALSE(shipped.is_discarded()) << path;
+        json actual = physics(shipped);
+        for (auto it = expected.begin(); it != expected.end(); ++it) {
+            ASSERT_TRUE(actual.contains(it.key())) << path << ": missing " << it.key();
+            if (!it->is_object()) {
+                EXPECT_TRUE(sameValue(actual[it.key()], it.value())) << path << ": " << it.key() << " should be " << it->dump();
+                continue;
+            }
+            for (auto f = it->begin(); f != it->end(); ++f)
+                EXPECT_TRUE(sameValue(actual[it.key()].value(f.key(), json()), f.value()))
+                    << path << ": " << it.key() << "." << f.key() << " should be " << f.value().dump();
+        }
+        ++checked;
+    }
+    if (checked == 0) GTEST_SKIP() << "no bike templates under assets/Bike yet";
+}
+
+}  // namespace
+}  // namespace moto::test
