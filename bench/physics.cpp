@@ -69,12 +69,12 @@ using namespace mf;
 
 constexpr float kDt = 1.0f / 50.0f;
 constexpr int kSteps = 20000;
-constexpr float kTrackEnd = 590;
+constexpr int kLap = 1500;  // a revive every 30 s: the bike and the crates back at the start
 constexpr uint32_t kGroundMask = 1u << 8;
 
 // ---- the level, as data both worlds are built from -------------------------------------------
 
-float groundHeight(float x) { return 2.0f * std::sin(x * 0.05f) + 0.4f * std::sin(x * 0.31f); }
+float groundHeight(float x) { return 1.5f * std::sin(x * 0.03f) + 0.2f * std::sin(x * 0.21f); }
 
 struct Crate { Vec2 at, size; };
 struct Mover { Vec2 center, amplitude; float speed, phase; Vec2 size; };
@@ -95,7 +95,7 @@ struct Level {
         for (int i = 0; i < 60; ++i) {
             float x = 20 + i * 9.5f;
             bool plank = i % 3 == 0;
-            Vec2 size = plank ? Vec2(2.4f, 0.2f) : Vec2(0.8f, 0.8f);
+            Vec2 size = plank ? Vec2(2.4f, 0.15f) : Vec2(0.5f, 0.5f);
             crates.push_back({{x, groundHeight(x) + size.y * 0.5f + 0.05f}, size});
         }
         for (int i = 0; i < 20; ++i) {
@@ -136,7 +136,9 @@ struct LayerWorld {
     RigidBody* front = nullptr;
     RigidBody* back = nullptr;
     std::vector<Object*> movers;
+    std::vector<RigidBody*> crates;
     float time = 0;
+    int steps = 0;
 
     LayerWorld() {
         const Level& L = level();
@@ -147,7 +149,9 @@ struct LayerWorld {
             Object* o = world.createObject("crate");
             o->transform().setPosition(c.at);
             o->addComponent<BoxCollider>()->setSize(c.size);
-            o->addComponent<RigidBody>();
+            auto* rb = o->addComponent<RigidBody>();
+            rb->setMass(0.3f);
+            crates.push_back(rb);
         }
         for (const Mover& m : L.movers) {
             Object* o = world.createObject("mover");
@@ -210,12 +214,18 @@ struct LayerWorld {
             if (back->angularVelocity() >= -1500) back->addTorque(-50);
             if (front->angularVelocity() >= -1500) front->addTorque(-50 / 1.2f);
         }
-        if (bike->position().x > kTrackEnd) {  // a revive at the start
+        if (++steps % kLap == 0) {
             bike->transform().setPosition(level().start);
             bike->transform().setRotation(0);
             for (RigidBody* rb : {bike, front, back}) {
                 rb->setVelocity({});
                 rb->setAngularVelocity(0);
+            }
+            for (size_t i = 0; i < crates.size(); ++i) {
+                crates[i]->transform().setPosition(level().crates[i].at);
+                crates[i]->transform().setRotation(0);
+                crates[i]->setVelocity({});
+                crates[i]->setAngularVelocity(0);
             }
         }
         return grounded;
@@ -238,12 +248,15 @@ struct RawWorld {
     b2Body* front = nullptr;
     b2Body* back = nullptr;
     std::vector<b2Body*> movers;
+    std::vector<b2Body*> crates;
     float time = 0;
+    int steps = 0;
 
     static b2Body* make(b2World& w, b2BodyType type, Vec2 at) {
         b2BodyDef d;
         d.type = type;
         d.position.Set(at.x, at.y);
+        d.angularDamping = 0.05f;  // the layer's default
         return w.CreateBody(&d);
     }
     static void addBox(b2Body* b, Vec2 size, Vec2 center, bool sensor, float density = 1) {
@@ -275,11 +288,15 @@ struct RawWorld {
         b2ChainShape chain;
         chain.CreateChain(v.data(), static_cast<int32>(v.size()), v[0] + (v[0] - v[1]),
                           v.back() + (v.back() - v[v.size() - 2]));
-        ground->CreateFixture(&chain, 0);
+        b2FixtureDef groundDef;
+        groundDef.shape = &chain;
+        groundDef.friction = 0.4f;  // the layer's default, as every collider here
+        ground->CreateFixture(&groundDef);
         for (const Crate& c : L.crates) {
             b2Body* b = make(world, b2_dynamicBody, c.at);
             addBox(b, c.size, {}, false);
-            setMass(b, 1, 0);
+            setMass(b, 0.3f, 0);
+            crates.push_back(b);
         }
         for (const Mover& m : L.movers) {
             b2Body* b = make(world, b2_kinematicBody, m.center);
@@ -359,7 +376,7 @@ struct RawWorld {
             if (back->GetAngularVelocity() * kRad2Deg >= -1500) back->ApplyTorque(-50, true);
             if (front->GetAngularVelocity() * kRad2Deg >= -1500) front->ApplyTorque(-50 / 1.2f, true);
         }
-        if (bike->GetPosition().x > kTrackEnd) {
+        if (++steps % kLap == 0) {
             b2Vec2 s(level().start.x, level().start.y);
             bike->SetTransform(s, 0);
             front->SetTransform(s + b2Vec2(0.8f, -0.4f), 0);
@@ -367,6 +384,14 @@ struct RawWorld {
             for (b2Body* b : {bike, front, back}) {
                 b->SetLinearVelocity(b2Vec2_zero);
                 b->SetAngularVelocity(0);
+                b->SetAwake(true);
+            }
+            for (size_t i = 0; i < crates.size(); ++i) {
+                const Vec2 at = level().crates[i].at;
+                crates[i]->SetTransform(b2Vec2(at.x, at.y), 0);
+                crates[i]->SetLinearVelocity(b2Vec2_zero);
+                crates[i]->SetAngularVelocity(0);
+                crates[i]->SetAwake(true);
             }
         }
         return grounded;
@@ -379,15 +404,18 @@ double median(std::vector<double>& v) {
     return v[v.size() / 2];
 }
 
-// One lap of the track, so that Box2D's pools and the layer's buffers have seen the level.
+// Two laps, so that Box2D's pools and the layer's buffers have seen the level.
 template <class W>
 void warmUp(W& w) {
-    for (int i = 0; i < 3000; ++i) {
+    for (int i = 0; i < 2 * kLap; ++i) {
         w.gameLogic();
         w.step();
     }
 }
 
+}
+extern double gInnerStepNs;
+namespace {
 void BM_StuntLevelStep(benchmark::State& state) {
     log::setQuiet(true);
     for (auto _ : state) {
@@ -395,7 +423,7 @@ void BM_StuntLevelStep(benchmark::State& state) {
         auto raw = std::make_unique<RawWorld>();
         warmUp(*layer);
         warmUp(*raw);
-        std::vector<double> layerNs(kSteps), rawNs(kSteps);
+        std::vector<double> layerNs(kSteps), rawNs(kSteps), innerNs(kSteps);
         long layerAllocs = 0, rawAllocs = 0;
         using Clock = std::chrono::steady_clock;
         for (int i = 0; i < kSteps; ++i) {
@@ -409,6 +437,7 @@ void BM_StuntLevelStep(benchmark::State& state) {
                 layerAllocs += gAllocations - before;
                 gCounting = false;
                 layerNs[static_cast<size_t>(i)] = std::chrono::duration<double, std::nano>(t1 - t0).count();
+                innerNs[static_cast<size_t>(i)] = gInnerStepNs;
             };
             auto runRaw = [&] {
                 gCounting = true;
@@ -421,13 +450,13 @@ void BM_StuntLevelStep(benchmark::State& state) {
                 gCounting = false;
                 rawNs[static_cast<size_t>(i)] = std::chrono::duration<double, std::nano>(t1 - t0).count();
             };
-            if (i % 1000 == 0) {
-                int la = 0, ra = 0;
+            if (getenv("MF_BENCH_TRACE") && i % 250 == 0) {
+                int ra = 0, la = 0;
                 for (b2Body* b = raw->world.GetBodyList(); b; b = b->GetNext()) ra += b->IsAwake() && b->GetType() != b2_staticBody;
-                fprintf(stderr, "%d layer bike (%.1f, %.1f) rot %.0f | raw bike (%.1f, %.1f) rot %.0f | raw awake %d contacts %d\n", i,
-                        layer->bike->position().x, layer->bike->position().y, layer->bike->rotation(), raw->bike->GetPosition().x,
+                for (RigidBody* c : layer->crates) la += !c->isSleeping();
+                fprintf(stderr, "%d layer bike (%.1f, %.1f) rot %.0f crates awake %d | raw bike (%.1f, %.1f) rot %.0f | raw awake %d contacts %d\n", i,
+                        layer->bike->position().x, layer->bike->position().y, layer->bike->rotation(), la, raw->bike->GetPosition().x,
                         raw->bike->GetPosition().y, raw->bike->GetAngle() * kRad2Deg, ra, raw->world.GetContactCount());
-                (void)la;
             }
             if (i % 2) {
                 runLayer();
@@ -441,6 +470,7 @@ void BM_StuntLevelStep(benchmark::State& state) {
         state.counters["layer_us"] = layerMedian / 1000;
         state.counters["raw_us"] = rawMedian / 1000;
         state.counters["ratio"] = layerMedian / rawMedian;
+        state.counters["inner_us"] = median(innerNs) / 1000;
         state.counters["layer_allocs"] = static_cast<double>(layerAllocs);
         state.counters["raw_allocs"] = static_cast<double>(rawAllocs);
         state.counters["bike_x"] = layer->bike->position().x;

@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <cmath>
+#include <chrono>
 
 #include "engine/core/Content.h"
 #include "engine/core/Log.h"
@@ -12,6 +13,7 @@
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/RigidBody.h"
 
+double gInnerStepNs = 0;
 namespace mf {
 
 namespace {
@@ -158,7 +160,9 @@ void PhysicsWorld::physicsStep(float dt) {
         m.findContacts = false;
     }
     m.stepping = true;
+    auto t0 = std::chrono::steady_clock::now();
     m.b2->Step(dt, m.settings.velocityIterations, m.settings.positionIterations);
+    gInnerStepNs = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
     m.stepping = false;
     m.restoreMotion();
     m.writeBack();

@@ -7,7 +7,10 @@ namespace moto {
 struct BikeRunStats {
     int flips = 0;           // sum of the flip counts handed to the session
     int deaths = 0;          // death sequences run
-    std::string deathCause;  // what killed the rider the last time ("" while alive all along)
+    // What killed the rider the last time ("" while alive all along): "die contact: <object>",
+    // "die in shell: <object>", "head on die: <object>", "head on ground: <object>", or
+    // "playerDie" when a level object (a water saw) called it directly.
+    std::string deathCause;
 };
 
 BikeRunStats& bikeRunStats();

@@ -49,10 +49,6 @@ void newBikeController::start() {
     initmaxBackTireTorque = maxBackTireTorque;
 }
 
-void newBikeController::onDestroy() {
-    // instance keeps naming this bike; its Ref tests false from now on.
-}
-
 void newBikeController::fixedUpdate() {
     checkGround();
     motionNavigation();

@@ -87,7 +87,6 @@ public:
     void fixedUpdate() override;
     void onTriggerEnter(mf::Collider& other) override;
     void onCollisionEnter(mf::Collision& collision) override;
-    void onDestroy() override;
 
     // Physics step, in the order fixedUpdate runs them.
     void checkGround();

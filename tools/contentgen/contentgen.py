@@ -11,7 +11,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from cg import bike, fx, hud, levels, scenes, sprites  # noqa: E402
+from cg import bike, fx, hud, levels, scenes, sprites, testlevels  # noqa: E402
 from cg.common import write_json  # noqa: E402
 from cg.palettes import PALETTES  # noqa: E402
 
@@ -43,12 +43,18 @@ def write_scenes():
     write_json("assets/UI/FlipText.json", hud.flip_text())
 
 
+def write_test_levels():
+    for name, doc in testlevels.all_levels().items():
+        write_json("tests/game/levels/%s.json" % name, doc)
+
+
 def main():
     sprites.write_all(force="--images" in sys.argv)
     write_fx()
     write_bikes()
     write_levels()
     write_scenes()
+    write_test_levels()
 
 
 if __name__ == "__main__":

@@ -69,10 +69,15 @@ def top_bar():
 def big_button(name, caption, picture, pos, size, color, top, on_click, oid=None, active=None, caption_size=54,
                extra=None):
     kids = []
+    w, h = size
     if picture:
-        kids.append(icon("Icon", picture, int(size[1] * 0.55), pos=(-size[0] / 2 + size[1] * 0.5, 0)))
-    kids.append(label("Caption", caption, caption_size, pos=(size[1] * 0.22 if picture else 0, 0),
-                      box=(size[0] - size[1] * 0.6, size[1] - 10), oid=(oid + "Caption") if oid else None))
+        # Icon on the left, the caption centred in the room that is left.
+        kids.append(icon("Icon", picture, int(h * 0.55), pos=(-w / 2 + h * 0.5, 0)))
+        caption_pos, caption_box = (h * 0.35, 0), (w - h, h - 10)
+    else:
+        caption_pos, caption_box = (0, 0), (w - 40, h - 10)
+    kids.append(label("Caption", caption, caption_size, pos=caption_pos, box=caption_box,
+                      oid=(oid + "Caption") if oid else None))
     kids += extra or []
     return button(name, pos, size, color=color, top=top, radius=size[1] * 0.35, on_click=on_click, children=kids,
                   oid=oid, active=active)
@@ -119,10 +124,10 @@ def revive_panel():
                    [binding(GC, "btRevive")], oid="btRevive"),
         big_button("btWatchVideoToRevive", "REVIVE", "Sprites/icon_video", (0, 10), (600, 150), ORANGE, ORANGE_TOP,
                    [binding(GC, "btWatchVideoToRevive")], oid="btWatchVideoToRevive", active=False),
-        big_button("btRestartRevive", "RESTART", "Sprites/icon_restart", (-150, -175), (280, 116), BLUE, BLUE_TOP,
-                   [binding(GC, "btRestart")], caption_size=40),
-        big_button("btSkipRevive", "SKIP", "Sprites/icon_skip", (150, -175), (280, 116), GREY, GREY_TOP,
-                   [binding(GC, "skipLevel", "screen_revive")], caption_size=40),
+        big_button("btRestartRevive", "RESTART", "Sprites/icon_restart", (-170, -175), (320, 116), BLUE, BLUE_TOP,
+                   [binding(GC, "btRestart")], caption_size=38),
+        big_button("btSkipRevive", "SKIP", "Sprites/icon_skip", (170, -175), (320, 116), GREY, GREY_TOP,
+                   [binding(GC, "skipLevel", "screen_revive")], caption_size=38),
     ])
     return obj("PanelRevive", [stretch()], [overlay()] + shadowed(c), active=False, oid="PanelRevive")
 
@@ -140,31 +145,32 @@ def finish_panel():
     rows = [
         label("textLevelFinish", "LEVEL 1", 76, pos=(0, 392), box=(900, 100), oid="textLevelFinish"),
         label("Complete", "COMPLETE!", 44, pos=(0, 318), box=(900, 60), color=GOLD),
-        star_slot(1, -250, 165, 170, "textTimeStart1"),
-        star_slot(2, 0, 195, 210, "textTimeStart2"),
-        star_slot(3, 250, 165, 170, "textTimeStart3"),
-        obj("Times", [rect((0, -20), (900, 130)), image("#0e142080", 30)], [
-            label("YourTimeCaption", "YOUR TIME", 30, pos=(-220, 30), box=(400, 44), color="#ffffffb0"),
-            label("textYourTime", "00:00:00", 54, pos=(-220, -20), box=(400, 64), oid="textYourTime"),
-            label("BestCaption", "BEST", 30, pos=(220, 30), box=(400, 44), color="#ffffffb0"),
-            label("textBestTime", "00:00:00", 54, pos=(220, -20), box=(400, 64), oid="textBestTime"),
-            obj("newBest", [rect((390, 52), (190, 58)), image(RED, 29, 4, INK, RED_TOP)],
-                [label("Text", "NEW BEST!", 30, box=(190, 58))], oid="newBest", active=False),
+        star_slot(1, -250, 172, 170, "textTimeStart1"),
+        star_slot(2, 0, 190, 210, "textTimeStart2"),
+        star_slot(3, 250, 172, 170, "textTimeStart3"),
+        obj("Times", [rect((0, -45), (900, 130)), image("#0e142080", 30)], [
+            label("YourTimeCaption", "YOUR TIME", 30, pos=(-250, 30), box=(360, 44), color="#ffffffb0"),
+            label("textYourTime", "00:00:00", 54, pos=(-250, -20), box=(360, 64), oid="textYourTime"),
+            label("BestCaption", "BEST", 30, pos=(110, 30), box=(360, 44), color="#ffffffb0"),
+            label("textBestTime", "00:00:00", 54, pos=(110, -20), box=(360, 64), oid="textBestTime"),
+            obj("newBest", [rect((355, -18), (170, 56)), image(RED, 28, 4, INK, RED_TOP)],
+                [label("Text", "NEW BEST!", 27, box=(170, 56))], oid="newBest", active=False),
         ]),
-        obj("Coins", [rect((0, -152), (900, 100))], [
-            icon("CoinIcon", "Sprites/coin", 86, pos=(-120, 0), color=WHITE),
-            label("textCoinLC", "+0", 72, pos=(40, 0), box=(300, 90), color=GOLD, align="Left", oid="textCoinLC"),
+        obj("Coins", [rect((0, -172), (900, 100))], [
+            icon("CoinIcon", "Sprites/coin", 86, pos=(-90, 0), color=WHITE),
+            label("textCoinLC", "+0", 72, pos=(90, 0), box=(260, 90), color=GOLD, align="Left", oid="textCoinLC"),
         ]),
         obj("Balance", [rect((-30, -30), (280, 70), TOP_RIGHT), image("#0e1420a0", 35)], [
             icon("CoinIcon", "Sprites/coin", 50, pos=(-100, 0), color=WHITE),
             label("textCoinNomal", "0", 40, pos=(24, 0), box=(190, 60), align="Left", oid="textCoinNomal"),
         ]),
-        big_button("btBonusCoinLC", "x2", "Sprites/icon_video", (-300, -300), (300, 130), ORANGE, ORANGE_TOP,
-                   [binding(GC, "BtBonusCoinLC")], oid="btBonusCoinLC", caption_size=44, extra=[
-                       label("textCoinBTBonusLC", "0", 30, pos=(44, -40), box=(200, 40), oid="textCoinBTBonusLC")]),
-        big_button("btEarnCoin", "FREE", "Sprites/coin", (0, -300), (260, 130), BLUE, BLUE_TOP,
+        big_button("btBonusCoinLC", "x2", "Sprites/icon_video", (-320, -335), (300, 130), ORANGE, ORANGE_TOP,
+                   [binding(GC, "BtBonusCoinLC")], oid="btBonusCoinLC", caption_size=46, extra=[
+                       label("textCoinBTBonusLC", "0", 28, pos=(45, -42), box=(170, 36), color="#fff2c0",
+                             oid="textCoinBTBonusLC")]),
+        big_button("btEarnCoin", "FREE", "Sprites/coin", (0, -335), (280, 130), BLUE, BLUE_TOP,
                    [binding(GC, "OpenPopupEarnCoin")], caption_size=44),
-        big_button("btNextLC", "NEXT", "Sprites/icon_play", (300, -300), (300, 130), GREEN, GREEN_TOP,
+        big_button("btNextLC", "NEXT", "Sprites/icon_play", (320, -335), (300, 130), GREEN, GREEN_TOP,
                    [binding(GC, "btNextLevel")], oid="btNextLC", caption_size=50),
     ]
     c = card("Card", (1080, 960), children=rows)

@@ -1,0 +1,103 @@
+#pragma once
+// Shared helpers of the content tests: the shipped files, a clean load, and a headless game.
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/audio/AudioModule.h"
+#include "engine/core/Content.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/storage/Preferences.h"
+#include "engine/ui/UiModule.h"
+#include "game/GameSetup.h"
+#include "game/save/Data.h"
+
+namespace moto::test {
+
+// Resource paths ("Level/A01") of the JSON files under assets/<folder>, sorted.
+inline std::vector<std::string> resourcesIn(const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> out;
+    const fs::path root = mf::Content::assetRoot();
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(root / folder, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        if (!it->is_regular_file() || it->path().extension() != ".json") continue;
+        std::string rel = fs::relative(it->path(), root).replace_extension().generic_string();
+        out.push_back(rel);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+inline nlohmann::json readJson(const std::string& file) {
+    std::ifstream in(file);
+    return nlohmann::json::parse(in, nullptr, false);
+}
+
+inline std::string assetFile(const std::string& resource) { return mf::Content::assetRoot() + "/" + resource + ".json"; }
+
+// The error lines of a capture.
+inline std::vector<std::string> errors(const mf::log::Capture& capture) {
+    std::vector<std::string> out;
+    for (const auto& line : capture.lines())
+        if (line.rfind("error:", 0) == 0) out.push_back(line);
+    return out;
+}
+
+inline std::string joined(const std::vector<std::string>& lines) {
+    std::string s;
+    for (const auto& l : lines) s += l + "\n";
+    return s;
+}
+
+// The whole game, headless, on a fresh save store: scene 0 goes on to the gameplay scene.
+class GameRun {
+public:
+    explicit GameRun(const std::string& levelOrder, int level, const std::string& levelFile = {}) {
+        mf::AudioModule::useSilent();
+        dataDir_ = std::filesystem::temp_directory_path() /
+                   ("motoflip-content-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
+        std::filesystem::remove_all(dataDir_);
+        std::filesystem::create_directories(dataDir_);
+        store_ = mf::Preferences::open(dataDir_.string());
+        world_ = std::make_unique<mf::World>();
+        store_->setString("map_load_oder", levelOrder);
+        store_->setInt("levelSelect", level);
+        LaunchOptions options;
+        options.levelFile = levelFile;
+        installGame(*world_, store_.get(), options);
+        world_->loadSceneNow(0);
+    }
+    ~GameRun() {
+        world_.reset();
+        Data::setStore(nullptr);
+        store_.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir_, ec);
+    }
+    mf::World& world() { return *world_; }
+    mf::UiModule& ui() { return world_->module<mf::UiModule>(); }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) world_->frame(1.0f / 60.0f);
+    }
+
+private:
+    static int& counter() {
+        static int n = 0;
+        return n;
+    }
+    std::filesystem::path dataDir_;
+    std::unique_ptr<mf::Preferences> store_;
+    std::unique_ptr<mf::World> world_;
+};
+
+}  // namespace moto::test
