@@ -413,9 +413,6 @@ void warmUp(W& w) {
     }
 }
 
-}
-extern double gInnerStepNs;
-namespace {
 void BM_StuntLevelStep(benchmark::State& state) {
     log::setQuiet(true);
     for (auto _ : state) {
@@ -423,7 +420,7 @@ void BM_StuntLevelStep(benchmark::State& state) {
         auto raw = std::make_unique<RawWorld>();
         warmUp(*layer);
         warmUp(*raw);
-        std::vector<double> layerNs(kSteps), rawNs(kSteps), innerNs(kSteps);
+        std::vector<double> layerNs(kSteps), rawNs(kSteps);
         long layerAllocs = 0, rawAllocs = 0;
         using Clock = std::chrono::steady_clock;
         for (int i = 0; i < kSteps; ++i) {
@@ -437,7 +434,6 @@ void BM_StuntLevelStep(benchmark::State& state) {
                 layerAllocs += gAllocations - before;
                 gCounting = false;
                 layerNs[static_cast<size_t>(i)] = std::chrono::duration<double, std::nano>(t1 - t0).count();
-                innerNs[static_cast<size_t>(i)] = gInnerStepNs;
             };
             auto runRaw = [&] {
                 gCounting = true;
@@ -470,10 +466,8 @@ void BM_StuntLevelStep(benchmark::State& state) {
         state.counters["layer_us"] = layerMedian / 1000;
         state.counters["raw_us"] = rawMedian / 1000;
         state.counters["ratio"] = layerMedian / rawMedian;
-        state.counters["inner_us"] = median(innerNs) / 1000;
         state.counters["layer_allocs"] = static_cast<double>(layerAllocs);
         state.counters["raw_allocs"] = static_cast<double>(rawAllocs);
-        state.counters["bike_x"] = layer->bike->position().x;
     }
     log::setQuiet(false);
 }

@@ -73,7 +73,15 @@ private:
     std::vector<b2Fixture*> fixtures_;
     int cachedLayer_ = 0;
     uint64_t cachedStamp_ = 0;
-    uint64_t placementKey_ = 0;       // offset, scale and placement on the body the shapes were made for
+    // What the shapes were made for besides the collider's own fields: the pose relative to the
+    // body's object (from the local poses between them) and the scales.
+    struct Placement {
+        Vec2 pos;
+        float rot = 0;
+        Vec2 scale{1, 1}, bodyScale{1, 1};
+        bool operator==(const Placement&) const = default;
+    };
+    Placement placement_;
     bool onChildObject_ = false;      // below its body's object
     bool queued_ = false;
 };

@@ -94,7 +94,11 @@ void ContactTracker::record(b2Contact* contact, int delta) {
     e.keyA = keyOf(ca);
     e.keyB = keyOf(cb);
     bool swapped = e.keyA > e.keyB;
-    if (delta > 0 && !e.trigger) {
+    // The contact data only matters for a pair that is not touching yet (a wheel rolling on to
+    // the next edge of a chain is not a new contact of the wheel and the chain).
+    const uint64_t lo = swapped ? e.keyB : e.keyA, hi = swapped ? e.keyA : e.keyB;
+    const Entry* known = delta > 0 && !e.trigger ? find(lo, hi, false) : nullptr;
+    if (delta > 0 && !e.trigger && !(known && known->count > 0)) {
         b2WorldManifold wm;
         contact->GetWorldManifold(&wm);
         int n = contact->GetManifold()->pointCount;

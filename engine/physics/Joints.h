@@ -16,7 +16,9 @@
 // autoConfigureConnectedAnchor (true), enableCollision (false).
 // HingeJoint: useLimits, lowerAngle, upperAngle, useMotor, motorSpeed, maxMotorTorque.
 // WheelJoint: axis (local, (0, 1)), frequency (Hz, 4; 0 is rigid), dampingRatio (0.7), useMotor,
-//             motorSpeed, maxMotorTorque.
+//             motorSpeed, maxMotorTorque. The spring's stiffness follows from the frequency and the
+//             two bodies' masses when the joint is made or the frequency or damping is set.
+// Changes to the plain fields take effect when the joint is next made; the setters act at once.
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"

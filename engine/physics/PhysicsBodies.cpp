@@ -42,6 +42,8 @@ void PhysicsWorld::Impl::matchRecord(BodyRecord& r) {
     r.localRot = t.localRotation();
     r.parent = t.object().parent();
     r.depth = depthOf(t);
+    r.layer = t.object().layer();
+    r.scale = t.lossyScale();
 }
 
 int PhysicsWorld::Impl::addRecord(b2Body* body, Transform& t, RigidBody* rigidBody, Collider* implicitOwner) {
@@ -81,6 +83,7 @@ void PhysicsWorld::Impl::createBody(RigidBody& rb) {
     body->SetAngularVelocity(rb.freezeRotation_ ? 0.0f : rb.angularVelocity_ * kDeg2Rad);
     rb.body_ = body;
     rb.record_ = addRecord(body, rb.transform(), &rb, nullptr);
+    ++bodiesVersion;
     claimColliders(rb);
     queueMass(rb);
 }
@@ -109,6 +112,7 @@ void PhysicsWorld::Impl::releaseBody(RigidBody& rb) {
     if (rb.record_ >= 0) removeRecord(rb.record_);
     rb.body_ = nullptr;
     rb.record_ = -1;
+    ++bodiesVersion;
     contacts.process();
 }
 

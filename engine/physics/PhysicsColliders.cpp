@@ -2,7 +2,6 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
-#include <cstring>
 
 #include "engine/core/Object.h"
 #include "engine/physics/Collider.h"
@@ -10,23 +9,6 @@
 #include "engine/physics/RigidBody.h"
 
 namespace mf {
-
-namespace {
-
-struct KeyHash {
-    uint64_t h = 1469598103934665603ull;  // FNV-1a
-    void add(float v) {
-        uint32_t bits;
-        std::memcpy(&bits, &v, sizeof bits);
-        for (int i = 0; i < 4; ++i) {
-            h ^= (bits >> (8 * i)) & 0xffu;
-            h *= 1099511628211ull;
-        }
-    }
-    void add(Vec2 v) { add(v.x); add(v.y); }
-};
-
-}  // namespace
 
 void PhysicsWorld::Impl::queueCollider(Collider& c) {
     if (c.queued_) return;
@@ -41,19 +23,33 @@ RigidBody* PhysicsWorld::Impl::nearestBody(const Collider& c) const {
     return nullptr;
 }
 
-// What the shapes depend on besides the collider's own fields: the local poses between the
-// collider's object and its body's object, and the scale. A body's own motion changes none of it.
-uint64_t PhysicsWorld::Impl::placementKey(const Collider& c) const {
-    KeyHash k;
+// Composed from the local poses between the collider's object and its body's object, so that the
+// body's own motion changes none of it and the same locals always give the same placement.
+Collider::Placement PhysicsWorld::Impl::placementOf(const Collider& c) const {
+    Collider::Placement p;
     const Object* bodyObject = c.owner_ ? &c.owner_->object() : &c.object();
     for (const Object* o = &c.object(); o && o != bodyObject; o = o->parent()) {
         const Transform& t = o->transform();
-        k.add(t.localPosition().xy());
-        k.add(t.localRotation());
+        const Vec2 s = t.localScale();
+        p.pos = t.localPosition().xy() + Vec2(p.pos.x * s.x, p.pos.y * s.y).rotated(t.localRotation());
+        p.rot += t.localRotation();
     }
-    k.add(c.transform().lossyScale());
-    if (c.owner_) k.add(bodyObject->transform().lossyScale());
-    return k.h;
+    p.scale = c.transform().lossyScale();
+    p.bodyScale = bodyObject == &c.object() ? p.scale : bodyObject->transform().lossyScale();
+    return p;
+}
+
+void PhysicsWorld::Impl::ownColliders(const BodyRecord& r, std::vector<Collider*>& out) const {
+    out.clear();
+    if (r.implicitOwner) {
+        out.push_back(r.implicitOwner);
+        return;
+    }
+    const Object* object = &r.transform->object();
+    for (b2Fixture* f = r.body->GetFixtureList(); f; f = f->GetNext()) {
+        auto* c = reinterpret_cast<Collider*>(f->GetUserData().pointer);
+        if (c && &c->object() == object && std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
+    }
 }
 
 void PhysicsWorld::Impl::attach(Collider& c) {
@@ -77,7 +73,7 @@ void PhysicsWorld::Impl::attach(Collider& c) {
     c.onChildObject_ = rb && &rb->object() != &c.object();
     ShapeBuilder builder(c);
     c.buildShapes(builder);
-    c.placementKey_ = placementKey(c);
+    c.placement_ = placementOf(c);
     c.cachedStamp_ = c.transform().changeStamp();
     c.listIndex_ = static_cast<int>(colliders.size());
     colliders.push_back(&c);
@@ -95,7 +91,7 @@ void PhysicsWorld::Impl::rebuild(Collider& c) {
     c.cachedLayer_ = c.object().layer();
     ShapeBuilder builder(c);
     c.buildShapes(builder);
-    c.placementKey_ = placementKey(c);
+    c.placement_ = placementOf(c);
     c.cachedStamp_ = c.transform().changeStamp();
     if (c.owner_) queueMass(*c.owner_);
 }

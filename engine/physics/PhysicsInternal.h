@@ -8,6 +8,7 @@
 
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -20,7 +21,6 @@ class b2ContactFilter;
 
 namespace mf {
 
-class Collider;
 class Joint;
 class Object;
 class RigidBody;
@@ -50,7 +50,10 @@ struct BodyRecord {
     const Object* parent = nullptr;    //   that the parent carried it
     int depth = 0;
     Motion motion = Motion::None;
-    bool moved = false;                // followed its transform in this step's sync
+    int layer = 0;                     // of the object: its colliders' filters follow it
+    bool bodyAbove = false;            // a body's object is among the parents (cached for
+    uint32_t bodyAboveVersion = 0;     //   Impl::bodiesVersion)
+    Vec2 scale{1, 1};                  // the transform's lossy scale the shapes were made for
     Vec2 velocity;                     // Driven: the body's own velocity; Carried: what was added
     float angular = 0;                 // likewise, radians per second
 };
@@ -68,10 +71,11 @@ struct PhysicsWorld::Impl {
     b2Body* ground = nullptr;  // the fixed end of joints without a connected body
 
     std::vector<BodyRecord> records;
-    std::vector<int> order;  // records by depth, parents first
+    std::vector<int> order;  // records of RigidBodies by depth, parents first (implicit static
+                             // bodies neither move by themselves nor sit under a body)
+    uint32_t bodiesVersion = 1;  // bumped when a RigidBody's body comes or goes
     bool orderDirty = false;
     std::vector<int> moving;  // records driven or carried in this step
-    std::vector<int> movedRecords;
     std::vector<Collider*> scratch;
     std::vector<Collider*> colliders;        // every collider with fixtures
     std::vector<Collider*> childColliders;   // those on an object below their body's object
@@ -101,7 +105,9 @@ struct PhysicsWorld::Impl {
     void refilter(Collider& c);
     void claimColliders(RigidBody& rb);
     RigidBody* nearestBody(const Collider& c) const;
-    uint64_t placementKey(const Collider& c) const;
+    Collider::Placement placementOf(const Collider& c) const;
+    // Colliders on the record's own object (not those of its children).
+    void ownColliders(const BodyRecord& r, std::vector<Collider*>& out) const;
     void refreshColliderStamps(b2Body* body);
 
     // Joints.
@@ -119,6 +125,7 @@ struct PhysicsWorld::Impl {
     void restoreMotion();
     void writeBack();
     void sortOrder();
+    bool hasBodyAbove(BodyRecord& r);
 };
 
 int depthOf(const Transform& t);

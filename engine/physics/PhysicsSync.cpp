@@ -13,8 +13,18 @@ namespace mf {
 
 void PhysicsWorld::Impl::syncTransforms(float dt) {
     for (size_t i = 0; i < records.size(); ++i) {
-        const uint64_t stamp = records[i].transform->changeStamp();
-        if (stamp != records[i].stamp) followTransform(static_cast<int>(i), stamp, dt);
+        BodyRecord& r = records[i];
+        const Transform& t = *r.transform;
+        // The layer sits next to the transform in the object: reading it here costs next to nothing.
+        const int layer = t.object().layer();
+        if (layer != r.layer) {
+            r.layer = layer;
+            ownColliders(r, scratch);
+            for (Collider* c : scratch)
+                if (c->cachedLayer_ != layer) refilter(*c);
+        }
+        const uint64_t stamp = t.changeStamp();
+        if (stamp != r.stamp) followTransform(static_cast<int>(i), stamp, dt);
     }
     checkColliders();
 }
@@ -37,9 +47,11 @@ void PhysicsWorld::Impl::followTransform(int index, uint64_t stamp, float dt) {
     r.localPos = localPos;
     r.localRot = localRot;
     r.parent = parent;
-    if (!r.moved) {
-        r.moved = true;
-        movedRecords.push_back(index);
+    const Vec2 scale = t.lossyScale();
+    if (scale != r.scale) {
+        r.scale = scale;
+        ownColliders(r, scratch);
+        for (Collider* c : scratch) rebuild(*c);
     }
 
     const Vec2 p = t.position().xy();
@@ -95,22 +107,16 @@ void PhysicsWorld::Impl::followTransform(int index, uint64_t stamp, float dt) {
     moving.push_back(index);
 }
 
-// Layers are compared for every collider (there is no notice of a layer change); shapes are
-// rebuilt when the placement they were made for changed (a scale, a moved child collider).
+// Colliders on objects below their body's object: their layer is their own, and a move of their
+// object (or of one between it and the body's object) changes their place on the body.
 void PhysicsWorld::Impl::checkColliders() {
-    for (size_t i = 0; i < colliders.size(); ++i) {
-        Collider& c = *colliders[i];
-        if (c.object().layer() != c.cachedLayer_) refilter(c);
-        const int rec = c.owner_ ? c.owner_->record_ : c.implicitRecord_;
-        const bool maybeMoved = c.onChildObject_ || (rec >= 0 && records[static_cast<size_t>(rec)].moved);
-        if (!maybeMoved) continue;
-        const uint64_t stamp = c.transform().changeStamp();
-        if (stamp == c.cachedStamp_) continue;
-        c.cachedStamp_ = stamp;
-        if (placementKey(c) != c.placementKey_) rebuild(c);
+    for (Collider* c : childColliders) {
+        if (c->object().layer() != c->cachedLayer_) refilter(*c);
+        const uint64_t stamp = c->transform().changeStamp();
+        if (stamp == c->cachedStamp_) continue;
+        c->cachedStamp_ = stamp;
+        if (!(placementOf(*c) == c->placement_)) rebuild(*c);
     }
-    for (int index : movedRecords) records[static_cast<size_t>(index)].moved = false;
-    movedRecords.clear();
 }
 
 void PhysicsWorld::Impl::restoreMotion() {
@@ -130,18 +136,31 @@ void PhysicsWorld::Impl::restoreMotion() {
 }
 
 void PhysicsWorld::Impl::sortOrder() {
-    order.resize(records.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+    order.clear();
+    for (size_t i = 0; i < records.size(); ++i)
+        if (records[i].rigidBody) order.push_back(static_cast<int>(i));
     std::sort(order.begin(), order.end(), [this](int a, int b) {
         return records[static_cast<size_t>(a)].depth < records[static_cast<size_t>(b)].depth;
     });
     orderDirty = false;
 }
 
+bool PhysicsWorld::Impl::hasBodyAbove(BodyRecord& r) {
+    if (r.bodyAboveVersion != bodiesVersion) {
+        r.bodyAboveVersion = bodiesVersion;
+        r.bodyAbove = false;
+        for (const Object* o = r.transform->object().parent(); o && !r.bodyAbove; o = o->parent())
+            for (const auto& comp : o->components())
+                if (auto* rb = dynamic_cast<RigidBody*>(comp.get()); rb && rb->body_) r.bodyAbove = true;
+    }
+    return r.bodyAbove;
+}
+
 // Parents first: a child body's write then lands on its parent's new pose. A body whose parent's
 // write moved it (and which did not move itself) is put back where its body is.
 void PhysicsWorld::Impl::writeBack() {
     if (orderDirty) sortOrder();
+    bool anyWritten = false;
     for (int index : order) {
         BodyRecord& r = records[static_cast<size_t>(index)];
         b2Body* b = r.body;
@@ -154,7 +173,9 @@ void PhysicsWorld::Impl::writeBack() {
                 selfMoved = b->GetLinearVelocity().LengthSquared() > 0 || b->GetAngularVelocity() != 0;
         }
         Transform& t = *r.transform;
-        if (!selfMoved && t.changeStamp() == r.stamp) continue;
+        // Not moved itself: rewritten only when a parent's write just moved it.
+        if (!selfMoved && (!anyWritten || r.depth == 0 || !hasBodyAbove(r) || t.changeStamp() == r.stamp)) continue;
+        anyWritten = true;
         const Vec2 p = fromB2(b->GetPosition());
         const float a = b->GetAngle();
         const float rot = r.rot + wrapRadians(a - r.bodyAngle) * kRad2Deg;

@@ -3,7 +3,6 @@
 #include <box2d/box2d.h>
 
 #include <cmath>
-#include <chrono>
 
 #include "engine/core/Content.h"
 #include "engine/core/Log.h"
@@ -13,7 +12,6 @@
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/RigidBody.h"
 
-double gInnerStepNs = 0;
 namespace mf {
 
 namespace {
@@ -81,7 +79,6 @@ PhysicsWorld::Impl::Impl(World& w) : world(w) {
     records.reserve(256);
     order.reserve(256);
     moving.reserve(256);
-    movedRecords.reserve(256);
     colliders.reserve(256);
     scratch.reserve(64);
 }
@@ -153,6 +150,7 @@ void PhysicsWorld::physicsStep(float dt) {
     if (!(dt > 0) || !std::isfinite(dt)) return;
     m.flush();
     m.syncTransforms(dt);
+    if (!m.pendingMass.empty()) m.flush();  // shapes rebuilt for a new scale
     m.makePendingJoints();
     if (m.findContacts) {
         // Pairs that a new filter or body type allows begin in this step rather than the next.
@@ -160,9 +158,7 @@ void PhysicsWorld::physicsStep(float dt) {
         m.findContacts = false;
     }
     m.stepping = true;
-    auto t0 = std::chrono::steady_clock::now();
     m.b2->Step(dt, m.settings.velocityIterations, m.settings.positionIterations);
-    gInnerStepNs = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
     m.stepping = false;
     m.restoreMotion();
     m.writeBack();

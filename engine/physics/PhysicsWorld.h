@@ -16,15 +16,20 @@
 //     and a collider whose layer changed gets its new collision filter;
 //  3. Box2D steps (velocity and position iterations from physics.json);
 //  4. bodies -> transforms: every body that moved writes its world pose (rotation accumulated,
-//     never wrapped) to its transform, parents before children;
+//     never wrapped) to its transform, parents before children. A body below a body that the
+//     step moved is not dragged along by the hierarchy: physics owns both (a bike's wheels sit
+//     below its root and are joined to it). Only parents moved by code or tweens carry bodies;
+//     a body on a physics-driven cart rides it by friction;
 //  5. contacts of the step are dispatched: trigger enters and exits, collision enters, once per
 //     pair of colliders however many shapes of theirs touch.
 // Nothing here allocates in a step once the world has warmed up.
 //
-// Contacts reach the components of the collider's object and, when different, of its body's
-// object, on both sides. Objects being destroyed or inactive receive nothing. When a collider goes
-// (disabled, deactivated, destroyed), the triggers it was inside, and those inside it, get their
-// exits at once, while it is still there to be named.
+// Contacts reach every component (enabled or not, as scripts expect) of the collider's object and,
+// when different, of its body's object, on both sides. Objects being destroyed or inactive
+// receive nothing, and an object destroyed by an earlier call of the same dispatch is skipped.
+// When a collider goes (disabled, deactivated, destroyed), the triggers it was inside, and those
+// inside it, get their exits at once, while it is still there to be named; so does a scene
+// teardown, for the objects that are not yet gone.
 #include <cstdint>
 #include <memory>
 #include <vector>

@@ -11,7 +11,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from cg import bike, fx, hud, levels, scenes, sprites, testlevels  # noqa: E402
+from cg import bike, config, fx, hud, levels, scenes, sprites, testlevels  # noqa: E402
 from cg.common import write_json  # noqa: E402
 from cg.palettes import PALETTES  # noqa: E402
 
@@ -43,6 +43,10 @@ def write_scenes():
     write_json("assets/UI/FlipText.json", hud.flip_text())
 
 
+def write_config():
+    write_json("assets/config/remote_config.json", config.remote_config())
+
+
 def write_test_levels():
     for name, doc in testlevels.all_levels().items():
         write_json("tests/game/levels/%s.json" % name, doc)
@@ -55,6 +59,7 @@ def main():
     write_levels()
     write_scenes()
     write_test_levels()
+    write_config()
 
 
 if __name__ == "__main__":

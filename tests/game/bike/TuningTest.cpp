@@ -130,6 +130,33 @@ TEST(BikeFeel, NothingJittersAtRest) {
     EXPECT_TRUE(b.isGround);
 }
 
+// The session spawns the bike at the root and then makes it a child of the level's controller
+// object; moving platforms take it as a child too. The wheels are bodies below the bike's body.
+TEST(BikeFeel, NothingJittersAtRestDeepInsideTheLevelsObjects) {
+    BikeRig rig(false);
+    flat(rig);
+    mf::Object* level = rig.world.createObject("Level");
+    mf::Object* controller = rig.world.createObject("LevelController", level);
+    mf::Object* platform = rig.world.createObject("Platform", controller);
+    newBikeController& b = rig.spawn({0, 1.5f});  // dropped from a spawn marker a little above the ground
+    b.object().setParent(controller, true);
+    rig.seconds(2);
+    float highest = 0;
+    for (int i = 0; i < 100; ++i) {
+        rig.steps(1);
+        highest = std::max(highest, b.object().transform().position().y);
+    }
+    EXPECT_LT(highest, 0.85f) << "the bike bounces on its own";
+    b.getPerent(*platform);
+    rig.seconds(1);
+    highest = 0;
+    for (int i = 0; i < 100; ++i) {
+        rig.steps(1);
+        highest = std::max(highest, b.object().transform().position().y);
+    }
+    EXPECT_LT(highest, 0.85f) << "the bike bounces on its own";
+}
+
 TEST(BikeFeel, AShortTapOfEitherLeanAtRestDoesNotToppleTheBike) {
     for (bool clockwise : {true, false}) {
         BikeRig rig(false);

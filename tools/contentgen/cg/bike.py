@@ -1,22 +1,49 @@
 """The 18 bike templates: one physical set-up, one drawn bike and rider per palette, and the
 debris each bike breaks into."""
 import copy
+import os
+import re
 
 from . import bikelook, fx, rider
-from .common import LAYER_BIKE, LAYER_DEBRIS, LAYER_GROUND, comp, obj
+from .common import LAYER_DEBRIS, LAYER_GROUND, ROOT, comp, obj
 from .palettes import PALETTES
 
-# The physical set-up shared by every skin, as the bike's tuning fixes it (the bike tests build
-# the same tree from tests/game/bike/BikePrefab.h).
-SETUP = {
-    "body_mass": 1, "body_inertia": 80, "body_com": (0, -0.2), "body_size": (1.6, 0.6),
-    "body_gravity": 2, "body_drag": 1, "body_angular_drag": 0.05, "body_friction": 0.4,
-    "wheel_radius": 0.45, "wheel_mass": 1, "wheel_gravity": 0.9, "front_drag": 0, "back_drag": 1,
-    "wheel_angular_drag": 0.05, "wheel_friction": 0.95,
-    "front_axle": (0.8, -0.35), "back_axle": (-0.8, -0.35),
-    "shell_size": (1.5, 0.9), "shell_offset": (0, 0.25),
-    "head_centre": (0.05, 1.05), "head_radius": 0.17,
+# The physical set-up shared by every skin. The bike's tuning lives in the bike tests' fixture
+# (tests/game/bike/BikePrefab.h, struct BikeSetup); its defaults are read from there so the
+# templates always carry the tuned values. The content tests check that they match.
+SETUP_HEADER = os.path.join(ROOT, "tests", "game", "bike", "BikePrefab.h")
+SETUP_KEYS = {
+    "bodyMass": "body_mass", "bodyInertia": "body_inertia", "bodyCenterOfMass": "body_com", "bodySize": "body_size",
+    "bodyGravity": "body_gravity", "bodyDrag": "body_drag", "bodyAngularDrag": "body_angular_drag",
+    "bodyFriction": "body_friction", "wheelRadius": "wheel_radius", "wheelMass": "wheel_mass",
+    "wheelGravity": "wheel_gravity", "frontDrag": "front_drag", "backDrag": "back_drag",
+    "wheelAngularDrag": "wheel_angular_drag", "wheelFriction": "wheel_friction", "frontAnchor": "front_axle",
+    "backAnchor": "back_axle", "shellSize": "shell_size", "shellOffset": "shell_offset",
+    "headCentre": "head_centre", "headRadius": "head_radius", "bikeLayer": "bike_layer",
 }
+
+
+def read_setup(path=SETUP_HEADER):
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    body = text[text.index("struct BikeSetup"):]
+    body = body[:body.index("\n};")]
+    setup = {}
+    for m in re.finditer(r"(?:float|int)\s+(\w+)\s*=\s*(-?[\d.]+)f?\s*;", body):
+        if m.group(1) in SETUP_KEYS:
+            v = float(m.group(2))
+            setup[SETUP_KEYS[m.group(1)]] = int(v) if v.is_integer() else v
+    for m in re.finditer(r"mf::Vec2\s+(\w+)\s*\{\s*(-?[\d.]+)f?\s*,\s*(-?[\d.]+)f?\s*\}", body):
+        if m.group(1) in SETUP_KEYS:
+            xy = tuple(float(g) for g in m.group(2, 3))
+            setup[SETUP_KEYS[m.group(1)]] = tuple(int(c) if c.is_integer() else c for c in xy)
+    missing = set(SETUP_KEYS.values()) - set(setup)
+    if missing:
+        raise SystemExit("%s: BikeSetup lacks %s" % (path, ", ".join(sorted(missing))))
+    return setup
+
+
+SETUP = read_setup()
 
 # Where the rider skeleton's object sits on the body, and its scale.
 RIDER_OFFSET = (0.02, -0.09)
@@ -75,17 +102,18 @@ def wheel(oid, name, g, p, front):
     s = SETUP
     return obj(name, [
         comp("RigidBody", mass=s["wheel_mass"], gravityScale=s["wheel_gravity"],
-             linearDrag=s["front_drag"] if front else s["back_drag"], angularDrag=s["wheel_angular_drag"]),
+             linearDrag=s["front_drag"] if front else s["back_drag"], angularDrag=s["wheel_angular_drag"],
+             sleepingAllowed=False),
         comp("CircleCollider", radius=s["wheel_radius"], friction=s["wheel_friction"]),
         # The joint sits on the wheel, so that each wheel's hinge can be named on its own.
         comp("HingeJoint", connectedBody="bike", anchor=[0, 0]),
     ], bikelook.wheel_parts(g, p, front), position=list(s["front_axle"] if front else s["back_axle"]),
-        layer=LAYER_BIKE, oid=oid)
+        layer=SETUP["bike_layer"], oid=oid)
 
 
 def trigger(oid, name, tag, shape, extra=None):
     comps = [shape] + ([extra] if extra else [])
-    return obj(name, comps, tag=tag, layer=LAYER_BIKE, oid=oid)
+    return obj(name, comps, tag=tag, layer=SETUP["bike_layer"], oid=oid)
 
 
 def bike_prefab(index):
@@ -101,7 +129,8 @@ def bike_prefab(index):
         **{field: debris_path(index, suffix) for field, suffix, *_ in DEBRIS})
     comps = [
         comp("RigidBody", mass=s["body_mass"], inertia=s["body_inertia"], centerOfMass=list(s["body_com"]),
-             gravityScale=s["body_gravity"], linearDrag=s["body_drag"], angularDrag=s["body_angular_drag"]),
+             gravityScale=s["body_gravity"], linearDrag=s["body_drag"], angularDrag=s["body_angular_drag"],
+             sleepingAllowed=False),
         comp("BoxCollider", size=list(s["body_size"]), friction=s["body_friction"]),
         comp("AudioSource", clip=ENGINE_CLIP, loop=True, playOnAwake=True, volume=0.45),
         controller,
@@ -130,7 +159,7 @@ def bike_prefab(index):
         obj("SmokeAf", [comp("FxEmitter", prefab=SMOKE_RIDE, interval=0.07, jitter=0.3, offsetJitter=[0.04, 0.04])],
             position=list(exhaust_end), active=False, oid="smokeAf"),
     ]
-    return obj("Bike", comps, children, tag="bike", layer=LAYER_BIKE, oid="bike")
+    return obj("Bike", comps, children, tag="bike", layer=SETUP["bike_layer"], oid="bike")
 
 
 def debris_prefabs(index):

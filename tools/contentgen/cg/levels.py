@@ -5,16 +5,19 @@ from . import backdrop, props, themes
 from .common import comp, obj
 from .terrain import Track, ground_objects
 
-CAMERA_SIZE = 6.5
-CAMERA_SIZE_WIDE = 8.5
+# The follow camera (tuned with the zoom and shake: /work/briefs/camera-settings.md).
+CAMERA_SIZE = 5
+CAMERA_SIZE_WIDE = 7
 SPAWN_HEIGHT = 0.95  # bike root above the ground at the spawn point
 
 
 def follow_camera():
-    return obj("CameraRig", [comp("FollowCamera", orthoSize=CAMERA_SIZE, offset=[3.0, 1.6], dampingX=0.12,
-                                  dampingY=0.35, lookAheadDistance=2.5, lookAheadSmoothing=0.6,
-                                  lookAheadFullSpeed=11, keepInView=[0.62, 0.6]),
-                             comp("CameraNoise", amplitudeGain=0, frequencyGain=1)],
+    return obj("CameraRig", [comp("FollowCamera", orthoSize=CAMERA_SIZE, offset=[0, 1], dampingX=0.2,
+                                  dampingY=0.3, lookAheadDistance=5, lookAheadSmoothing=0.6,
+                                  lookAheadFullSpeed=12, lookAheadVertical=False, keepInView=[0.6, 0.45],
+                                  snapOnNewTarget=True),
+                             comp("CameraNoise", amplitudeGain=0, frequencyGain=1, amplitude=[0.2, 0.2],
+                                  rotationAmplitude=1.0, frequency=6, seed=1)],
                oid="cam")
 
 

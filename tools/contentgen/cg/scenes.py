@@ -2,14 +2,15 @@
 Gameplay (controllers, main camera and the interface)."""
 from . import hud
 from .common import comp, obj
-from .levels import CAMERA_SIZE
+from .levels import CAMERA_SIZE, ORDER
 from .palettes import PALETTES
 
 SOUND_PLAYERS = ["musicSound", "otherSound", "bikeSound", "bikeSoundPlus", "finishSound"]
 
 
 def start_scene():
-    players = [obj(name, [comp("AudioSource", playOnAwake=False)], oid=name) for name in SOUND_PLAYERS]
+    players = [obj(name, [comp("AudioSource", playOnAwake=False, **({"loop": True} if name == "musicSound" else {}))],
+                   oid=name) for name in SOUND_PLAYERS]
     music = comp("MusicBackground", **{name: name for name in SOUND_PLAYERS})
     return {"objects": [
         obj("SeamlessData", [comp("SeamlessData")]),
@@ -21,7 +22,7 @@ def start_scene():
 def gameplay_scene():
     ui = hud.build()
     controller = comp("GameController", cam="mainCamera", listBike=["Bike/Bike%d" % i for i in range(len(PALETTES))],
-                      LevelMax=15, **ui.game_fields)
+                      LevelMax=len(ORDER), **ui.game_fields)
     camera = obj("Main Camera", [comp("Camera", orthographicSize=CAMERA_SIZE, background="#87c5ea", main=True)],
                  position=[0, 0], oid="mainCamera")
     return {"objects": [

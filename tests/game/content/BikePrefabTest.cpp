@@ -1,0 +1,173 @@
+// The 18 bike templates share one physical set-up, the one the bike's own tests are tuned on,
+// and differ only in look; each is wired the way the bike expects.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "../bike/BikePrefab.h"
+#include "ContentFiles.h"
+#include "engine/core/Object.h"
+#include "engine/core/Registry.h"
+#include "engine/physics/Joints.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/ShapeColliders.h"
+#include "game/bike/HeadOfBike.h"
+#include "game/bike/newBikeController.h"
+
+namespace moto::test {
+namespace {
+
+constexpr int kSkins = 18;
+
+// Component types whose fields make up the physical set-up and the wiring of a bike.
+const std::set<std::string> kPhysical = {"RigidBody", "BoxCollider", "CircleCollider", "PolygonCollider",
+                                         "CapsuleCollider", "HingeJoint", "WheelJoint", "Shell", "HeadOfBike",
+                                         "newBikeController", "Animator", "SkeletonAnimation", "FxEmitter"};
+// Fields that name this skin's own debris prefabs.
+const std::set<std::string> kPerSkin = {"bodyAfDie", "bikeAfDie", "wheelAfDie", "wheelAfDie1", "afDie", "afDie1"};
+
+std::string bikePath(int i) { return "Bike/Bike" + std::to_string(i); }
+
+// Everything about an object tree that is not drawing, as JSON.
+nlohmann::json signature(const mf::Object& o) {
+    nlohmann::json sig = nlohmann::json::object();
+    nlohmann::json comps = nlohmann::json::array();
+    for (const auto& c : o.components()) {
+        const mf::TypeInfo* type = c->typeInfo();
+        if (!type || !kPhysical.count(type->name)) continue;
+        nlohmann::json fields = {{"type", type->name}};
+        for (const auto& f : type->fields)
+            if (!kPerSkin.count(f.name) && f.get) fields[f.name] = f.get(*c);
+        comps.push_back(fields);
+    }
+    nlohmann::json kids = nlohmann::json::array();
+    for (const mf::Object* child : o.children()) {
+        nlohmann::json k = signature(*child);
+        if (!k.empty()) kids.push_back(k);
+    }
+    if (comps.empty() && kids.empty() && o.tag.empty()) return nlohmann::json::object();
+    const mf::Vec3 p = o.transform().localPosition();
+    sig = {{"name", o.name}, {"tag", o.tag}, {"layer", o.layer()}, {"position", {p.x, p.y}},
+           {"components", comps}, {"children", kids}};
+    return sig;
+}
+
+class BikeTemplates : public ::testing::Test {
+protected:
+    void SetUp() override { mf::AudioModule::useSilent(); }
+    mf::World world;
+    mf::Object* load(int i) { return world.content().instantiate(bikePath(i), mf::Vec3{0, 0, 0}, 0.0f, nullptr); }
+};
+
+TEST_F(BikeTemplates, AllSkinsShareOnePhysicalSetUp) {
+    mf::Object* first = load(0);
+    ASSERT_TRUE(first);
+    const nlohmann::json reference = signature(*first);
+    for (int i = 1; i < kSkins; ++i) {
+        mf::Object* bike = load(i);
+        ASSERT_TRUE(bike) << bikePath(i);
+        EXPECT_EQ(signature(*bike), reference) << bikePath(i) << " differs from " << bikePath(0);
+    }
+}
+
+TEST_F(BikeTemplates, SetUpIsTheTunedOne) {
+    const BikeSetup s;
+    mf::Object* bike = load(0);
+    ASSERT_TRUE(bike);
+    auto* controller = bike->getComponent<newBikeController>();
+    ASSERT_TRUE(controller);
+    ASSERT_TRUE(controller->moto && controller->FontWheel && controller->BackWheel && controller->backTire);
+    const mf::RigidBody& body = *controller->moto;
+    EXPECT_EQ(&body.object(), bike) << "the body is the root";
+    EXPECT_FLOAT_EQ(body.mass(), s.bodyMass);
+    EXPECT_FLOAT_EQ(body.inertia(), s.bodyInertia);
+    EXPECT_FLOAT_EQ(body.gravityScale(), s.bodyGravity);
+    EXPECT_FLOAT_EQ(body.linearDrag(), s.bodyDrag);
+    EXPECT_FLOAT_EQ(body.angularDrag(), s.bodyAngularDrag);
+    EXPECT_EQ(body.centerOfMassOverride(), s.bodyCenterOfMass);
+    const auto* box = bike->getComponent<mf::BoxCollider>();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->size(), s.bodySize);
+    EXPECT_FLOAT_EQ(box->friction(), s.bodyFriction);
+    struct Wheel { const mf::RigidBody* rb; float drag; mf::Vec2 anchor; };
+    for (const Wheel& w : {Wheel{controller->FontWheel.get(), s.frontDrag, s.frontAnchor},
+                           Wheel{controller->BackWheel.get(), s.backDrag, s.backAnchor}}) {
+        const mf::Object& o = w.rb->object();
+        EXPECT_FLOAT_EQ(w.rb->mass(), s.wheelMass) << o.name;
+        EXPECT_FLOAT_EQ(w.rb->gravityScale(), s.wheelGravity) << o.name;
+        EXPECT_FLOAT_EQ(w.rb->linearDrag(), w.drag) << o.name;
+        EXPECT_FLOAT_EQ(w.rb->angularDrag(), s.wheelAngularDrag) << o.name;
+        EXPECT_EQ(o.transform().localPosition().xy(), w.anchor) << o.name;
+        const auto* circle = o.getComponent<mf::CircleCollider>();
+        ASSERT_TRUE(circle) << o.name;
+        EXPECT_FLOAT_EQ(circle->radius(), s.wheelRadius) << o.name;
+        EXPECT_FLOAT_EQ(circle->friction(), s.wheelFriction) << o.name;
+        const auto* hinge = o.getComponent<mf::HingeJoint>();
+        ASSERT_TRUE(hinge) << o.name;
+        EXPECT_EQ(hinge->connectedBody.get(), &body) << o.name;
+        EXPECT_EQ(o.layer(), s.bikeLayer) << o.name;
+    }
+    EXPECT_EQ(&controller->backTire->object(), &controller->BackWheel->object());
+    EXPECT_EQ(controller->FontW->transform().localPosition().xy(), s.frontAnchor);
+    EXPECT_EQ(controller->BackW->transform().localPosition().xy(), s.backAnchor);
+    EXPECT_EQ(controller->groundLayer, 1 << 8);
+    EXPECT_EQ(bike->tag, "bike");
+    EXPECT_EQ(bike->layer(), s.bikeLayer);
+}
+
+TEST_F(BikeTemplates, EachSkinIsWiredToItsOwnPiecesAndSharedEffects) {
+    std::set<std::string> debrisSeen;
+    for (int i = 0; i < kSkins; ++i) {
+        mf::Object* bike = load(i);
+        ASSERT_TRUE(bike) << bikePath(i);
+        auto* c = bike->getComponent<newBikeController>();
+        ASSERT_TRUE(c);
+        for (const mf::PrefabRef* p : {&c->bodyAfDie, &c->bikeAfDie, &c->wheelAfDie, &c->wheelAfDie1, &c->afDie,
+                                       &c->afDie1}) {
+            EXPECT_TRUE(mf::Content::exists(p->path)) << bikePath(i) << ": " << p->path;
+            EXPECT_TRUE(debrisSeen.insert(p->path).second) << p->path << " is shared by two skins";
+        }
+        for (const mf::PrefabRef* p : {&c->Seed, &c->Boom}) EXPECT_TRUE(mf::Content::exists(p->path)) << p->path;
+        ASSERT_TRUE(c->smokeDf && c->smokeAf && c->PointSeed && c->riderSkeleton) << bikePath(i);
+        EXPECT_TRUE(c->smokeDf->activeSelf()) << "idle smoke shows until the first gas press";
+        EXPECT_FALSE(c->smokeAf->activeSelf());
+        // Exactly one shell, one top trigger and one head, all triggers.
+        int shells = 0, tops = 0, heads = 0;
+        for (const mf::Object* child : bike->children()) {
+            shells += child->compareTag("shell");
+            tops += child->compareTag("shellTop");
+            heads += child->getComponent<HeadOfBike>() != nullptr;
+        }
+        EXPECT_EQ(shells, 1) << bikePath(i);
+        EXPECT_EQ(tops, 1) << bikePath(i);
+        EXPECT_EQ(heads, 1) << bikePath(i);
+    }
+}
+
+// Placed as a level places it (a child of the level controller's object, itself a child of the
+// level's root), the bike settles on flat ground and stays there.
+TEST_F(BikeTemplates, BikeInALevelSettlesOnFlatGround) {
+    mf::Object* ground = world.createObject("Ground");
+    ground->setLayer(8);
+    ground->transform().setPosition(mf::Vec2{0, -0.5f});
+    ground->addComponent<mf::BoxCollider>()->setSize({200, 1});
+    mf::Object* levelRoot = world.createObject("A99 Test");
+    mf::Object* controllerObject = world.createObject("LevelController", levelRoot);
+    mf::Object* bike = world.content().instantiate(bikePath(0), mf::Vec3{0, 0.95f, 0}, 0.0f, nullptr);
+    ASSERT_TRUE(bike);
+    bike->setParent(controllerObject, true);
+    float low = 1e9f, high = -1e9f;
+    for (int frame = 0; frame < 240; ++frame) {
+        world.frame(1.0f / 60.0f);
+        if (frame < 60) continue;  // landing
+        const float y = bike->transform().position().y;
+        low = std::min(low, y);
+        high = std::max(high, y);
+    }
+    EXPECT_LT(high - low, 0.02f) << "the bike bobs between " << low << " and " << high;
+    const BikeSetup s;
+    EXPECT_NEAR(low, s.wheelRadius - s.frontAnchor.y, 0.08f) << "wheels resting on the ground";
+}
+
+}  // namespace
+}  // namespace moto::test

@@ -1,0 +1,33 @@
+"""The remote-configuration document the default (offline) backend serves: every remote key with
+its value as text, as the service would hold it. The level order and the star limits come from
+the shipped levels, so the two never disagree."""
+import json
+
+from . import levels
+
+
+def compact(doc):
+    return json.dumps(doc, separators=(",", ":"))
+
+
+def remote_config():
+    made = dict(make() for make in levels.LEVELS)
+    entries = []
+    for name in levels.ORDER:
+        lc = next(c for c in made[name]["children"] if c["name"] == "LevelController")["components"][0]
+        entries.append({"name": name, "timeStart1": lc["timeStart1"], "timeStart2": lc["timeStart2"],
+                        "timeStart3": lc["timeStart3"], "typeMap": 1})
+    unlock = {"DataUnlock": [{"levelUnlock": lv} for lv in (1, 2, 3, 4, 5, 6)],
+              "DataTry": [{"levelTrySkin": 3}, {"levelTrySkin": 5}],
+              "coinRandomUnlock": 1500}
+    return {
+        "time_auto_run_game": "3",
+        "free_respawns": "3",
+        "time_bonus_flip": "0.2",
+        "live_game_strem": "false",
+        "map_load_oder": "_".join(levels.ORDER),
+        "config_map": compact({"map": entries}),
+        "coin_levelcomplete": compact({"coin_earn_to_video": 1000, "star_0": 500, "star_1": 700, "star_2": 1000,
+                                       "star_3": 1500}),
+        "config_level_unlock_skin": compact(unlock),
+    }
