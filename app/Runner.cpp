@@ -72,6 +72,7 @@ int run(const Options& options) {
 
     size_t nextEvent = 0;
     std::vector<ScriptEvent> waiting;
+    int sceneFrames = 0;  // frames the current scene has run
     double elapsed = 0;  // unscaled seconds of this run: scripts go on through a pause
     long long frames = 0;
     bool failed = false;
@@ -87,15 +88,18 @@ int run(const Options& options) {
             }
             waiting.push_back(e);
         }
-        // The target may not exist yet (the gameplay scene loads after the first frame): an
-        // event waits until it finds it.
-        for (auto it = waiting.begin(); it != waiting.end();) {
+        // The target may not exist yet (the gameplay scene loads after the first frame, and its
+        // objects start in their first frame): an event waits until a scene has run a frame and
+        // the target is found.
+        for (auto it = waiting.begin(); sceneFrames > 0 && it != waiting.end();) {
             if (frontend->scriptEvent(*it)) it = waiting.erase(it);
             else ++it;
         }
         float dt = frontend->beginFrame();
         if (frontend->quitRequested()) break;
+        uint64_t loadsBefore = world->sceneLoadCount();
         world->frame(dt);
+        sceneFrames = world->sceneLoadCount() == loadsBefore ? sceneFrames + 1 : 0;
         frontend->endFrame();
         elapsed += dt;
         ++frames;

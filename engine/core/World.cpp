@@ -376,6 +376,7 @@ void World::loadSceneNow(int index) {
     }
     if (!inFrame_) compactComponents();
     sceneIndex_ = index;
+    ++sceneLoads_;
     sceneName_ = it->second.name;
     std::function<void(World&)> build = it->second.build;  // a copy: the builder may register scenes
     if (build) {

@@ -61,6 +61,7 @@ public:
     void loadSceneNow(int index);     // boot and tests only
     int sceneIndex() const { return sceneIndex_; }
     const std::string& sceneName() const { return sceneName_; }
+    uint64_t sceneLoadCount() const { return sceneLoads_; }  // every load, reloads of the same scene too
 
     // The frame, in order: input, time, start, fixed steps (fixedUpdate, physics, contacts),
     // update, delayed calls and sequences, tweens, lateUpdate, draw, destroys, scene load.
@@ -139,6 +140,7 @@ private:
     std::map<int, SceneEntry> scenes_;
     int sceneIndex_ = -1;
     int pendingScene_ = -1;
+    uint64_t sceneLoads_ = 0;
     std::string sceneName_;
     float time_ = 0, deltaTime_ = 0, unscaledDeltaTime_ = 0, timeScale_ = 1;
     double timeExact_ = 0, realtime_ = 0, fixedAccumulator_ = 0;

@@ -9,7 +9,8 @@
 //                    itself falls back to its convex hull (with an error in the log).
 //   EdgeCollider:    points (an open chain, at least 2), twoSided (false). One-sided, the chain is
 //                    solid from above whichever way its points run (its surface normal is turned
-//                    to point up on average); two-sided it is solid from both sides. The chain's
+//                    to point up on average; a wall with no run sideways wants twoSided);
+//                    two-sided it is solid from both sides. The chain's
 //                    ends get ghost vertices, so that a wheel rolls over its joints without a bump.
 //   CapsuleCollider: size [w, h] (0.5, 1), direction ("vertical" or "horizontal"): a box with two
 //                    half-circle ends along the direction.

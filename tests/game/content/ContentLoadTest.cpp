@@ -12,6 +12,8 @@ struct Folder {
     size_t atLeast;  // files expected (a folder that went missing fails loudly)
 };
 
+void PrintTo(const Folder& f, std::ostream* os) { *os << "assets/" << f.name; }
+
 class ContentLoad : public ::testing::TestWithParam<Folder> {};
 
 TEST_P(ContentLoad, EveryFileInstantiatesWithoutAnError) {

@@ -83,6 +83,8 @@ struct Screen {
     float width, height;
 };
 
+void PrintTo(const Screen& s, std::ostream* os) { *os << s.name << " " << s.width << "x" << s.height; }
+
 class InterfaceLayout : public Interface, public ::testing::WithParamInterface<Screen> {
 protected:
     // The shown buttons' window rectangles.

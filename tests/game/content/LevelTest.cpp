@@ -169,6 +169,8 @@ struct Ride {
     bool steer;  // false: gas alone
 };
 
+void PrintTo(const Ride& r, std::ostream* os) { *os << r.level << (r.steer ? " with lean" : " with gas alone"); }
+
 class Rideable : public ::testing::TestWithParam<Ride> {};
 
 TEST_P(Rideable, ReachesTheFinishAlive) {
