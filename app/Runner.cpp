@@ -38,12 +38,20 @@ void reportUnmatched(const ScriptEvent& e) {
 }  // namespace
 
 int run(const Options& options) {
+    RunResult result = runGame(options);
+    if (options.headless && !result.report.empty()) std::printf("%s\n", result.report.dump().c_str());
+    return result.exitCode;
+}
+
+RunResult runGame(const Options& options) {
+    RunResult result;
     std::string dataDir = options.dataDir.empty() ? mf::defaultDataDir() : options.dataDir;
     std::string error;
     auto store = mf::Preferences::open(dataDir, &error);
     if (!store) {
         std::fprintf(stderr, "motoflip: %s\n", error.c_str());
-        return 1;
+        result.exitCode = 1;
+        return result;
     }
     mf::log::setFile(dataDir + "/motoflip.log");
     if (!options.assetsDir.empty()) mf::Content::setAssetRoot(options.assetsDir);
@@ -51,7 +59,8 @@ int run(const Options& options) {
     std::vector<ScriptEvent> script;
     if (!options.scriptFile.empty() && !loadScript(options.scriptFile, script, error)) {
         std::fprintf(stderr, "motoflip: %s\n", error.c_str());
-        return 2;
+        result.exitCode = 2;
+        return result;
     }
 
     mf::WorldSettings settings;
@@ -62,12 +71,19 @@ int run(const Options& options) {
     auto frontend = makeFrontend(options, *world);
     if (!frontend->open(error)) {
         std::fprintf(stderr, "motoflip: %s\n", error.c_str());
-        return 3;
+        result.exitCode = 3;
+        return result;
     }
 
     moto::LaunchOptions launch;
     launch.levelFile = options.levelFile;
-    moto::installGame(*world, store.get(), launch);
+    if (!moto::installGame(*world, store.get(), launch)) {
+        std::fprintf(stderr, "motoflip: the game's content is incomplete (see the log: %s/motoflip.log)\n", dataDir.c_str());
+        world.reset();
+        moto::uninstallGame();
+        result.exitCode = 4;
+        return result;
+    }
     world->loadSceneNow(0);
 
     size_t nextEvent = 0;
@@ -110,17 +126,17 @@ int run(const Options& options) {
     for (const auto& e : waiting) reportUnmatched(e);
     world->quit();
 
-    if (options.headless) {
-        nlohmann::ordered_json report;
-        report["frames"] = frames;
-        report["seconds"] = std::round(elapsed * 1e6) / 1e6;  // float frame times add up unevenly
-        report["scene"] = world->sceneName();
-        moto::fillReport(*world, report);
-        std::printf("%s\n", report.dump().c_str());
-    }
-    world.reset();
+    auto& report = result.report;
+    report["frames"] = frames;
+    report["seconds"] = std::round(elapsed * 1e6) / 1e6;  // float frame times add up unevenly
+    report["scene"] = world->sceneName();
+    moto::fillReport(*world, report);
+    world.reset();     // before the window: modules may still hold SDL resources
     frontend.reset();
-    return failed ? 1 : 0;
+    moto::uninstallGame();
+    mf::log::setFile("");
+    result.exitCode = failed ? 1 : 0;
+    return result;
 }
 
 }  // namespace app

@@ -6,6 +6,13 @@
 
 namespace app {
 
+struct RunResult {
+    int exitCode = 0;
+    nlohmann::ordered_json report;  // the headless report ({} when the run did not start)
+};
+
+// Runs the game in this process (tests call it directly).
+RunResult runGame(const Options& options);
 // Returns the process exit code. Headless runs print the one-line JSON report on stdout.
 int run(const Options& options);
 

@@ -140,13 +140,16 @@ struct LayerWorld {
     float time = 0;
     int steps = 0;
 
+    // Level objects sit under the level's root and the bike under its controller, as in the game.
     LayerWorld() {
         const Level& L = level();
-        Object* ground = world.createObject("ground");
+        Object* levelRoot = world.createObject("Level");
+        Object* controller = world.createObject("LevelController", levelRoot);
+        Object* ground = world.createObject("ground", levelRoot);
         ground->setLayer(8);
         ground->addComponent<EdgeCollider>()->setPoints(L.ground);
         for (const Crate& c : L.crates) {
-            Object* o = world.createObject("crate");
+            Object* o = world.createObject("crate", levelRoot);
             o->transform().setPosition(c.at);
             o->addComponent<BoxCollider>()->setSize(c.size);
             auto* rb = o->addComponent<RigidBody>();
@@ -154,21 +157,21 @@ struct LayerWorld {
             crates.push_back(rb);
         }
         for (const Mover& m : L.movers) {
-            Object* o = world.createObject("mover");
+            Object* o = world.createObject("mover", levelRoot);
             o->transform().setPosition(m.center);
             o->addComponent<BoxCollider>()->setSize(m.size);
             o->addComponent<RigidBody>()->setBodyType(BodyType::Kinematic);
             movers.push_back(o);
         }
         for (const Zone& z : L.zones) {
-            Object* o = world.createObject("zone");
+            Object* o = world.createObject("zone", levelRoot);
             o->transform().setPosition(z.at);
             auto* c = o->addComponent<BoxCollider>();
             c->setSize(z.size);
             c->setTrigger(true);
             o->addComponent<ZoneCounter>();
         }
-        Object* root = world.createObject("bike");
+        Object* root = world.createObject("bike", controller);
         root->setLayer(9);
         root->transform().setPosition(L.start);
         root->addComponent<BoxCollider>()->setSize({1.6f, 0.6f});
@@ -446,14 +449,6 @@ void BM_StuntLevelStep(benchmark::State& state) {
                 gCounting = false;
                 rawNs[static_cast<size_t>(i)] = std::chrono::duration<double, std::nano>(t1 - t0).count();
             };
-            if (getenv("MF_BENCH_TRACE") && i % 250 == 0) {
-                int ra = 0, la = 0;
-                for (b2Body* b = raw->world.GetBodyList(); b; b = b->GetNext()) ra += b->IsAwake() && b->GetType() != b2_staticBody;
-                for (RigidBody* c : layer->crates) la += !c->isSleeping();
-                fprintf(stderr, "%d layer bike (%.1f, %.1f) rot %.0f crates awake %d | raw bike (%.1f, %.1f) rot %.0f | raw awake %d contacts %d\n", i,
-                        layer->bike->position().x, layer->bike->position().y, layer->bike->rotation(), la, raw->bike->GetPosition().x,
-                        raw->bike->GetPosition().y, raw->bike->GetAngle() * kRad2Deg, ra, raw->world.GetContactCount());
-            }
             if (i % 2) {
                 runLayer();
                 runRaw();

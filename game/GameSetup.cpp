@@ -3,6 +3,7 @@
 #include "engine/core/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "game/bike/BikeRunStats.h"
 #include "game/save/Data.h"
 #include "game/session/LevelOrder.h"
 #include "game/session/SessionReport.h"
@@ -18,16 +19,25 @@ constexpr int kGameplayScene = 1;
 
 const LaunchOptions& launchOptions() { return gOptions; }
 
-void installGame(mf::World& world, mf::Preferences* store, const LaunchOptions& options) {
+bool installGame(mf::World& world, mf::Preferences* store, const LaunchOptions& options) {
     gOptions = options;
     Data::setStore(store);
+    resetBikeRunStats();  // the report's figures are this run's
     world.registerScene(kStartScene, "Start");
     world.registerScene(kGameplayScene, "Gameplay");
     // Every unusable level choice falls back to this one, so the game cannot do without it.
     const std::string fallback = std::string(kLevelFolder) + std::string(kFallbackLevel);
-    if (!mf::Content::exists(fallback))
+    if (!mf::Content::exists(fallback)) {
         mf::log::error("fatal content error: the fallback level ", mf::Content::resolvePath(fallback),
-                       " is missing; a level that cannot be loaded leaves the gameplay scene empty");
+                       " is missing; the game cannot start without it");
+        return false;
+    }
+    return true;
+}
+
+void uninstallGame() {
+    Data::setStore(nullptr);
+    gOptions = {};
 }
 
 void fillReport(mf::World& world, nlohmann::ordered_json& report) { fillSessionReport(world, report); }

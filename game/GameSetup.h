@@ -16,7 +16,10 @@ struct LaunchOptions {
 };
 
 // Registers the scenes (0 "Start", 1 the gameplay scene) and hands the save store to the game.
-void installGame(mf::World& world, mf::Preferences* store, const LaunchOptions& options);
+// False on a fatal content error (the fallback level is missing): the game cannot start.
+bool installGame(mf::World& world, mf::Preferences* store, const LaunchOptions& options);
+// Takes the store back; call before the store closes.
+void uninstallGame();
 const LaunchOptions& launchOptions();
 // Adds the game's fields to the headless report.
 void fillReport(mf::World& world, nlohmann::ordered_json& report);

@@ -46,8 +46,6 @@ public:
     void process();
     void clear();  // the world is going away: forget everything, send nothing
 
-    int trackedPairs() const { return used_; }
-
 private:
     struct Event {
         Ref<Collider> a, b;  // a's key is the smaller

@@ -19,6 +19,10 @@ Collider* overlapCircle(Vec2 point, float radius, uint32_t layerMask = kAllLayer
 // Every such collider, into `out` (cleared first; its capacity is reused). Returns the count.
 int overlapCircleAll(Vec2 point, float radius, uint32_t layerMask, std::vector<Collider*>& out,
                      bool includeTriggers = true);
+inline int overlapCircle(Vec2 point, float radius, uint32_t layerMask, std::vector<Collider*>& out,
+                         bool includeTriggers = true) {
+    return overlapCircleAll(point, radius, layerMask, out, includeTriggers);
+}
 // The nearest collider along the ray within `distance`; triggers are skipped by default.
 RaycastHit raycast(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask = kAllLayers,
                    bool includeTriggers = false);

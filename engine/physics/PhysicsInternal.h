@@ -83,7 +83,6 @@ struct PhysicsWorld::Impl {
     std::vector<Ref<RigidBody>> pendingMass;
     std::vector<Ref<Joint>> pendingJoints;
     bool findContacts = false;  // filters or types changed: pair the proxies before the step
-    bool stepping = false;
 
     // Bodies.
     b2Body* makeBody(const Transform& t, int b2Type);

@@ -11,6 +11,37 @@
 
 namespace mf {
 
+namespace {
+
+// Transform::position() and setPosition() by the same arithmetic, without the sine and cosine of a
+// parent that is not turned (a level's root seldom is): the results are the same to the bit.
+Vec2 turned(Vec2 v, float degrees) { return degrees == 0 ? v : v.rotated(degrees); }
+
+Vec2 worldPosition(const Transform& t) {
+    const Transform* p = t.parent();
+    const Vec3 local = t.localPosition();
+    if (!p) return local.xy();
+    const Vec2 s = p->lossyScale();
+    return worldPosition(*p) + turned(Vec2(local.x * s.x, local.y * s.y), p->rotation());
+}
+
+void setWorldPose(Transform& t, Vec2 position, float rotation) {
+    const Transform* p = t.parent();
+    if (!p) {
+        t.setLocalPosition(Vec3(position, t.localPosition().z));
+        t.setLocalRotation(rotation);
+        return;
+    }
+    const Vec2 s = p->lossyScale();
+    const float parentRotation = p->rotation();
+    const Vec2 rel = turned(position - worldPosition(*p), -parentRotation);
+    const Vec3 old = t.localPosition();
+    t.setLocalPosition({s.x != 0 ? rel.x / s.x : old.x, s.y != 0 ? rel.y / s.y : old.y, old.z});
+    t.setLocalRotation(rotation - parentRotation);
+}
+
+}  // namespace
+
 void PhysicsWorld::Impl::syncTransforms(float dt) {
     for (size_t i = 0; i < records.size(); ++i) {
         BodyRecord& r = records[i];
@@ -36,12 +67,12 @@ void PhysicsWorld::Impl::followTransform(int index, uint64_t stamp, float dt) {
     const Vec3 localPos = t.localPosition();
     const float localRot = t.localRotation();
     const bool carried = parent && parent == r.parent && localPos == r.localPos && localRot == r.localRot;
-    if (parent != r.parent) {
-        int depth = depthOf(t);
-        if (depth != r.depth) {
-            r.depth = depth;
-            orderDirty = true;
-        }
+    // Also when the parent is the same: a parent higher up may have changed (the bike's root put
+    // under the level after its wheels were made), and the writes must stay parents first.
+    const int depth = depthOf(t);
+    if (depth != r.depth) {
+        r.depth = depth;
+        orderDirty = true;
     }
     r.stamp = stamp;
     r.localPos = localPos;
@@ -54,7 +85,7 @@ void PhysicsWorld::Impl::followTransform(int index, uint64_t stamp, float dt) {
         for (Collider* c : scratch) rebuild(*c);
     }
 
-    const Vec2 p = t.position().xy();
+    const Vec2 p = worldPosition(t);
     const float rot = t.rotation();
     if (p == r.pos && rot == r.rot) return;  // scale or depth only
 
@@ -179,8 +210,7 @@ void PhysicsWorld::Impl::writeBack() {
         const Vec2 p = fromB2(b->GetPosition());
         const float a = b->GetAngle();
         const float rot = r.rot + wrapRadians(a - r.bodyAngle) * kRad2Deg;
-        t.setPosition(p);
-        t.setRotation(rot);
+        setWorldPose(t, p, rot);
         r.pos = p;
         r.rot = rot;
         r.bodyAngle = a;

@@ -157,9 +157,7 @@ void PhysicsWorld::physicsStep(float dt) {
         const_cast<b2ContactManager&>(m.b2->GetContactManager()).FindNewContacts();
         m.findContacts = false;
     }
-    m.stepping = true;
     m.b2->Step(dt, m.settings.velocityIterations, m.settings.positionIterations);
-    m.stepping = false;
     m.restoreMotion();
     m.writeBack();
     m.contacts.process();

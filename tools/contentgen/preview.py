@@ -57,6 +57,15 @@ def main():
     elif what == "one":
         look = bike.look_only(int(sys.argv[2]))
         doc = {"objects": [camera(0, 0.2, 1.25), sky(), look]}
+    elif what == "debris":
+        i = int(sys.argv[2])
+        objs = [camera(0, 0.2, 2.6), sky()]
+        for k, (path, doc) in enumerate(bike.debris_prefabs(i).items()):
+            doc = dict(doc)
+            doc["components"] = []  # no physics, no fading: just the look
+            doc["position"] = [(k % 3 - 1) * 2.6, 1.0 - (k // 3) * 2.4]
+            objs.append(doc)
+        doc = {"objects": objs}
     elif what == "scene":
         with open(sys.argv[2], encoding="utf-8") as f:
             doc = json.load(f)

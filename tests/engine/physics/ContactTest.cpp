@@ -70,6 +70,20 @@ TEST_F(Contacts, CollisionEnterOnBothSidesWithContactData) {
     EXPECT_NEAR(onFloor.normal.y, -1, 1e-3f);
     EXPECT_LT(onFloor.relativeVelocity.y, -5);
     EXPECT_EQ(onFloor.rigidbody(), ball->getComponent<RigidBody>());
+
+    // A solid collider on a child without a body: the hit reaches the child and the body's object.
+    contacts.clear();
+    Object* cart = make("cart", {5, 3});
+    body(cart);
+    Object* bumper = make("bumper", {0, -0.5f}, cart);
+    box(bumper, {1, 0.4f});
+    record(cart);
+    record(bumper);
+    step(60);
+    EXPECT_EQ(contacts.count("bumper hit floor"), 1) << contacts.joined();
+    EXPECT_EQ(contacts.count("cart hit floor"), 1);
+    EXPECT_EQ(contacts.count("floor hit bumper"), 1);
+    EXPECT_EQ(contacts.lines.size(), 3u) << contacts.joined();
 }
 
 // The leaving side is going away or inactive and hears nothing; the side that stays gets exits.

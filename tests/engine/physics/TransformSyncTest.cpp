@@ -133,20 +133,28 @@ TEST_F(Sync, TransformMovedPlatformCarriesByFrictionAndPushes) {
     EXPECT_GT(ballBody->velocity().x, 1) << "the push gave it speed";
 }
 
-// Physics owns the pose of a body under another body: the parent's motion does not drag it.
+// Physics owns the pose of a body under another body: the parent's motion does not drag it, also
+// when the parent was put deeper into the hierarchy after both were made (as a spawned bike is
+// put under the level): the writes must still go parents first.
 TEST_F(Sync, BodyUnderAFallingBodyKeepsItsOwnPose) {
-    Object* parent = make("parent", {0, 10});
-    box(parent, {1, 1});
-    body(parent);
-    Object* child = make("child", {3, 0}, parent);
-    box(child, {1, 1});
-    RigidBody* rb = body(child);
-    rb->setGravityScale(0);
-    step(30);
-    EXPECT_LT(parent->transform().position().y, 8.5f);
-    EXPECT_NEAR(child->transform().position().y, 10, 1e-3f);
-    EXPECT_NEAR(child->transform().position().x, 3, 1e-3f);
-    EXPECT_NEAR(rb->velocity().y, 0, 1e-4f);
+    for (bool reparented : {false, true}) {
+        Object* parent = make("parent", {0, 10});
+        box(parent, {1, 1});
+        body(parent);
+        Object* child = make("child", {3, 0}, parent);
+        box(child, {1, 1});
+        RigidBody* rb = body(child);
+        rb->setGravityScale(0);
+        step();
+        if (reparented) parent->setParent(make("holder", {0, 0}, make("level", {0, 0})));
+        step(30);
+        EXPECT_LT(parent->transform().position().y, 8.5f) << reparented;
+        EXPECT_NEAR(child->transform().position().y, 10, 1e-3f) << reparented;
+        EXPECT_NEAR(child->transform().position().x, 3, 1e-3f) << reparented;
+        EXPECT_NEAR(rb->velocity().y, 0, 1e-4f) << reparented;
+        world.destroy(parent->root());
+        step();
+    }
 }
 
 TEST_F(Sync, KinematicBodyMovesByItsVelocity) {

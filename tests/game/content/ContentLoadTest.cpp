@@ -35,6 +35,50 @@ INSTANTIATE_TEST_SUITE_P(Shipped, ContentLoad,
                                            Folder{"UI", 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Pictures, sounds, skeletons and prefabs named anywhere in the content exist (a missing one
+// would only show when drawn or played).
+void collectPaths(const nlohmann::json& j, const std::string& key, std::vector<std::pair<std::string, std::string>>& out) {
+    if (j.is_object()) {
+        for (auto it = j.begin(); it != j.end(); ++it) collectPaths(it.value(), it.key(), out);
+    } else if (j.is_array()) {
+        for (const auto& v : j) collectPaths(v, key, out);
+    } else if (j.is_string()) {
+        out.emplace_back(key, j.get<std::string>());
+    }
+}
+
+bool fileExists(const std::string& resource, std::initializer_list<const char*> extensions) {
+    for (const char* ext : extensions)
+        if (std::filesystem::exists(mf::Content::assetRoot() + "/" + resource + ext)) return true;
+    return false;
+}
+
+TEST(ContentReferences, EveryNamedPictureSoundAndPrefabExists) {
+    std::vector<std::string> files;
+    for (const char* folder : {"Bike", "Level", "Fx", "UI", "Scenes"})
+        for (const auto& r : resourcesIn(folder)) files.push_back(r);
+    size_t checked = 0;
+    for (const auto& file : files) {
+        std::vector<std::pair<std::string, std::string>> strings;
+        collectPaths(readJson(assetFile(file)), "", strings);
+        for (const auto& [key, value] : strings) {
+            const std::string folder = value.substr(0, value.find('/'));
+            if (value.find('/') == std::string::npos) continue;
+            if (folder == "Sprites") {
+                EXPECT_TRUE(fileExists(value, {".png"})) << file << " " << key << ": " << value;
+            } else if (folder == "Sounds" || folder == "Music") {
+                EXPECT_TRUE(fileExists(value, {".wav", ".ogg"})) << file << " " << key << ": " << value;
+            } else if (folder == "Bike" || folder == "Fx" || folder == "UI" || folder == "Level" || folder == "Anim") {
+                EXPECT_TRUE(fileExists(value, {".json"})) << file << " " << key << ": " << value;
+            } else {
+                continue;
+            }
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 100u);
+}
+
 TEST(ContentScenes, BothScenesLoadWithoutAnError) {
     mf::AudioModule::useSilent();
     for (const char* scene : {"Scenes/Start", "Scenes/Gameplay"}) {

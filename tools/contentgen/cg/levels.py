@@ -29,7 +29,10 @@ def level_controller(limits, background):
 
 
 def assemble(name, title, theme, track, limits, background, spawn_x, finish_x, extras, seed):
-    """The level document. `extras` are further objects (checkpoints, hazards, signs)."""
+    """The level document. `extras` are further objects (checkpoints, hazards, signs).
+
+    `limits` are the 1-, 2- and 3-star times: the 3-star limit is about 15% above a clean ride at
+    full gas (measured headless), the 2-star about 50% and the 1-star about twice that."""
     length = finish_x + 30
     gy = track.surface_y(spawn_x)
     fy = track.surface_y(finish_x)
@@ -60,7 +63,7 @@ def a00():
     t = Track(-20, 0).flat(38).slope(18, 2.0).flat(10).slope(20, -2.0).flat(10)
     t.bumps(16, 3, 0.35).flat(12).hill(22, 1.6).flat(50)
     extras = [props.sign(30, t.surface_y(30), "GAS \u25b6")]
-    return "A00", assemble("A00", "Practice Park", themes.PRACTICE, t, (40, 28, 20), 0, 3, t.end[0] - 40, extras, seed=100)
+    return "A00", assemble("A00", "Practice Park", themes.PRACTICE, t, (30, 20, 15), 0, 3, t.end[0] - 40, extras, seed=100)
 
 
 def a01():
@@ -71,7 +74,7 @@ def a01():
     tx = t.marks["table"][0]
     extras = [props.sign(28, t.surface_y(28), "GO!"),
               props.ramp_stripes(t, tx + 0.5, tx + 8)]
-    return "A01", assemble("A01", "Green Hills", themes.GREEN, t, (55, 38, 26), 1, 3, t.end[0] - 40, extras, seed=101)
+    return "A01", assemble("A01", "Green Hills", themes.GREEN, t, (48, 34, 26), 1, 3, t.end[0] - 40, extras, seed=101)
 
 
 def a02():
@@ -87,24 +90,24 @@ def a02():
               props.spikes_pit(gap_start - 0.2, gap_start + 4.7, gap_y - 4.0),
               props.sign(kx - 12, t.surface_y(kx - 12), "JUMP!"),
               props.checkpoint("CheckPoint1", t.marks["cp"][0], t.marks["cp"][1])]
-    return "A02", assemble("A02", "Sunset Canyon", themes.DESERT, t, (70, 48, 34), 2, 3, t.end[0] - 40, extras, seed=102)
+    return "A02", assemble("A02", "Sunset Canyon", themes.DESERT, t, (50, 35, 27), 2, 3, t.end[0] - 40, extras, seed=102)
 
 
 def a03():
     """Pine Forest: bigger hills, a step-down, a gap, two checkpoints."""
     t = Track(-20, 0).flat(36).slope(24, 4.0).flat(6).slope(18, -2.0).bumps(16, 3, 0.5).flat(8)
     t.mark("cp1").flat(10).hill(30, 5.0).flat(6)
-    t.mark("kick").kicker(7, 1.4).gap(5.0, 1.5)
-    t.mark("land").slope(16, -3.0).flat(12).mark("cp2").flat(10).slope(20, 3.5).flat(4).line_to(6, -1.6)
+    t.mark("kick").kicker(6, 1.9).gap(6.0, 2.0)
+    t.mark("land").line_to(8, -4.0).slope(6, -0.6).flat(12).mark("cp2").flat(10).slope(20, 3.5).flat(4).line_to(6, -1.6)
     t.flat(6).slope(18, -2.5).bumps(20, 4, 0.5).flat(8).hill(28, 4.0).flat(60)
     kx = t.marks["kick"][0]
-    gap_start = kx + 7
+    gap_start = kx + 6
     gap_y = t.surface_y(gap_start)
-    extras = [props.ramp_stripes(t, kx + 0.3, kx + 7),
-              props.spikes_pit(gap_start - 0.2, gap_start + 5.2, gap_y - 4.5),
+    extras = [props.ramp_stripes(t, kx + 0.3, kx + 6),
+              props.spikes_pit(gap_start - 0.2, gap_start + 6.2, gap_y - 6.5),
               props.checkpoint("CheckPoint1", t.marks["cp1"][0], t.marks["cp1"][1]),
               props.checkpoint("CheckPoint2", t.marks["cp2"][0], t.marks["cp2"][1])]
-    return "A03", assemble("A03", "Pine Forest", themes.FOREST, t, (80, 55, 40), 3, 3, t.end[0] - 40, extras, seed=103)
+    return "A03", assemble("A03", "Pine Forest", themes.FOREST, t, (64, 46, 35), 3, 3, t.end[0] - 40, extras, seed=103)
 
 
 def a04():
@@ -116,7 +119,7 @@ def a04():
     extras = [props.ramp_stripes(t, t.marks["t1"][0] + 0.3, t.marks["t1"][0] + 8),
               props.ramp_stripes(t, t.marks["t2"][0] + 0.3, t.marks["t2"][0] + 9),
               props.checkpoint("CheckPoint1", t.marks["cp"][0], t.marks["cp"][1])]
-    return "A04", assemble("A04", "Frozen Peaks", themes.SNOW, t, (90, 62, 45), 4, 3, t.end[0] - 40, extras, seed=104)
+    return "A04", assemble("A04", "Frozen Peaks", themes.SNOW, t, (66, 48, 37), 4, 3, t.end[0] - 40, extras, seed=104)
 
 
 def a05():
@@ -133,7 +136,7 @@ def a05():
               props.spikes_pit(gap_start - 0.2, gap_start + 4.7, gap_y - 4.0),
               props.checkpoint("CheckPoint1", t.marks["cp1"][0], t.marks["cp1"][1]),
               props.checkpoint("CheckPoint2", t.marks["cp2"][0], t.marks["cp2"][1])]
-    return "A05", assemble("A05", "Autumn Valley", themes.AUTUMN, t, (95, 66, 48), 5, 3, t.end[0] - 40, extras, seed=105)
+    return "A05", assemble("A05", "Autumn Valley", themes.AUTUMN, t, (70, 50, 39), 5, 3, t.end[0] - 40, extras, seed=105)
 
 
 LEVELS = [a00, a01, a02, a03, a04, a05]

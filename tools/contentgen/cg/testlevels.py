@@ -37,22 +37,31 @@ def ratio(value):
 
 
 def kicker_track(height, length, run_up=40.0):
-    return (Track(-20, 0).flat(20 + run_up).mark("kick").kicker(length, height).flat(1.0)
-            .slope(14, -height).flat(100))
+    """The standard flip kicker: a curved transition to about 40 degrees, a 2 m drop, a 30 degree
+    landing, then flat ground."""
+    t = Track(-20, 0).flat(20 + run_up).mark("kick").kicker(length, height).mark("lip")
+    return t.line_to(1.0, -2.0).line_to(10.0, -5.8).slope(6, -0.8).flat(100)
 
 
 def all_levels():
     """file name -> level document."""
-    die_wall = obj("DieWall", [comp("BoxCollider", size=[0.6, 4.0], offset=[0, 2.0]),
-                               inked(poly([(-0.3, 0), (0.3, 0), (0.3, 4), (-0.3, 4)], "#e23b2e", 20))],
-                   position=[ZONE_X, 0], tag="die", layer=LAYER_DEFAULT)
+    # A solid "die" beam the wheels pass under and the body meets (the tyres reach further
+    # forward than the body, so a wall standing on the ground would only stop the front wheel).
+    def die_beam(x):
+        return obj("DieWall", [comp("BoxCollider", size=[0.6, 3.0], offset=[0, 1.5]),
+                               inked(poly([(-0.3, 0), (0.3, 0), (0.3, 3), (-0.3, 3)], "#e23b2e", 20))],
+                   position=[x, 1.0], tag="die", layer=LAYER_DEFAULT)
+
+    die_wall = obj("DieWall", [comp("BoxCollider", size=[0.6, 3.0], offset=[0, 1.5]),
+                               inked(poly([(-0.3, 0), (0.3, 0), (0.3, 3), (-0.3, 3)], "#e23b2e", 20))],
+                   position=[ZONE_X, 1.0], tag="die", layer=LAYER_DEFAULT)
     head_bar = obj("HeadBar", [comp("BoxCollider", size=[6.0, 0.4], offset=[3.0, 0.0]),
                                rect((6.0, 0.4), "#6a4a2a", 20, offset=(3.0, 0.0))],
                    position=[ZONE_X, 1.55], layer=LAYER_GROUND)
-    big_kick = kicker_track(2.6, 9.0)
+    big_kick = kicker_track(1.9, 6.0)
     kx = big_kick.marks["kick"][0]
     docs = {
-        "Kicker": test_level("T01", "kicker for a backflip", [props.ramp_stripes(big_kick, kx + 0.3, kx + 9)],
+        "Kicker": test_level("T01", "kicker for a backflip", [props.ramp_stripes(big_kick, kx + 0.3, kx + 6)],
                              track=big_kick),
         "DieWall": test_level("T02", "solid die wall", [die_wall]),
         "DieZone": test_level("T03", "die trigger on the track", [props.spikes_pit(ZONE_X, ZONE_X + 3, 0.4, 0.6)]),
@@ -77,9 +86,11 @@ def all_levels():
             zone("ZoomOutOnce", "TAs", [], x=90, width=4), zone("ZoomInOnce", "TBs", [], x=120, width=4)]),
         "TrickZone": test_level("T14", "upAnim trick zone before a kicker",
                                 [zone("Trick", "upAnim", [], x=kx - 12, width=4),
-                                 props.ramp_stripes(big_kick, kx + 0.3, kx + 9)], track=big_kick),
+                                 props.ramp_stripes(big_kick, kx + 0.3, kx + 6)], track=big_kick),
         "CheckpointRun": test_level("T15", "checkpoint then finish", [props.checkpoint("CheckPoint1", 40, 0)],
                                     finish_x=80),
+        "CheckpointDeath": test_level("T16", "checkpoint then a die wall",
+                                      [props.checkpoint("CheckPoint1", 40, 0), die_beam(60)], finish_x=80),
     }
     return docs
 

@@ -1,0 +1,104 @@
+// The test levels under tests/game/levels: each puts one zone or killer in the bike's way and
+// plays out as its name says (they are also run by hand: motoflip --headless --level-file ...).
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "ContentFiles.h"
+#include "game/bike/BikeRunStats.h"
+#include "game/bike/newBikeController.h"
+#include "game/session/GameController.h"
+
+namespace moto::test {
+namespace {
+
+const std::string kLevels = MOTOFLIP_TEST_DIR "/game/levels/";
+
+struct Press {
+    double time;
+    bool down;
+    std::string name;
+};
+
+// "<seconds> <down|up> <name>" lines (as the runner's scripts); gas held from the start without one.
+std::vector<Press> scriptFor(const std::string& level) {
+    std::ifstream in(kLevels + level + ".script");
+    if (!in) return {{0, true, "gas"}};
+    std::vector<Press> out;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream words(line);
+        Press p;
+        std::string action;
+        words >> p.time >> action >> p.name;
+        p.down = action == "down";
+        out.push_back(p);
+    }
+    return out;
+}
+
+struct Expect {
+    const char* level;
+    bool finishes;
+    const char* deathCause;  // "" when it must not die
+    int flips;
+};
+
+void PrintTo(const Expect& e, std::ostream* os) { *os << e.level; }
+
+class TestLevel : public ::testing::TestWithParam<Expect> {};
+
+TEST_P(TestLevel, PlaysOutAsItsNameSays) {
+    const Expect e = GetParam();
+    resetBikeRunStats();
+    mf::log::Capture capture;
+    GameRun run("_", 1, kLevels + e.level + ".json");
+    const auto script = scriptFor(e.level);
+    size_t next = 0;
+    bool finished = false;
+    for (int frame = 0; frame < 60 * 20 && !finished; ++frame) {
+        const double now = frame / 60.0;
+        // As the runner does, a press waits for the ride to be on screen (the first frames load it).
+        while (newBikeController::instance && next < script.size() && script[next].time <= now) {
+            const Press& p = script[next];
+            if (!(p.down ? run.ui().pressByName(p.name) : run.ui().releaseByName(p.name))) break;
+            ++next;
+        }
+        run.frames(1);
+        GameController* game = GameController::instance.get();
+        finished = game && game->isFinished;
+        if (bikeRunStats().deaths > 0) break;
+    }
+    EXPECT_TRUE(errors(capture).empty()) << e.level << ":\n" << joined(errors(capture));
+    EXPECT_EQ(finished, e.finishes) << e.level;
+    EXPECT_EQ(bikeRunStats().deaths > 0, *e.deathCause != '\0') << e.level << ": " << bikeRunStats().deathCause;
+    if (*e.deathCause) {
+        EXPECT_EQ(bikeRunStats().deathCause.rfind(e.deathCause, 0), 0u) << bikeRunStats().deathCause;
+    }
+    EXPECT_EQ(bikeRunStats().flips, e.flips) << e.level;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, TestLevel,
+    ::testing::Values(Expect{"Kicker", true, "", 1}, Expect{"DieWall", false, "die", 0},
+                      Expect{"DieZone", false, "die in shell: Spikes", 0},
+                      Expect{"HeadBar", false, "head on ground: HeadBar", 0}, Expect{"DragZone", true, "", 0},
+                      Expect{"SlowZone", true, "", 0}, Expect{"SpeedBoost", true, "", 0},
+                      Expect{"GravityZone", true, "", 0}, Expect{"CarryZone", true, "", 0},
+                      Expect{"BounceZone", true, "", 0}, Expect{"BounceTag", true, "", 0},
+                      Expect{"RatioZones", true, "", 0}, Expect{"CameraZones", true, "", 0},
+                      Expect{"TrickZone", true, "", 0}, Expect{"CheckpointRun", true, "", 0},
+                      Expect{"CheckpointDeath", false, "die", 0}),
+    [](const auto& info) { return std::string(info.param.level); });
+
+TEST(TestLevels, EveryFileIsCovered) {
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(kLevels))
+        files += entry.path().extension() == ".json";
+    EXPECT_EQ(files, 16u) << "a new test level wants its row in the table above";
+}
+
+}  // namespace
+}  // namespace moto::test
