@@ -1,8 +1,10 @@
 // The physics layer against raw Box2D on a stunt level: a chain ground of 600 points over 600 m,
 // a bike (a body and two wheels on hinges, driven as the game drives it), 60 crates and planks,
-// 20 kinematic movers, 40 trigger zones. Both worlds are stepped 20,000 times in the same run,
-// interleaved, after a warm-up lap; each step is timed and the medians compared. Heap
-// allocations (operator new and malloc, which Box2D uses) are counted over the stepped loop.
+// 20 kinematic movers, 40 trigger zones, under a level root as in the game; a revive every 30 s
+// puts the bike and the crates back. Both worlds are stepped 20,000 times in the same run,
+// interleaved, after two laps of warm-up; each step is timed and the medians compared. Heap
+// allocations (operator new and malloc, which Box2D uses) are counted over the stepped loop,
+// the game's side of each step (torques, the two ground tests, the movers' tweens) included.
 //
 // The raw world is built with Box2D directly (the one place outside engine/physics that does):
 // the baseline the issue asks for. Its movers get the velocity that reaches their path point,

@@ -156,7 +156,7 @@ def bike_prefab(index):
                 comp("HeadOfBike")),
         obj("SmokeDf", [comp("FxEmitter", prefab=SMOKE_IDLE, interval=0.22, jitter=0.3, offsetJitter=[0.03, 0.03])],
             position=list(exhaust_end), oid="smokeDf"),
-        obj("SmokeAf", [comp("FxEmitter", prefab=SMOKE_RIDE, interval=0.07, jitter=0.3, offsetJitter=[0.04, 0.04])],
+        obj("SmokeAf", [comp("FxEmitter", prefab=SMOKE_RIDE, interval=0.09, jitter=0.3, offsetJitter=[0.04, 0.04])],
             position=list(exhaust_end), active=False, oid="smokeAf"),
     ]
     return obj("Bike", comps, children, tag="bike", layer=SETUP["bike_layer"], oid="bike")

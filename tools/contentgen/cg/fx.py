@@ -1,7 +1,7 @@
 """Effects shared by every bike: the dust puff, exhaust smoke and the explosion."""
 import math
 
-from .common import alpha, circle, comp, obj, poly
+from .common import alpha, circle, comp, obj, poly, shade
 
 O_SMOKE = 9      # behind the bike
 O_DUST = 31      # in front of the back wheel
@@ -24,12 +24,12 @@ def seed():
 
 def smoke_puff(dark):
     """One exhaust puff (the emitters on the bike spawn these)."""
-    c = "#6d6f74" if dark else "#b8bcc2"
-    return obj("SmokePuff", [life(life=0.9 if dark else 0.7, fadeIn=0.05, fadeOut=0.6,
-                                  scaleFrom=0.35, scaleTo=1.3 if dark else 1.0,
-                                  velocity=[-0.8, 0.7], acceleration=[0.4, 0.4], spin=40, spread=0.4)],
-               [obj("puff", [circle(0.12, alpha(c, 0.6 if dark else 0.45), O_SMOKE),
-                             circle(0.08, alpha(c, 0.5), O_SMOKE, offset=(0.07, 0.05))])])
+    c = "#9a9ea6" if dark else "#c8ccd2"
+    return obj("SmokePuff", [life(life=0.85 if dark else 0.7, fadeIn=0.05, fadeOut=0.6,
+                                  scaleFrom=0.4, scaleTo=2.0 if dark else 1.4,
+                                  velocity=[-0.6, 0.8], acceleration=[0.3, 0.5], spin=40, spread=0.4)],
+               [obj("puff", [circle(0.15, alpha(c, 0.45 if dark else 0.35), O_SMOKE),
+                             circle(0.1, alpha(shade(c, 1.15), 0.4), O_SMOKE, offset=(0.08, 0.06))])])
 
 
 def boom():
