@@ -1,4 +1,4 @@
-// The cost of a restart or revive: the whole gameplay scene (interface, level A01, bike) torn
+// The cost of a headless frame of riding, and of a restart or revive: the whole gameplay scene (interface, level A01, bike) torn
 // down and built again, up to the bike standing at its spawn point. Headless, with the shipped
 // content and a fresh save store.
 #include <benchmark/benchmark.h>
@@ -71,6 +71,31 @@ void BM_GameplaySceneRestart(benchmark::State& state) {
     if (!moto::LevelController::instance) state.SkipWithError("the level was not rebuilt");
 }
 BENCHMARK(BM_GameplaySceneRestart)->Unit(benchmark::kMillisecond);
+
+// One headless frame (logic and physics, no drawing) of level A01 with gas held: the ride is
+// started again from the spawn point every 12 s of game time, outside the measured frames.
+void BM_HeadlessFrameOfA01WithGasHeld(benchmark::State& state) {
+    Game game;
+    auto& ui = game.world->module<mf::UiModule>();
+    if (!moto::GameController::instance || !ui.pressByName("gas")) {
+        state.SkipWithError("the gameplay scene did not start (content missing?)");
+        return;
+    }
+    int frames = 0;
+    for (auto _ : state) {
+        game.world->frame(kFrame);
+        if (++frames == 12 * 60) {
+            state.PauseTiming();
+            ui.releaseByName("gas");
+            moto::GameController::instance->ActionAfterRestart();
+            for (int i = 0; i < 2; ++i) game.world->frame(kFrame);
+            ui.pressByName("gas");
+            frames = 0;
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(BM_HeadlessFrameOfA01WithGasHeld)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -135,8 +135,8 @@ def backdrop(theme, level_length, seed):
     if sun:
         sx, sy = theme.get("sun_at", (6.0, 3.2))
         out.append(obj("Sun", [comp("BackdropLayer", follow=[1, 1])],
-                       [obj("disc", [circle(3.0, alpha(sun, 0.16), O_SUN), circle(2.1, alpha(sun, 0.28), O_SUN),
-                                     circle(1.3, sun, O_SUN)])], position=[sx, sy]))
+                       [obj("disc", [circle(2.0, alpha(sun, 0.14), O_SUN), circle(1.4, alpha(sun, 0.26), O_SUN),
+                                     circle(0.85, sun, O_SUN)])], position=[sx, sy]))
     fx0, fx1 = span(0.97)
     clouds = []
     x = fx0

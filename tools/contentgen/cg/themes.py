@@ -1,7 +1,7 @@
 """Colour themes of the levels: sky, scenery and ground."""
 
 GREEN = dict(
-    sky_top="#3f9be6", sky_bottom="#c9ecfb", sun="#fff4b8", sun_at=(-6.5, 3.3), cloud="#ffffff", cloud_far="#ffffffb0",
+    sky_top="#3f9be6", sky_bottom="#c9ecfb", sun="#fff4b8", sun_at=(-3.2, 2.6), cloud="#ffffff", cloud_far="#ffffffb0",
     mountain="#9db9d8", mountain_shadow="#86a2c4", snow="#f4f8fc", hill="#86c66e", hill_near="#63ad55",
     tree="#3f8f45", trunk="#7a5236", trees=["round", "round", "pine"],
     grass="#6cc04a", grass_dark="#4b9535", grass_light="#a2e070", dirt="#a8703e", dirt_band="#956131",
@@ -13,7 +13,7 @@ PRACTICE = dict(GREEN, sky_top="#56a8ec", sky_bottom="#d9f2fd", hill="#95cf77", 
                 trees=["round"], mountain="#a9c3de", mountain_shadow="#93aecd")
 
 DESERT = dict(
-    sky_top="#e8744a", sky_bottom="#ffd9a0", sun="#fff0c0", sun_at=(-6.0, 1.8), cloud="#ffe8d0", cloud_far="#ffe0c890",
+    sky_top="#e8744a", sky_bottom="#ffd9a0", sun="#fff0c0", sun_at=(-3.5, 1.6), cloud="#ffe8d0", cloud_far="#ffe0c890",
     mountain="#c06a48", mountain_shadow="#a5583c", snow=None, hill="#d9925a", hill_near="#c98048",
     tree="#4f8f48", trunk="#6a4a2a", trees=["cactus"],
     grass="#e6bd72", grass_dark="#c99a52", grass_light="#f6dc9c", dirt="#c07a45", dirt_band="#a86638",
@@ -21,7 +21,7 @@ DESERT = dict(
 )
 
 FOREST = dict(
-    sky_top="#6aaed6", sky_bottom="#dcefee", sun="#fffbe0", sun_at=(-7.0, 3.4), cloud="#ffffff", cloud_far="#ffffffa0",
+    sky_top="#6aaed6", sky_bottom="#dcefee", sun="#fffbe0", sun_at=(-3.5, 2.7), cloud="#ffffff", cloud_far="#ffffffa0",
     mountain="#7f98ad", mountain_shadow="#6c8499", snow="#eef4f8", hill="#4f8f5c", hill_near="#3f7a4c",
     tree="#2f6a3f", trunk="#5a3e28", trees=["pine", "pine", "pine", "round"],
     grass="#5aae48", grass_dark="#3e8632", grass_light="#8cd066", dirt="#8a5a34", dirt_band="#774c2b",
@@ -30,7 +30,7 @@ FOREST = dict(
 )
 
 SNOW = dict(
-    sky_top="#7db8e8", sky_bottom="#eaf6ff", sun="#ffffff", sun_at=(6.5, 3.2), cloud="#ffffff", cloud_far="#ffffffb0",
+    sky_top="#7db8e8", sky_bottom="#eaf6ff", sun="#ffffff", sun_at=(3.0, 2.6), cloud="#ffffff", cloud_far="#ffffffb0",
     mountain="#a3b9d3", mountain_shadow="#8ea5c2", snow="#ffffff", hill="#dbe8f4", hill_near="#c5d7ea",
     tree="#3a6a5e", trunk="#5a4634", trees=["pine"],
     grass="#f7fbff", grass_dark="#cfdeed", grass_light="#ffffff", dirt="#8da3bb", dirt_band="#7b91a9",
@@ -38,7 +38,7 @@ SNOW = dict(
 )
 
 AUTUMN = dict(
-    sky_top="#e9965a", sky_bottom="#fde6c2", sun="#fff2c8", sun_at=(-7.0, 2.4), cloud="#fff0e0", cloud_far="#fff0e090",
+    sky_top="#e9965a", sky_bottom="#fde6c2", sun="#fff2c8", sun_at=(-3.4, 2.2), cloud="#fff0e0", cloud_far="#fff0e090",
     mountain="#a78a9c", mountain_shadow="#917589", snow="#fbeff0", hill="#c98a42", hill_near="#b2732f",
     tree="#d9782b", trunk="#5a3a24", trees=["round", "round", "pine"],
     grass="#b9b24a", grass_dark="#8f8a34", grass_light="#dcd46a", dirt="#94603a", dirt_band="#80512f",
