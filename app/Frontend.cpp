@@ -52,7 +52,7 @@ class WindowFrontend : public Frontend {
 public:
     WindowFrontend(const Options& o, mf::World& w) : options_(o), world_(w) {}
     bool open(std::string& error) override {
-        if (!window_.open("MotoFlip", 1280, 720)) {
+        if (!window_.open("MotoFlip", options_.windowWidth, options_.windowHeight)) {
             error = window_.lastError();
             return false;
         }

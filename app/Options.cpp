@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace app {
@@ -28,7 +29,8 @@ bool toLong(const std::string& s, long long& out) {
 const char* usage() {
     return "usage: motoflip [--headless] [--frame-time S] [--frames N] [--max-seconds S] [--seed N]\n"
            "                [--data-dir DIR] [--assets DIR] [--pref KEY=int:V|float:V|str:V]...\n"
-           "                [--level N] [--level-file PATH] [--script FILE] [--screenshot FILE]\n";
+           "                [--level N] [--level-file PATH] [--script FILE] [--screenshot FILE]\n"
+           "                [--window WIDTHxHEIGHT]\n";
 }
 
 bool parsePref(const std::string& text, PrefAssignment& out, std::string& error) {
@@ -121,6 +123,16 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
             if (!value(out.levelFile)) return false;
         } else if (a == "--script") {
             if (!value(out.scriptFile)) return false;
+        } else if (a == "--window") {
+            int w = 0, h = 0;
+            char tail = 0;
+            if (!value(v)) return false;
+            if (std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 320 || h < 240 || w > 8192 || h > 8192) {
+                error = "--window expects WIDTHxHEIGHT, e.g. 2340x1080";
+                return false;
+            }
+            out.windowWidth = w;
+            out.windowHeight = h;
         } else if (a == "--screenshot") {
             if (!value(out.screenshotFile)) return false;
         } else {

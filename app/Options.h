@@ -27,6 +27,7 @@ struct Options {
     std::string levelFile;
     std::string scriptFile;
     std::string screenshotFile;
+    int windowWidth = 1280, windowHeight = 720;
     bool help = false;
 };
 

@@ -5,7 +5,7 @@ from . import backdrop, props, themes
 from .common import comp, obj
 from .terrain import Track, ground_objects
 
-# The follow camera (tuned with the zoom and shake: /work/briefs/camera-settings.md).
+# The follow camera, as the camera zoom and shake are tuned for (zoom zones walk 5 to 7).
 CAMERA_SIZE = 5
 CAMERA_SIZE_WIDE = 7
 SPAWN_HEIGHT = 0.95  # bike root above the ground at the spawn point
