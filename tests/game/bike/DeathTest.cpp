@@ -85,8 +85,10 @@ TEST(BikeDeath, EachKillerKillsOnceAndNamesItself) {
         if (name == "die in shell" || name == "all at once") rig.box("spike", "die", 0, body + mf::Vec2(0, 0.3f), {0.3f, 0.3f}, true);
         if (name == "head on die" || name == "all at once") rig.box("laser", "die", 0, head, {0.1f, 0.1f}, true);
         if (name == "head on ground") rig.box("beam", "Untagged", 8, head, {0.1f, 0.1f});
-        for (int i = 0; i < 100 && !b.isDie; ++i) rig.steps(1);
-        EXPECT_TRUE(b.isDie);
+        // The bike is destroyed at the end of the frame of its death: watch it through a Ref.
+        mf::Ref<newBikeController> bike(&b);
+        for (int i = 0; i < 100 && bikeRunStats().deaths == 0; ++i) rig.steps(1);
+        EXPECT_TRUE(!bike || bike->isDie);
         EXPECT_EQ(bikeRunStats().deaths, 1);
         EXPECT_EQ(rig.countRoots("Boom"), 1);
         EXPECT_EQ(rig.countRoots("Debris"), 6);
