@@ -77,6 +77,7 @@ RunResult runGame(const Options& options) {
 
     moto::LaunchOptions launch;
     launch.levelFile = options.levelFile;
+    for (const auto& p : options.prefs) launch.pinnedPrefs.push_back(p.key);
     if (!moto::installGame(*world, store.get(), launch)) {
         std::fprintf(stderr, "motoflip: the game's content is incomplete (see the log: %s/motoflip.log)\n", dataDir.c_str());
         world.reset();

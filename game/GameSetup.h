@@ -1,6 +1,7 @@
 #pragma once
 // What the executable needs of the game: its scenes, and its part of the run report.
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -13,6 +14,8 @@ namespace moto {
 
 struct LaunchOptions {
     std::string levelFile;  // play this level file instead of the level order's choice (test levels)
+    // Keys written from the command line (--pref): the remote values do not replace them in this run.
+    std::vector<std::string> pinnedPrefs;
 };
 
 // Registers the scenes (0 "Start", 1 the gameplay scene) and hands the save store to the game.

@@ -1,8 +1,10 @@
 #pragma once
 // Stands in for the start screen until the menus exist: the start scene holds the persistent
-// objects and this, which goes straight on to the gameplay scene.
+// objects and this, which goes on to the gameplay scene as soon as the remote values have
+// arrived (or after a short bound, offline), so that a first launch already plays the
+// configured level order.
 //
-// Content: {"type": "StartPlaceholder"} on any object of the start scene.
+// Content: {"type": "StartPlaceholder", "maxWaitSeconds": 2} on any object of the start scene.
 #include "engine/core/Component.h"
 #include "engine/core/Registry.h"
 
@@ -10,7 +12,11 @@ namespace moto {
 
 class StartPlaceholder : public mf::Component {
 public:
+    float maxWaitSeconds = 2.0f;  // real time
     void start() override;
+
+private:
+    mf::Sequence waitRemoteValues();
 };
 
 }  // namespace moto

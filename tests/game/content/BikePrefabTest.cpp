@@ -1,5 +1,6 @@
-// The 18 bike templates share one physical set-up, the one the bike's own tests are tuned on,
-// and differ only in look; each is wired the way the bike expects.
+// The 18 bike templates share one physical set-up and differ only in look; each is wired the way
+// the bike expects. (That the set-up is the tuned one is the bike tests' check: the generator
+// reads it from their fixture.)
 #include <gtest/gtest.h>
 
 #include <set>
@@ -68,51 +69,6 @@ TEST_F(BikeTemplates, AllSkinsShareOnePhysicalSetUp) {
         ASSERT_TRUE(bike) << bikePath(i);
         EXPECT_EQ(signature(*bike), reference) << bikePath(i) << " differs from " << bikePath(0);
     }
-}
-
-TEST_F(BikeTemplates, SetUpIsTheTunedOne) {
-    const BikeSetup s;
-    mf::Object* bike = load(0);
-    ASSERT_TRUE(bike);
-    auto* controller = bike->getComponent<newBikeController>();
-    ASSERT_TRUE(controller);
-    ASSERT_TRUE(controller->moto && controller->FontWheel && controller->BackWheel && controller->backTire);
-    const mf::RigidBody& body = *controller->moto;
-    EXPECT_EQ(&body.object(), bike) << "the body is the root";
-    EXPECT_FLOAT_EQ(body.mass(), s.bodyMass);
-    EXPECT_FLOAT_EQ(body.inertia(), s.bodyInertia);
-    EXPECT_FLOAT_EQ(body.gravityScale(), s.bodyGravity);
-    EXPECT_FLOAT_EQ(body.linearDrag(), s.bodyDrag);
-    EXPECT_FLOAT_EQ(body.angularDrag(), s.bodyAngularDrag);
-    EXPECT_EQ(body.centerOfMassOverride(), s.bodyCenterOfMass);
-    const auto* box = bike->getComponent<mf::BoxCollider>();
-    ASSERT_TRUE(box);
-    EXPECT_EQ(box->size(), s.bodySize);
-    EXPECT_FLOAT_EQ(box->friction(), s.bodyFriction);
-    struct Wheel { const mf::RigidBody* rb; float drag; mf::Vec2 anchor; };
-    for (const Wheel& w : {Wheel{controller->FontWheel.get(), s.frontDrag, s.frontAnchor},
-                           Wheel{controller->BackWheel.get(), s.backDrag, s.backAnchor}}) {
-        const mf::Object& o = w.rb->object();
-        EXPECT_FLOAT_EQ(w.rb->mass(), s.wheelMass) << o.name;
-        EXPECT_FLOAT_EQ(w.rb->gravityScale(), s.wheelGravity) << o.name;
-        EXPECT_FLOAT_EQ(w.rb->linearDrag(), w.drag) << o.name;
-        EXPECT_FLOAT_EQ(w.rb->angularDrag(), s.wheelAngularDrag) << o.name;
-        EXPECT_EQ(o.transform().localPosition().xy(), w.anchor) << o.name;
-        const auto* circle = o.getComponent<mf::CircleCollider>();
-        ASSERT_TRUE(circle) << o.name;
-        EXPECT_FLOAT_EQ(circle->radius(), s.wheelRadius) << o.name;
-        EXPECT_FLOAT_EQ(circle->friction(), s.wheelFriction) << o.name;
-        const auto* hinge = o.getComponent<mf::HingeJoint>();
-        ASSERT_TRUE(hinge) << o.name;
-        EXPECT_EQ(hinge->connectedBody.get(), &body) << o.name;
-        EXPECT_EQ(o.layer(), s.bikeLayer) << o.name;
-    }
-    EXPECT_EQ(&controller->backTire->object(), &controller->BackWheel->object());
-    EXPECT_EQ(controller->FontW->transform().localPosition().xy(), s.frontAnchor);
-    EXPECT_EQ(controller->BackW->transform().localPosition().xy(), s.backAnchor);
-    EXPECT_EQ(controller->groundLayer, 1 << 8);
-    EXPECT_EQ(bike->tag, "bike");
-    EXPECT_EQ(bike->layer(), s.bikeLayer);
 }
 
 TEST_F(BikeTemplates, EachSkinIsWiredToItsOwnPiecesAndSharedEffects) {

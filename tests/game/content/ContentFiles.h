@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -74,8 +76,21 @@ public:
         store_->setInt("levelSelect", level);
         LaunchOptions options;
         options.levelFile = levelFile;
+        options.pinnedPrefs = {"map_load_oder", "levelSelect"};  // the remote values leave these alone
         installGame(*world_, store_.get(), options);
         world_->loadSceneNow(0);
+    }
+
+    // Steps until the ride is on screen (the start scene waits for the remote values, in real
+    // time); false if it never came.
+    bool untilRide(double realSeconds = 10) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+        while (std::chrono::steady_clock::now() < until) {
+            if (world_->sceneName() == "Gameplay" && world_->findWithTag("bike")) return true;
+            world_->frame(1.0f / 60.0f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
     }
     ~GameRun() {
         world_.reset();

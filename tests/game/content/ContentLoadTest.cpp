@@ -102,6 +102,7 @@ TEST(ContentScenes, EveryLevelStartsInTheGameplaySceneWithoutAnError) {
     for (size_t i = 0; i < levels.size(); ++i) {
         mf::log::Capture capture;
         GameRun run(order, static_cast<int>(i) + 1);
+        EXPECT_TRUE(run.untilRide()) << levels[i];
         run.frames(30);
         EXPECT_EQ(run.world().sceneName(), "Gameplay") << levels[i];
         EXPECT_TRUE(run.world().findWithTag("bike")) << levels[i] << ": no bike spawned";

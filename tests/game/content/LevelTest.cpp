@@ -123,8 +123,7 @@ public:
 
     // Rides until the finish or the time runs out; false if it never finished.
     bool ride(float seconds) {
-        run_.frames(20);  // the level and the bike appear
-        if (!run_.ui().pressByName("btGas")) return false;
+        if (!run_.untilRide() || !run_.ui().pressByName("btGas")) return false;
         for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame) {
             if (steer_) steer();
             run_.frames(1);

@@ -2,9 +2,6 @@
 // plays out as its name says (they are also run by hand: motoflip --headless --level-file ...).
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "ContentFiles.h"
 #include "game/bike/BikeRunStats.h"
 #include "game/bike/newBikeController.h"
@@ -15,35 +12,11 @@ namespace {
 
 const std::string kLevels = MOTOFLIP_TEST_DIR "/game/levels/";
 
-struct Press {
-    double time;
-    bool down;
-    std::string name;
-};
-
-// "<seconds> <down|up> <name>" lines (as the runner's scripts); gas held from the start without one.
-std::vector<Press> scriptFor(const std::string& level) {
-    std::ifstream in(kLevels + level + ".script");
-    if (!in) return {{0, true, "gas"}};
-    std::vector<Press> out;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream words(line);
-        Press p;
-        std::string action;
-        words >> p.time >> action >> p.name;
-        p.down = action == "down";
-        out.push_back(p);
-    }
-    return out;
-}
-
 struct Expect {
     const char* level;
     bool finishes;
     const char* deathCause;  // "" when it must not die
-    int flips;
+    int flips;               // 1: the rider holds the back lean from take-off until the bike is round
 };
 
 void PrintTo(const Expect& e, std::ostream* os) { *os << e.level; }
@@ -55,16 +28,18 @@ TEST_P(TestLevel, PlaysOutAsItsNameSays) {
     resetBikeRunStats();
     mf::log::Capture capture;
     GameRun run("_", 1, kLevels + e.level + ".json");
-    const auto script = scriptFor(e.level);
-    size_t next = 0;
-    bool finished = false;
+    ASSERT_TRUE(run.untilRide()) << e.level;
+    ASSERT_TRUE(run.ui().pressByName("gas"));
+    bool finished = false, airborne = false, leaning = false, flipped = false;
     for (int frame = 0; frame < 60 * 20 && !finished; ++frame) {
-        const double now = frame / 60.0;
-        // As the runner does, a press waits for the ride to be on screen (the first frames load it).
-        while (newBikeController::instance && next < script.size() && script[next].time <= now) {
-            const Press& p = script[next];
-            if (!(p.down ? run.ui().pressByName(p.name) : run.ui().releaseByName(p.name))) break;
-            ++next;
+        newBikeController* bike = newBikeController::instance.get();
+        if (e.flips > 0 && bike && !flipped) {
+            airborne = airborne || (!bike->isGround && bike->transform().position().y > 2);
+            if (airborne && !leaning) leaning = run.ui().pressByName("ccw");
+            if (leaning && bike->bodyAngle() >= 330) {
+                run.ui().releaseByName("ccw");
+                flipped = true;
+            }
         }
         run.frames(1);
         GameController* game = GameController::instance.get();

@@ -30,4 +30,11 @@ def remote_config():
         "coin_levelcomplete": compact({"coin_earn_to_video": 1000, "star_0": 500, "star_1": 700, "star_2": 1000,
                                        "star_3": 1500}),
         "config_level_unlock_skin": compact(unlock),
+        # The lucky wheel: reward r weighs entry r-1; rewards 1, 3 and 5 pay the coins of entries 1,
+        # 3 and 5 (200, 500, 1500); rewards 2, 4 and 6 are skins. Small coins are common, the big
+        # pot and each skin rare.
+        "config_spin": compact({"Spin": [
+            {"percentRewards": 35, "coinRewards": 0}, {"percentRewards": 12, "coinRewards": 200},
+            {"percentRewards": 25, "coinRewards": 0}, {"percentRewards": 12, "coinRewards": 500},
+            {"percentRewards": 8, "coinRewards": 0}, {"percentRewards": 8, "coinRewards": 1500}]}),
     }

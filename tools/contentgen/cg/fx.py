@@ -71,7 +71,7 @@ def flower():
     kids = []
     for i in range(28):
         a = math.radians(62 + (i * 37) % 56)
-        speed = 12 + (i * 7) % 6
+        speed = 15 + (i * 7) % 7
         side = -1 if i % 2 else 1
         c = colors[i % len(colors)]
         shape = (poly([(-0.14, -0.08), (0.14, -0.08), (0.14, 0.08), (-0.14, 0.08)], c, O_BOOM)

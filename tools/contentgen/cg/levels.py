@@ -87,7 +87,7 @@ def a02():
     gap_start = kx + 7
     gap_y = t.surface_y(gap_start)
     extras = [props.ramp_stripes(t, kx + 0.3, kx + 7),
-              props.spikes_pit(gap_start - 0.2, gap_start + 4.7, gap_y - 4.0),
+              props.spikes_pit(gap_start - 0.2, gap_start + 4.7, gap_y - 4.0, shadow=4.5),
               props.sign(kx - 12, t.surface_y(kx - 12), "JUMP!"),
               props.checkpoint("CheckPoint1", t.marks["cp"][0], t.marks["cp"][1])]
     return "A02", assemble("A02", "Sunset Canyon", themes.DESERT, t, (50, 35, 27), 2, 3, t.end[0] - 40, extras, seed=102)
@@ -104,7 +104,7 @@ def a03():
     gap_start = kx + 6
     gap_y = t.surface_y(gap_start)
     extras = [props.ramp_stripes(t, kx + 0.3, kx + 6),
-              props.spikes_pit(gap_start - 0.2, gap_start + 6.2, gap_y - 6.5),
+              props.spikes_pit(gap_start - 0.2, gap_start + 6.2, gap_y - 6.5, shadow=7.0),
               props.checkpoint("CheckPoint1", t.marks["cp1"][0], t.marks["cp1"][1]),
               props.checkpoint("CheckPoint2", t.marks["cp2"][0], t.marks["cp2"][1])]
     return "A03", assemble("A03", "Pine Forest", themes.FOREST, t, (64, 46, 35), 3, 3, t.end[0] - 40, extras, seed=103)
@@ -133,7 +133,7 @@ def a05():
     gap_start = kx + 7
     gap_y = t.surface_y(gap_start)
     extras = [props.ramp_stripes(t, kx + 0.3, kx + 7),
-              props.spikes_pit(gap_start - 0.2, gap_start + 4.7, gap_y - 4.0),
+              props.spikes_pit(gap_start - 0.2, gap_start + 4.7, gap_y - 4.0, shadow=4.5),
               props.checkpoint("CheckPoint1", t.marks["cp1"][0], t.marks["cp1"][1]),
               props.checkpoint("CheckPoint2", t.marks["cp2"][0], t.marks["cp2"][1])]
     return "A05", assemble("A05", "Autumn Valley", themes.AUTUMN, t, (70, 50, 39), 5, 3, t.end[0] - 40, extras, seed=105)

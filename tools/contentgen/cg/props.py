@@ -91,10 +91,14 @@ def checkpoint(name, x, y):
                [obj("Post", post + [label])] + lamps, position=[x, y], tag="checkPoint", layer=LAYER_DEFAULT)
 
 
-def spikes_pit(x0, x1, y, depth=4.0):
-    """The floor of a gap: spikes on a "die" trigger, so that a fall ends the ride."""
+def spikes_pit(x0, x1, y, depth=4.0, shadow=0.0):
+    """The floor of a gap: spikes on a "die" trigger, so that a fall ends the ride. `shadow` is
+    how far up the gap darkens towards its floor (0: no shadow)."""
     w = x1 - x0
     shapes = [rect((w + 1.2, depth), "#3a2c22", O_PROP, offset=((x0 + x1) / 2 - x0, -depth / 2 - 0.4))]
+    if shadow > 0:
+        shapes.append(gradient((w - 0.3, shadow), "#2a1c14f0", "#2a1c1400", O_PROP - 1, pivot=(0.5, 0),
+                               offset=((x0 + x1) / 2 - x0, -0.4)))
     n = max(2, int(w / 0.45))
     for i in range(n):
         cx = (i + 0.5) * w / n
@@ -185,4 +189,4 @@ def ramp_stripes(track, x0, x1, order=O_FRONT - 2):
 
 
 __all__ = ["finish_gate", "start_banner", "sign", "checkpoint", "spikes_pit", "grass_tufts", "rocks", "fence",
-           "spawn_marker", "ramp_stripes", "gradient", "math"]
+           "spawn_marker", "ramp_stripes", "math"]

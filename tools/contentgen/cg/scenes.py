@@ -15,6 +15,7 @@ def start_scene():
     return {"objects": [
         obj("SeamlessData", [comp("SeamlessData")]),
         obj("MusicBackground", [music], players),
+        obj("RemoteConfig", [comp("RemoteConfig")]),
         obj("StartPlaceholder", [comp("StartPlaceholder")]),
     ]}
 

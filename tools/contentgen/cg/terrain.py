@@ -138,6 +138,10 @@ def ground_objects(track, theme, bottom_depth=14.0, chunk=24.0, seed=1):
             "band1": polyline_offset(dense, -gd - 1.4),
             "band2": polyline_offset(dense, -gd - 1.8),
         }
+        # Offsets along a steep end (a kicker's lip) would reach past the edge of a gap: keep
+        # every strip inside the section.
+        x_lo, x_hi = dense[0][0], dense[-1][0]
+        layers = {k: [(min(max(x, x_lo), x_hi), y) for x, y in v] for k, v in layers.items()}
         chunks = []
         start = 0
         while start < len(dense) - 1:

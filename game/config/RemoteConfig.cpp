@@ -1,0 +1,221 @@
+#include "game/config/RemoteConfig.h"
+
+#include <algorithm>
+
+#include <cfloat>
+#include <climits>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "game/GameSetup.h"
+#include "game/save/Data.h"
+#include "game/save/DataKeyname.h"
+
+namespace moto {
+
+mf::Ref<RemoteConfig> RemoteConfig::instance;
+RemoteConfig::ClientFactory RemoteConfig::clientFactory;
+
+namespace {
+
+// The service's values are outside input: a number far out of range saturates instead of
+// overflowing the store's int or float.
+int truncatedToInt(float value) {
+    if (std::isnan(value)) return 0;
+    if (value >= 2147483648.0f) return INT_MAX;
+    if (value <= -2147483648.0f) return INT_MIN;
+    return static_cast<int>(value);
+}
+
+float narrowedToFloat(double value) {
+    if (std::isnan(value)) return 0;
+    if (value > FLT_MAX) return FLT_MAX;
+    if (value < -FLT_MAX) return -FLT_MAX;
+    return static_cast<float>(value);
+}
+
+// Registered with the service; nothing in the game reads them.
+const std::map<std::string, std::string> kInAppDefaults = {
+    {"config_test_string", "default local string"},
+    {"config_test_int", "1"},
+    {"config_test_float", "1.0"},
+    {"config_test_bool", "false"},
+};
+
+}  // namespace
+
+bool RemoteConfig::storeHasCopy() { return Data::getRawInt(kCopiedMark, 0) == 1; }
+
+void RemoteConfig::awake() {
+    if (instance && instance.get() != this) {
+        world().destroy(&object());
+        return;
+    }
+    instance = this;
+    world().dontDestroyOnLoad(&object());
+}
+
+void RemoteConfig::start() {
+    if (instance.get() != this) return;
+    client_ = clientFactory ? clientFactory(world())
+                            : mf::makeDefaultRemoteConfigClient(world(), mf::RemoteConfigSettings::fromEnvironment());
+    if (!client_) {
+        mf::log::error("RemoteConfig: no remote-configuration client; the store keeps its values");
+        fetchSettled_ = true;
+        return;
+    }
+    client_->checkDependencies([self = mf::Ref<RemoteConfig>(this)](mf::DependencyStatus status) {
+        if (RemoteConfig* rc = self.get()) rc->onDependencies(status);
+    });
+}
+
+void RemoteConfig::onDependencies(mf::DependencyStatus status) {
+    dependencyStatus = status;
+    if (status != mf::DependencyStatus::Available) {
+        mf::log::error("RemoteConfig: could not resolve all dependencies of the remote-configuration client: ",
+                       mf::toString(status));
+        fetchSettled_ = true;
+        return;
+    }
+    FetchDataAsync();
+    client_->setDefaults(kInAppDefaults);
+    mf::log::info("Remote config ready!");
+}
+
+void RemoteConfig::FetchDataAsync() {
+    if (!client_) return;
+    mf::log::info("Fetching data...");
+    // A cache expiry of zero: always ask the service.
+    client_->fetch(0.0, [self = mf::Ref<RemoteConfig>(this)](mf::FetchOutcome outcome) {
+        if (RemoteConfig* rc = self.get()) rc->FetchComplete(outcome);
+    });
+}
+
+void RemoteConfig::FetchComplete(mf::FetchOutcome outcome) {
+    switch (outcome) {
+        case mf::FetchOutcome::Cancelled: mf::log::info("Fetch canceled."); break;
+        case mf::FetchOutcome::Faulted: mf::log::info("Fetch encountered an error."); break;
+        case mf::FetchOutcome::Completed: mf::log::info("Fetch completed successfully!"); break;
+    }
+    if (!client_) return;
+    const mf::RemoteConfigInfo info = client_->info();
+    switch (info.lastFetchStatus) {
+        case mf::LastFetchStatus::Pending:
+            mf::log::info("Latest Fetch call still pending.");
+            return;  // the pending fetch will complete on its own
+        case mf::LastFetchStatus::Success:
+            client_->activate([self = mf::Ref<RemoteConfig>(this), fetchTime = info.fetchTimeMs](bool) {
+                RemoteConfig* rc = self.get();
+                if (!rc) return;
+                rc->ShowData();
+                mf::log::info("Remote data loaded and ready (last fetch time ", fetchTime, ").");
+            });
+            return;
+        case mf::LastFetchStatus::Failure:
+            if (info.failureReason == mf::FetchFailureReason::Throttled)
+                mf::log::info("Fetch throttled until ", info.throttledEndTimeMs);
+            else if (info.failureReason == mf::FetchFailureReason::Error)
+                mf::log::info("Fetch failed for unknown reason");
+            break;
+        case mf::LastFetchStatus::None: break;
+    }
+    fetchSettled_ = true;
+}
+
+void RemoteConfig::ShowData() {
+    fetchSettled_ = true;
+    if (!client_) return;
+    using Read = bool (*)(RemoteConfig&, const mf::RemoteValue&);
+    struct KeyRead { const char* key; Read read; };
+    static constexpr KeyRead kReads[] = {
+        {"time_auto_run_game", [](RemoteConfig& rc, const mf::RemoteValue& v) {
+             auto n = v.asInt64();
+             if (n) rc.time_auto_run_game = static_cast<float>(*n);
+             return n.has_value();
+         }},
+        {"free_respawns", [](RemoteConfig& rc, const mf::RemoteValue& v) {
+             auto n = v.asInt64();
+             if (n) rc.free_respawns = static_cast<float>(*n);
+             return n.has_value();
+         }},
+        {"time_bonus_flip", [](RemoteConfig& rc, const mf::RemoteValue& v) {
+             auto d = v.asDouble();
+             if (d) rc.time_bonus_flip = *d;
+             return d.has_value();
+         }},
+        {"live_game_strem", [](RemoteConfig& rc, const mf::RemoteValue& v) {
+             auto b = v.asBool();
+             if (b) rc.live_game_strem = *b;
+             return b.has_value();
+         }},
+        {"map_load_oder", [](RemoteConfig& rc, const mf::RemoteValue& v) { return rc.readText(kMapLoadOder, v); }},
+        {"config_map", [](RemoteConfig& rc, const mf::RemoteValue& v) { return rc.readText(kConfigMap, v); }},
+        {"coin_levelcomplete",
+         [](RemoteConfig& rc, const mf::RemoteValue& v) { return rc.readText(kCoinLevelcomplete, v); }},
+        {"config_level_unlock_skin",
+         [](RemoteConfig& rc, const mf::RemoteValue& v) { return rc.readText(kConfigLevelUnlockSkin, v); }},
+        {"config_spin", [](RemoteConfig& rc, const mf::RemoteValue& v) { return rc.readText(kConfigSpin, v); }},
+    };
+    for (const KeyRead& k : kReads) {
+        const mf::RemoteValue value = client_->getValue(k.key);
+        if (!k.read(*this, value)) {
+            // What was read so far is kept; the rest keep what they held.
+            mf::log::error("RemoteConfig: key \"", k.key, "\" is ",
+                           value.source == mf::ValueSource::Missing ? "missing" : "not of its type",
+                           " (text \"", value.text, "\"); reading stops there");
+            break;
+        }
+    }
+    SaveDataConfig();
+}
+
+std::string& RemoteConfig::textField(int which) {
+    std::string* fields[kTextFields] = {&map_load_oder, &config_map, &coin_levelcomplete, &config_level_unlock_skin,
+                                        &config_spin};
+    return *fields[which];
+}
+
+bool RemoteConfig::readText(int which, const mf::RemoteValue& value) {
+    auto text = value.asString();
+    if (!text) return false;
+    textField(which) = std::move(*text);
+    received_[which] = true;
+    return true;
+}
+
+void RemoteConfig::SaveDataConfig() {
+    // A value given on the command line (--pref) stays for the run: tests and tools pin it.
+    auto kept = [](const char* key) {
+        const auto& pinned = launchOptions().pinnedPrefs;
+        if (std::find(pinned.begin(), pinned.end(), key) == pinned.end()) return false;
+        mf::log::info("remote config: '", key, "' keeps the value given on the command line");
+        return true;
+    };
+    if (!kept(DataKeyname::free_respawns)) Data::Free_respawns(truncatedToInt(free_respawns));
+    if (!kept(DataKeyname::time_auto_run_game)) Data::Time_auto_run_game(truncatedToInt(time_auto_run_game));
+    if (!kept(DataKeyname::time_bonus_flip)) Data::Time_bonus_flip(narrowedToFloat(time_bonus_flip));
+    // A text field that has received nothing in this run would only wipe the stored table.
+    using Setter = void (*)(std::string_view);
+    static constexpr Setter kTextSetters[kTextFields] = {
+        [](std::string_view t) { Data::Map_load_oder(t); },
+        [](std::string_view t) { Data::Config_map(t); },
+        [](std::string_view t) { Data::Coin_levelcomplete(t); },
+        [](std::string_view t) { Data::Config_level_unlock_skin(t); },
+        [](std::string_view t) { Data::Config_spin(t); },
+    };
+    static constexpr const char* kTextKeys[kTextFields] = {DataKeyname::map_load_oder, DataKeyname::config_map,
+                                                           DataKeyname::coin_levelcomplete,
+                                                           DataKeyname::config_level_unlock_skin, DataKeyname::config_spin};
+    for (int i = 0; i < kTextFields; ++i)
+        if (received_[i] && !kept(kTextKeys[i])) kTextSetters[i](textField(i));
+    if (!kept(DataKeyname::live_game_strem)) Data::Live_game_strem(live_game_strem);
+    Data::setRawInt(kCopiedMark, 1);
+}
+
+MOTOFLIP_COMPONENT(RemoteConfig, FIELD(time_auto_run_game), FIELD(free_respawns), FIELD(live_game_strem),
+                   FIELD(map_load_oder), FIELD(config_map), FIELD(coin_levelcomplete), FIELD(config_level_unlock_skin),
+                   FIELD(config_spin), OPERATION(SaveDataConfig), OPERATION(ShowData), OPERATION(FetchDataAsync));
+
+}  // namespace moto
