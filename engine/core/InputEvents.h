@@ -8,9 +8,9 @@
 namespace mf {
 
 struct InputEvent {
-    enum class Type { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Quit, Resize } type = Type::PointerDown;
+    enum class Type { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Quit, Resize, FocusLost } type = Type::PointerDown;
     int pointerId = 0;  // mouse 0; fingers 1 + SDL finger index
-    Vec2 position;      // window pixels, origin top-left, y down
+    Vec2 position;      // drawable pixels, origin top-left, y down
     // Keys by name: "Up", "Down", "Left", "Right", "W", "A", "S", "D", "Escape", "P", "Return",
     // "Space", "F11"; gamepad buttons as "Pad:A", "Pad:B", "Pad:Start", "Pad:DPadUp", ...;
     // gamepad triggers/stick as "Pad:RightTrigger", "Pad:LeftTrigger", "Pad:LeftX-", "Pad:LeftX+".

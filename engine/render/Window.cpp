@@ -191,7 +191,12 @@ void Window::Impl::translate(const SDL_Event& e, std::vector<InputEvent>& out) {
             InputEvent& ev = push(T::Resize);
             ev.width = static_cast<int>(size.x);
             ev.height = static_cast<int>(size.y);
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+            push(T::FocusLost);  // keys and fingers let go unseen: held controls must not stick
         }
+        break;
+    case SDL_APP_WILLENTERBACKGROUND:
+        push(T::FocusLost);
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:

@@ -45,6 +45,7 @@ void UiModule::handle(const InputEvent& e) {
         case T::KeyDown: if (!e.repeat) keyDown(e.key); break;
         case T::KeyUp: keyUp(e.key); break;
         case T::Resize: setWindowSize(static_cast<float>(e.width), static_cast<float>(e.height)); break;
+        case T::FocusLost: releaseAll(); break;
         case T::Quit: break;
     }
 }

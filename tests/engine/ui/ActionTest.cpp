@@ -179,3 +179,22 @@ TEST_F(Actions, ScriptedInputByActionNameOrPath) {
     EXPECT_TRUE(ui.releaseByName("ccw"));
     EXPECT_EQ(counts["ccw"], (Counts{1, 1, 0}));
 }
+
+// Alt-tab or a phone call while gas is held: the key-up and finger-up never arrive, so the
+// window's focus loss lets every held control go (no click) and a later key-up is harmless.
+TEST_F(Actions, LosingFocusLetsHeldControlsGo) {
+    key("Up", true);
+    down(7, centreOf(controls->find("cw")));
+    frame();
+    ASSERT_EQ(counts["gas"], (Counts{1, 0, 0}));
+    ASSERT_EQ(counts["cw"], (Counts{1, 0, 0}));
+    mf::InputEvent lost;
+    lost.type = mf::InputEvent::Type::FocusLost;
+    ui.feed(lost);
+    frame();
+    EXPECT_EQ(counts["gas"], (Counts{1, 1, 0}));
+    EXPECT_EQ(counts["cw"], (Counts{1, 1, 0}));
+    key("Up", false);
+    frame();
+    EXPECT_EQ(counts["gas"], (Counts{1, 1, 0}));
+}
