@@ -69,8 +69,7 @@ RunResult runGame(const Options& options) {
     applyPrefs(*store, options);
 
     auto frontend = makeFrontend(options, *world);
-    if (!frontend->open(error)) {
-        std::fprintf(stderr, "motoflip: %s\n", error.c_str());
+    if (!frontend->open(error)) {  // the front end has logged why (stderr and the log file)
         result.exitCode = 3;
         return result;
     }

@@ -1,5 +1,7 @@
 #include "engine/render/Window.h"
 
+#include <string>
+
 #include <SDL_image.h>
 
 #include <cstring>
@@ -96,6 +98,15 @@ bool Window::open(const std::string& title, int width, int height) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("no display could be opened");
     d.videoStarted = true;
+    // With no display SDL falls back to drivers that show nothing; take them only when asked
+    // for by name (tests set SDL_VIDEODRIVER=dummy).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    std::string current = driver ? driver : "";
+    if ((current == "offscreen" || current == "dummy") && !(requested && current == requested)) {
+        SDL_SetError("only the '%s' video driver is available", current.c_str());
+        return fail("no display could be opened");
+    }
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) d.controllersStarted = true;
     else log::info("game controllers unavailable (SDL: ", SDL_GetError(), ")");
 
