@@ -32,9 +32,9 @@ void FxLife::start() {
 // The drawn parts of this object and of children without an FxLife of their own (those fade
 // on their own clock).
 void FxLife::collect(const mf::Object& o) {
-    for (auto* s : o.getComponents<mf::ShapeRenderer>()) parts_.push_back({s, s->color, s->colorTop, s->outlineColor});
-    for (auto* s : o.getComponents<mf::SpriteRenderer>()) parts_.push_back({s, s->tint, {}, {}});
-    for (auto* t : o.getComponents<mf::TextRenderer>()) parts_.push_back({t, t->color, {}, {}});
+    for (auto* s : o.getComponents<mf::ShapeRenderer>()) parts_.push_back({mf::Ref<mf::Component>(s), s->color, s->colorTop, s->outlineColor});
+    for (auto* s : o.getComponents<mf::SpriteRenderer>()) parts_.push_back({mf::Ref<mf::Component>(s), s->tint, {}, {}});
+    for (auto* t : o.getComponents<mf::TextRenderer>()) parts_.push_back({mf::Ref<mf::Component>(t), t->color, {}, {}});
     for (const mf::Object* child : o.children())
         if (!child->getComponent<FxLife>()) collect(*child);
 }
@@ -55,13 +55,13 @@ float FxLife::scaleAt(float t) const {
 
 void FxLife::applyOpacity(float a) {
     for (Tinted& p : parts_) {
-        if (auto* s = dynamic_cast<mf::ShapeRenderer*>(p.renderer)) {
+        if (auto* s = dynamic_cast<mf::ShapeRenderer*>(p.renderer.get())) {
             s->color.a = p.color.a * a;
             s->colorTop.a = p.colorTop.a * a;
             s->outlineColor.a = p.outline.a * a;
-        } else if (auto* sp = dynamic_cast<mf::SpriteRenderer*>(p.renderer)) {
+        } else if (auto* sp = dynamic_cast<mf::SpriteRenderer*>(p.renderer.get())) {
             sp->tint.a = p.color.a * a;
-        } else if (auto* tx = dynamic_cast<mf::TextRenderer*>(p.renderer)) {
+        } else if (auto* tx = dynamic_cast<mf::TextRenderer*>(p.renderer.get())) {
             tx->color.a = p.color.a * a;
         }
     }

@@ -42,7 +42,7 @@ public:
 
 private:
     struct Tinted {
-        mf::Component* renderer;
+        mf::Ref<mf::Component> renderer;  // a part may be destroyed before the effect ends
         mf::Color color, colorTop, outline;
     };
     void collect(const mf::Object& o);
