@@ -92,6 +92,14 @@ TEST_P(ShippedLevel, HasEverythingALevelNeeds) {
         const mf::Vec2 at = cp->transform().position().xy();
         EXPECT_TRUE(at.x > spawn.x && at.x < line.x) << cp->name << " lies between spawn and finish";
         EXPECT_TRUE(groundBelow(at + mf::Vec2{0, 1}, 2.0f)) << cp->name << ": a revive here lands on ground";
+        // A revived bike is created at the checkpoint as a new one is at the spawn marker: it
+        // stands as high above the ground, or the wheels start inside it and never roll.
+        const mf::RaycastHit cpGround = mf::Physics::raycast(at, {0, -1}, 3.0f, 1u << kGround);
+        const mf::RaycastHit spawnGround = mf::Physics::raycast(spawn, {0, -1}, 3.0f, 1u << kGround);
+        if (cpGround && spawnGround)
+            EXPECT_NEAR(cpGround.distance, spawnGround.distance, 0.1f) << cp->name << ": stands as high as the spawn marker";
+        else
+            ADD_FAILURE() << cp->name << ": no ground within 3 m below the checkpoint or the spawn marker";
     }
 }
 

@@ -66,8 +66,13 @@ def top_bar():
     return obj("listViewNoBanner", [stretch()], [level, clock, restart, pause], oid="topBar")
 
 
+# Enter, Space and the pad's A press a panel's main button, so that a keyboard or pad player
+# can leave every panel (the pause key only opens the pause panel).
+CONFIRM = "confirm"
+
+
 def big_button(name, caption, picture, pos, size, color, top, on_click, oid=None, active=None, caption_size=54,
-               extra=None):
+               extra=None, action=None):
     kids = []
     w, h = size
     if picture:
@@ -80,7 +85,7 @@ def big_button(name, caption, picture, pos, size, color, top, on_click, oid=None
                       oid=(oid + "Caption") if oid else None))
     kids += extra or []
     return button(name, pos, size, color=color, top=top, radius=size[1] * 0.35, on_click=on_click, children=kids,
-                  oid=oid, active=active)
+                  oid=oid, active=active, action=action)
 
 
 def round_button(name, caption, picture, pos, color, top, on_click, size=168):
@@ -103,7 +108,7 @@ def pause_panel():
             oid="panelBG"),
         label("textLevel", "#1", 50, pos=(0, 205), box=(300, 80), oid="textLevel"),
         big_button("btResume", "RESUME", "Sprites/icon_play", (0, 45), (560, 140), GREEN, GREEN_TOP,
-                   [binding(GC, "btPlay")]),
+                   [binding(GC, "btPlay")], action=CONFIRM),
         round_button("btRestartPause", "RESTART", "Sprites/icon_restart", (-250, -140), BLUE, BLUE_TOP,
                      [binding(GC, "btRestart")]),
         round_button("btSkip", "SKIP", "Sprites/icon_skip", (0, -140), ORANGE, ORANGE_TOP,
@@ -121,9 +126,9 @@ def revive_panel():
         label("Hint", "Carry on from your last checkpoint", 38, pos=(0, 140), box=(800, 60), color="#ffffffc0",
               bold=False),
         big_button("btRevive", "REVIVE", "Sprites/icon_play", (0, 10), (600, 150), GREEN, GREEN_TOP,
-                   [binding(GC, "btRevive")], oid="btRevive"),
+                   [binding(GC, "btRevive")], oid="btRevive", action=CONFIRM),
         big_button("btWatchVideoToRevive", "REVIVE", "Sprites/icon_video", (0, 10), (600, 150), ORANGE, ORANGE_TOP,
-                   [binding(GC, "btWatchVideoToRevive")], oid="btWatchVideoToRevive", active=False),
+                   [binding(GC, "btWatchVideoToRevive")], oid="btWatchVideoToRevive", active=False, action=CONFIRM),
         big_button("btRestartRevive", "RESTART", "Sprites/icon_restart", (-170, -175), (320, 116), BLUE, BLUE_TOP,
                    [binding(GC, "btRestart")], caption_size=38),
         big_button("btSkipRevive", "SKIP", "Sprites/icon_skip", (170, -175), (320, 116), GREY, GREY_TOP,
@@ -171,7 +176,7 @@ def finish_panel():
         big_button("btEarnCoin", "FREE", "Sprites/coin", (0, -335), (280, 130), BLUE, BLUE_TOP,
                    [binding(GC, "OpenPopupEarnCoin")], caption_size=44),
         big_button("btNextLC", "NEXT", "Sprites/icon_play", (320, -335), (300, 130), GREEN, GREEN_TOP,
-                   [binding(GC, "btNextLevel")], oid="btNextLC", caption_size=50),
+                   [binding(GC, "btNextLevel")], oid="btNextLC", caption_size=50, action=CONFIRM),
     ]
     c = card("Card", (1080, 960), children=rows)
     return obj("PanelFinished", [stretch()], [overlay("Dim", "90")] + shadowed(c), active=False, oid="PanelFinished")

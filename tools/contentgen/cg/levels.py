@@ -8,7 +8,7 @@ from .terrain import Track, ground_objects
 # The follow camera, as the camera zoom and shake are tuned for (zoom zones walk 5 to 7).
 CAMERA_SIZE = 5
 CAMERA_SIZE_WIDE = 7
-SPAWN_HEIGHT = 0.95  # bike root above the ground at the spawn point
+SPAWN_HEIGHT = props.RESPAWN_HEIGHT  # bike root above the ground at the spawn point
 
 
 def follow_camera():

@@ -71,24 +71,32 @@ def sign(x, y, text, color="#ffd23a", order=O_BEHIND):
     return obj("Sign", shapes + [label])
 
 
+# The bike root's height above the ground where a bike is created (spawn marker, checkpoints).
+RESPAWN_HEIGHT = 0.95
+
+
 def checkpoint(name, x, y):
     """A checkpoint: a post with a flag and three lamps that light in turn, on a trigger tagged
-    "checkPoint" (the bike moves its respawn point here)."""
+    "checkPoint" (the bike moves its respawn point here). `y` is the ground; the root stands
+    RESPAWN_HEIGHT above it, since a revived bike is created at the root and must not start with
+    its wheels in the ground."""
     o = O_BEHIND
+    lift = RESPAWN_HEIGHT
     lamps = []
     for i in range(3):
         lamps.append(obj("lamp%d" % (i + 1),
                          [comp("SpriteRenderer", image="Sprites/lampOff", size=[0.36, 0.36], sortingOrder=o + 3)],
-                         position=[0.0, 2.1 + i * 0.42], oid="%s_lamp%d" % (name, i + 1)))
+                         position=[0.0, 2.1 + i * 0.42 - lift], oid="%s_lamp%d" % (name, i + 1)))
     post = [inked(rrect((0.22, 3.4), 0.06, "#3a3d44", o, pivot=(0.5, 0), offset=(0, -0.3)), 0.02),
             inked(rrect((0.5, 1.5), 0.12, "#2a2c31", o + 1, offset=(0, 2.52)), 0.025),
             inked(poly([(0.1, 3.05), (1.1, 2.8), (0.1, 2.5)], "#36c25a", o), 0.015)]
     label = comp("TextRenderer", text="CHECKPOINT", fontSize=0.26, color=WHITE, bold=True, sortingOrder=o + 2,
                  offset=[0, 3.35])
-    return obj(name, [comp("BoxCollider", isTrigger=True, size=[0.8, 10.0], offset=[0, 4.5]),
+    return obj(name, [comp("BoxCollider", isTrigger=True, size=[0.8, 10.0], offset=[0, 4.5 - lift]),
                       comp("CheckPoint", AF="Sprites/lampOn", DF="Sprites/lampOff",
                            listI=["%s_lamp%d" % (name, i + 1) for i in range(3)])],
-               [obj("Post", post + [label])] + lamps, position=[x, y], tag="checkPoint", layer=LAYER_DEFAULT)
+               [obj("Post", post + [label], position=[0.0, -lift])] + lamps, position=[x, y + lift], tag="checkPoint",
+               layer=LAYER_DEFAULT)
 
 
 def spikes_pit(x0, x1, y, depth=4.0, shadow=0.0):

@@ -1,0 +1,60 @@
+// A player on keys or a pad leaves every panel with the confirm key (Enter, Space, pad A), as a
+// touch player does with the panel's main button.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "tests/app/scenario/Scenario.h"
+
+namespace {
+
+struct PanelCase {
+    const char* what;
+    const char* levelFile;  // empty: level 1 of the shipped order
+    const char* script;
+    double seconds;
+    const char* levelName;  // after the confirm
+    int countRevive;
+};
+
+TEST(Keys, ConfirmPressesTheMainButtonOfEachPanel) {
+    mf::log::setQuiet(true);
+    const PanelCase cases[] = {
+        {"pause: resume", "", "0 down gas\n3 click btPause\n4 click confirm\n", 6, "A01", 0},
+        {"revive: free revive", "DieWall.json", "0 down gas\n8 up gas\n8 click confirm\n", 10, "T02", 1},
+        {"finish: next level", "", "0 down gas\n30 up gas\n30 click confirm\n", 32, "A02", 0},
+    };
+    for (const PanelCase& c : cases) {
+        scenario::GameRun run;
+        if (std::string(c.levelFile).empty()) run.options.level = 1;
+        else run.options.levelFile = scenario::testLevel(c.levelFile);
+        run.script(c.script).seconds(c.seconds);
+        auto r = run.go();
+        ASSERT_EQ(r.exitCode, 0) << c.what;
+        EXPECT_EQ(r.report["panel"], nullptr) << c.what << ": " << r.report.dump();
+        EXPECT_EQ(r.report["levelName"], c.levelName) << c.what;
+        EXPECT_EQ(r.report["countRevive"], c.countRevive) << c.what;
+    }
+    mf::log::setQuiet(false);
+}
+
+// The pause key pauses; the time scale is back at 1 after the confirm: the clock runs on.
+TEST(Keys, PauseKeyThenConfirmLetsTheClockRunOn) {
+    mf::log::setQuiet(true);
+    scenario::GameRun paused;
+    paused.options.level = 1;
+    paused.script("0 down gas\n3 click pause\n").seconds(6);
+    auto p = paused.go();
+    ASSERT_EQ(p.report["panel"], "PanelPause") << p.report.dump();
+
+    scenario::GameRun resumed;
+    resumed.options.level = 1;
+    resumed.script("0 down gas\n3 click pause\n4 click confirm\n").seconds(6);
+    auto r = resumed.go();
+    EXPECT_EQ(r.report["panel"], nullptr) << r.report.dump();
+    EXPECT_GT(r.report["clock"].get<std::string>(), p.report["clock"].get<std::string>()) << r.report.dump();
+    mf::log::setQuiet(false);
+}
+
+}  // namespace
