@@ -64,21 +64,28 @@ bool validCircle(Vec2 point, float radius) {
     return std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(radius) && radius > 0;
 }
 
+// The first collider in the circle, or (with `all`) every one of them.
+Collider* queryCircle(const b2BroadPhase& broadPhase, Vec2 point, float radius, uint32_t layerMask,
+                      bool includeTriggers, std::vector<Collider*>* all) {
+    CircleQuery q{&broadPhase, {}, {}, layerMask, includeTriggers};
+    q.circle.m_p = toB2(point);
+    q.circle.m_radius = radius;
+    q.identity.SetIdentity();
+    q.all = all;
+    b2AABB box;
+    box.lowerBound = b2Vec2(point.x - radius, point.y - radius);
+    box.upperBound = b2Vec2(point.x + radius, point.y + radius);
+    broadPhase.Query(&q, box);
+    return q.found;
+}
+
 }  // namespace
 
 Collider* PhysicsWorld::overlapCircle(Vec2 point, float radius, uint32_t layerMask, bool includeTriggers) {
     if (!validCircle(point, radius)) return nullptr;
     Impl& m = *impl_;
     if (!m.pendingColliders.empty() || !m.pendingMass.empty()) m.flush();
-    CircleQuery q{&m.b2->GetContactManager().m_broadPhase, {}, {}, layerMask, includeTriggers};
-    q.circle.m_p = toB2(point);
-    q.circle.m_radius = radius;
-    q.identity.SetIdentity();
-    b2AABB box;
-    box.lowerBound = b2Vec2(point.x - radius, point.y - radius);
-    box.upperBound = b2Vec2(point.x + radius, point.y + radius);
-    q.broadPhase->Query(&q, box);
-    return q.found;
+    return queryCircle(m.b2->GetContactManager().m_broadPhase, point, radius, layerMask, includeTriggers, nullptr);
 }
 
 int PhysicsWorld::overlapCircleAll(Vec2 point, float radius, uint32_t layerMask, std::vector<Collider*>& out,
@@ -87,15 +94,7 @@ int PhysicsWorld::overlapCircleAll(Vec2 point, float radius, uint32_t layerMask,
     if (!validCircle(point, radius)) return 0;
     Impl& m = *impl_;
     if (!m.pendingColliders.empty() || !m.pendingMass.empty()) m.flush();
-    CircleQuery q{&m.b2->GetContactManager().m_broadPhase, {}, {}, layerMask, includeTriggers};
-    q.circle.m_p = toB2(point);
-    q.circle.m_radius = radius;
-    q.identity.SetIdentity();
-    q.all = &out;
-    b2AABB box;
-    box.lowerBound = b2Vec2(point.x - radius, point.y - radius);
-    box.upperBound = b2Vec2(point.x + radius, point.y + radius);
-    q.broadPhase->Query(&q, box);
+    queryCircle(m.b2->GetContactManager().m_broadPhase, point, radius, layerMask, includeTriggers, &out);
     return static_cast<int>(out.size());
 }
 
