@@ -13,7 +13,7 @@
 namespace app {
 namespace {
 
-bool sendScript(mf::UiModule& ui, const ScriptEvent& e) {
+bool sendScript(engine::UiModule& ui, const ScriptEvent& e) {
     switch (e.action) {
         case ScriptEvent::Action::Down: return ui.pressByName(e.name);
         case ScriptEvent::Action::Up: return ui.releaseByName(e.name);
@@ -25,42 +25,42 @@ bool sendScript(mf::UiModule& ui, const ScriptEvent& e) {
 // No window, no sound device, a fixed frame time: deterministic for a seed and a script.
 class HeadlessFrontend : public Frontend {
 public:
-    HeadlessFrontend(const Options& o, mf::World& w) : options_(o), world_(w) {}
+    HeadlessFrontend(const Options& o, engine::World& w) : options_(o), world_(w) {}
     bool open(std::string&) override {
-        mf::AudioModule::useSilent(true);
-        world_.module<mf::AudioModule>();
-        world_.module<mf::RenderModule>().setDrawingEnabled(false);
-        world_.module<mf::UiModule>().setWindowSize(1920, 1080);
-        world_.module<mf::UiModule>().setScriptErrorsLogged(false);
+        engine::AudioModule::useSilent(true);
+        world_.module<engine::AudioModule>();
+        world_.module<engine::RenderModule>().setDrawingEnabled(false);
+        world_.module<engine::UiModule>().setWindowSize(1920, 1080);
+        world_.module<engine::UiModule>().setScriptErrorsLogged(false);
         return true;
     }
     float beginFrame() override { return options_.frameTime; }
     void endFrame() override {}
     bool quitRequested() const override { return false; }
     bool screenshot(const std::string& path) override {
-        mf::log::error("--screenshot ", path, ": screenshots need the window; run without --headless");
+        engine::log::error("--screenshot ", path, ": screenshots need the window; run without --headless");
         return false;
     }
-    bool scriptEvent(const ScriptEvent& e) override { return sendScript(world_.module<mf::UiModule>(), e); }
+    bool scriptEvent(const ScriptEvent& e) override { return sendScript(world_.module<engine::UiModule>(), e); }
 
 private:
     const Options& options_;
-    mf::World& world_;
+    engine::World& world_;
 };
 
 class WindowFrontend : public Frontend {
 public:
-    WindowFrontend(const Options& o, mf::World& w) : options_(o), world_(w) {}
+    WindowFrontend(const Options& o, engine::World& w) : options_(o), world_(w) {}
     bool open(std::string& error) override {
         if (!window_.open("MotoFlip", options_.windowWidth, options_.windowHeight)) {
             error = window_.lastError();
             return false;
         }
-        world_.module<mf::AudioModule>();
-        auto& render = world_.module<mf::RenderModule>();
+        world_.module<engine::AudioModule>();
+        auto& render = world_.module<engine::RenderModule>();
         render.setDrawingEnabled(true);
         // Draws itself through the render module; the runner reports unmatched script events.
-        world_.module<mf::UiModule>().setScriptErrorsLogged(false);
+        world_.module<engine::UiModule>().setScriptErrorsLogged(false);
         resize();
         last_ = std::chrono::steady_clock::now();
         return true;
@@ -68,9 +68,9 @@ public:
     float beginFrame() override {
         events_.clear();
         window_.poll(events_);
-        auto& ui = world_.module<mf::UiModule>();
+        auto& ui = world_.module<engine::UiModule>();
         for (const auto& e : events_) {
-            if (e.type == mf::InputEvent::Type::Quit) quit_ = true;
+            if (e.type == engine::InputEvent::Type::Quit) quit_ = true;
             ui.feed(e);
         }
         resize();
@@ -82,36 +82,36 @@ public:
         return dt;
     }
     void endFrame() override {
-        auto& render = world_.module<mf::RenderModule>();
+        auto& render = world_.module<engine::RenderModule>();
         // The render module built the list in the frame's draw step.
         window_.render(render.drawList(), render.view());
         window_.present();
     }
     bool quitRequested() const override { return quit_; }
     bool screenshot(const std::string& path) override {
-        auto& render = world_.module<mf::RenderModule>();
+        auto& render = world_.module<engine::RenderModule>();
         window_.render(render.drawList(), render.view());
         return window_.screenshot(path);
     }
-    bool scriptEvent(const ScriptEvent& e) override { return sendScript(world_.module<mf::UiModule>(), e); }
+    bool scriptEvent(const ScriptEvent& e) override { return sendScript(world_.module<engine::UiModule>(), e); }
 
 private:
     void resize() {
-        mf::Vec2 size = window_.drawableSize();
-        world_.module<mf::RenderModule>().setViewport(size.x, size.y);
-        world_.module<mf::UiModule>().setWindowSize(size.x, size.y);
+        engine::Vec2 size = window_.drawableSize();
+        world_.module<engine::RenderModule>().setViewport(size.x, size.y);
+        world_.module<engine::UiModule>().setWindowSize(size.x, size.y);
     }
     const Options& options_;
-    mf::World& world_;
-    mf::Window window_;
-    std::vector<mf::InputEvent> events_;
+    engine::World& world_;
+    engine::Window window_;
+    std::vector<engine::InputEvent> events_;
     std::chrono::steady_clock::time_point last_;
     bool quit_ = false;
 };
 
 }  // namespace
 
-std::unique_ptr<Frontend> makeFrontend(const Options& options, mf::World& world) {
+std::unique_ptr<Frontend> makeFrontend(const Options& options, engine::World& world) {
     if (options.headless) return std::make_unique<HeadlessFrontend>(options, world);
     return std::make_unique<WindowFrontend>(options, world);
 }

@@ -6,7 +6,7 @@
 #include "app/Options.h"
 #include "app/Script.h"
 
-namespace mf {
+namespace engine {
 class World;
 }
 
@@ -25,6 +25,6 @@ public:
     virtual bool scriptEvent(const ScriptEvent& event) = 0;
 };
 
-std::unique_ptr<Frontend> makeFrontend(const Options& options, mf::World& world);
+std::unique_ptr<Frontend> makeFrontend(const Options& options, engine::World& world);
 
 }  // namespace app

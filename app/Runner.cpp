@@ -18,7 +18,7 @@
 namespace app {
 namespace {
 
-void applyPrefs(mf::Preferences& store, const Options& options) {
+void applyPrefs(engine::Preferences& store, const Options& options) {
     for (const auto& p : options.prefs) {
         switch (p.type) {
             case PrefAssignment::Type::Int: store.setInt(p.key, p.intValue); break;
@@ -32,7 +32,7 @@ void applyPrefs(mf::Preferences& store, const Options& options) {
 
 void reportUnmatched(const ScriptEvent& e) {
     const char* verb = e.action == ScriptEvent::Action::Click ? "click" : (e.action == ScriptEvent::Action::Down ? "press" : "release");
-    mf::log::error("script: at ", e.time, " s nothing named '", e.name, "' could be found to ", verb);
+    engine::log::error("script: at ", e.time, " s nothing named '", e.name, "' could be found to ", verb);
 }
 
 }  // namespace
@@ -45,16 +45,16 @@ int run(const Options& options) {
 
 RunResult runGame(const Options& options) {
     RunResult result;
-    std::string dataDir = options.dataDir.empty() ? mf::defaultDataDir() : options.dataDir;
+    std::string dataDir = options.dataDir.empty() ? engine::defaultDataDir() : options.dataDir;
     std::string error;
-    auto store = mf::Preferences::open(dataDir, &error);
+    auto store = engine::Preferences::open(dataDir, &error);
     if (!store) {
         std::fprintf(stderr, "motoflip: %s\n", error.c_str());
         result.exitCode = 1;
         return result;
     }
-    mf::log::setFile(dataDir + "/motoflip.log");
-    if (!options.assetsDir.empty()) mf::Content::setAssetRoot(options.assetsDir);
+    engine::log::setFile(dataDir + "/motoflip.log");
+    if (!options.assetsDir.empty()) engine::Content::setAssetRoot(options.assetsDir);
 
     std::vector<ScriptEvent> script;
     if (!options.scriptFile.empty() && !loadScript(options.scriptFile, script, error)) {
@@ -63,9 +63,9 @@ RunResult runGame(const Options& options) {
         return result;
     }
 
-    mf::WorldSettings settings;
+    engine::WorldSettings settings;
     settings.seed = options.seed;
-    auto world = std::make_unique<mf::World>(settings);
+    auto world = std::make_unique<engine::World>(settings);
     applyPrefs(*store, options);
 
     auto frontend = makeFrontend(options, *world);
@@ -74,13 +74,13 @@ RunResult runGame(const Options& options) {
         return result;
     }
 
-    moto::LaunchOptions launch;
+    game::LaunchOptions launch;
     launch.levelFile = options.levelFile;
     for (const auto& p : options.prefs) launch.pinnedPrefs.push_back(p.key);
-    if (!moto::installGame(*world, store.get(), launch)) {
+    if (!game::installGame(*world, store.get(), launch)) {
         std::fprintf(stderr, "motoflip: the game's content is incomplete (see the log: %s/motoflip.log)\n", dataDir.c_str());
         world.reset();
-        moto::uninstallGame();
+        game::uninstallGame();
         result.exitCode = 4;
         return result;
     }
@@ -130,11 +130,11 @@ RunResult runGame(const Options& options) {
     report["frames"] = frames;
     report["seconds"] = std::round(elapsed * 1e6) / 1e6;  // float frame times add up unevenly
     report["scene"] = world->sceneName();
-    moto::fillReport(*world, report);
+    game::fillReport(*world, report);
     world.reset();     // before the window: modules may still hold SDL resources
     frontend.reset();
-    moto::uninstallGame();
-    mf::log::setFile("");
+    game::uninstallGame();
+    engine::log::setFile("");
     result.exitCode = failed ? 1 : 0;
     return result;
 }

@@ -8,7 +8,7 @@
 
 namespace {
 
-using namespace mf;
+using namespace engine;
 
 constexpr float kFrame = 1.0f / 60.0f;
 

@@ -67,7 +67,7 @@ void operator delete[](void* p, size_t) noexcept { __libc_free(p); }
 
 namespace {
 
-using namespace mf;
+using namespace engine;
 
 constexpr float kDt = 1.0f / 50.0f;
 constexpr int kSteps = 20000;

@@ -25,30 +25,30 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 struct Game {
     std::string dir;
-    std::unique_ptr<mf::Preferences> store;
-    std::unique_ptr<mf::World> world;
+    std::unique_ptr<engine::Preferences> store;
+    std::unique_ptr<engine::World> world;
 
     Game() {
-        mf::log::setQuiet(true);
+        engine::log::setQuiet(true);
         std::string pattern = (std::filesystem::temp_directory_path() / "moto-bench-XXXXXX").string();
         if (!mkdtemp(pattern.data())) std::abort();
         dir = pattern;
-        store = mf::Preferences::open(dir);
+        store = engine::Preferences::open(dir);
         if (!store) std::abort();
-        world = std::make_unique<mf::World>();
-        mf::AudioModule::useSilent(true);
-        world->module<mf::AudioModule>();
-        world->module<mf::RenderModule>().setDrawingEnabled(false);
-        world->module<mf::UiModule>().setWindowSize(1920, 1080);
-        moto::installGame(*world, store.get(), {});
-        moto::Data::Map_load_oder("A01_A02_A03");
-        moto::Data::levelSelected(1);
+        world = std::make_unique<engine::World>();
+        engine::AudioModule::useSilent(true);
+        world->module<engine::AudioModule>();
+        world->module<engine::RenderModule>().setDrawingEnabled(false);
+        world->module<engine::UiModule>().setWindowSize(1920, 1080);
+        game::installGame(*world, store.get(), {});
+        game::Data::Map_load_oder("A01_A02_A03");
+        game::Data::levelSelected(1);
         world->loadSceneNow(0);
         for (int i = 0; i < 5; ++i) world->frame(kFrame);
     }
     ~Game() {
         world.reset();
-        moto::Data::setStore(nullptr);
+        game::Data::setStore(nullptr);
         store.reset();
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
@@ -59,16 +59,16 @@ struct Game {
 // level and spawns the bike.
 void BM_GameplaySceneRestart(benchmark::State& state) {
     Game game;
-    if (!moto::GameController::instance || !moto::LevelController::instance) {
+    if (!game::GameController::instance || !game::LevelController::instance) {
         state.SkipWithError("the gameplay scene did not start (content missing?)");
         return;
     }
     for (auto _ : state) {
-        moto::GameController::instance->ActionAfterRestart();
+        game::GameController::instance->ActionAfterRestart();
         game.world->frame(kFrame);
         game.world->frame(kFrame);
     }
-    if (!moto::LevelController::instance) state.SkipWithError("the level was not rebuilt");
+    if (!game::LevelController::instance) state.SkipWithError("the level was not rebuilt");
 }
 BENCHMARK(BM_GameplaySceneRestart)->Unit(benchmark::kMillisecond);
 
@@ -76,8 +76,8 @@ BENCHMARK(BM_GameplaySceneRestart)->Unit(benchmark::kMillisecond);
 // started again from the spawn point every 12 s of game time, outside the measured frames.
 void BM_HeadlessFrameOfA01WithGasHeld(benchmark::State& state) {
     Game game;
-    auto& ui = game.world->module<mf::UiModule>();
-    if (!moto::GameController::instance || !ui.pressByName("gas")) {
+    auto& ui = game.world->module<engine::UiModule>();
+    if (!game::GameController::instance || !ui.pressByName("gas")) {
         state.SkipWithError("the gameplay scene did not start (content missing?)");
         return;
     }
@@ -87,7 +87,7 @@ void BM_HeadlessFrameOfA01WithGasHeld(benchmark::State& state) {
         if (++frames == 12 * 60) {
             state.PauseTiming();
             ui.releaseByName("gas");
-            moto::GameController::instance->ActionAfterRestart();
+            game::GameController::instance->ActionAfterRestart();
             for (int i = 0; i < 2; ++i) game.world->frame(kFrame);
             ui.pressByName("gas");
             frames = 0;

@@ -23,7 +23,7 @@ public:
         std::string pattern = (std::filesystem::temp_directory_path() / "mf-bench-XXXXXX").string();
         if (!mkdtemp(pattern.data())) return;
         dir_ = pattern;
-        prefs_ = mf::Preferences::open(dir_);
+        prefs_ = engine::Preferences::open(dir_);
         if (!prefs_) return;
         for (int i = 0; i < kKeys; ++i) {
             keys_.push_back("save_starL" + std::to_string(i + 1));
@@ -36,12 +36,12 @@ public:
         std::error_code ec;
         if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
     }
-    mf::Preferences* prefs() { return prefs_.get(); }
+    engine::Preferences* prefs() { return prefs_.get(); }
     const std::string& key(std::size_t i) const { return keys_[i % keys_.size()]; }
 
 private:
     std::string dir_;
-    std::unique_ptr<mf::Preferences> prefs_;
+    std::unique_ptr<engine::Preferences> prefs_;
     std::vector<std::string> keys_;
 };
 

@@ -8,7 +8,7 @@
 #include "game/session/LevelOrder.h"
 #include "game/session/SessionReport.h"
 
-namespace moto {
+namespace game {
 namespace {
 LaunchOptions gOptions;
 
@@ -19,7 +19,7 @@ constexpr int kGameplayScene = 1;
 
 const LaunchOptions& launchOptions() { return gOptions; }
 
-bool installGame(mf::World& world, mf::Preferences* store, const LaunchOptions& options) {
+bool installGame(engine::World& world, engine::Preferences* store, const LaunchOptions& options) {
     gOptions = options;
     Data::setStore(store);
     resetBikeRunStats();  // the report's figures are this run's
@@ -27,8 +27,8 @@ bool installGame(mf::World& world, mf::Preferences* store, const LaunchOptions& 
     world.registerScene(kGameplayScene, "Gameplay");
     // Every unusable level choice falls back to this one, so the game cannot do without it.
     const std::string fallback = std::string(kLevelFolder) + std::string(kFallbackLevel);
-    if (!mf::Content::exists(fallback)) {
-        mf::log::error("fatal content error: the fallback level ", mf::Content::resolvePath(fallback),
+    if (!engine::Content::exists(fallback)) {
+        engine::log::error("fatal content error: the fallback level ", engine::Content::resolvePath(fallback),
                        " is missing; the game cannot start without it");
         return false;
     }
@@ -40,6 +40,6 @@ void uninstallGame() {
     gOptions = {};
 }
 
-void fillReport(mf::World& world, nlohmann::ordered_json& report) { fillSessionReport(world, report); }
+void fillReport(engine::World& world, nlohmann::ordered_json& report) { fillSessionReport(world, report); }
 
-}  // namespace moto
+}  // namespace game

@@ -5,12 +5,12 @@
 
 #include <nlohmann/json.hpp>
 
-namespace mf {
+namespace engine {
 class World;
 class Preferences;
 }
 
-namespace moto {
+namespace game {
 
 struct LaunchOptions {
     std::string levelFile;  // play this level file instead of the level order's choice (test levels)
@@ -20,11 +20,11 @@ struct LaunchOptions {
 
 // Registers the scenes (0 "Start", 1 the gameplay scene) and hands the save store to the game.
 // False on a fatal content error (the fallback level is missing): the game cannot start.
-bool installGame(mf::World& world, mf::Preferences* store, const LaunchOptions& options);
+bool installGame(engine::World& world, engine::Preferences* store, const LaunchOptions& options);
 // Takes the store back; call before the store closes.
 void uninstallGame();
 const LaunchOptions& launchOptions();
 // Adds the game's fields to the headless report.
-void fillReport(mf::World& world, nlohmann::ordered_json& report);
+void fillReport(engine::World& world, nlohmann::ordered_json& report);
 
-}  // namespace moto
+}  // namespace game

@@ -3,7 +3,7 @@
 #include <cassert>
 #include <cmath>
 
-namespace mf {
+namespace engine {
 
 float TrackEntry::animationTime() const {
     if (!animation) return 0;
@@ -84,4 +84,4 @@ void AnimationState::apply(size_t boneCount, std::vector<float>& rotation, std::
     }
 }
 
-}  // namespace mf
+}  // namespace engine

@@ -5,7 +5,7 @@
 
 #include "engine/anim/SkeletonData.h"
 
-namespace mf {
+namespace engine {
 
 struct TrackEntry {
     const Animation* animation = nullptr;
@@ -49,4 +49,4 @@ private:
     std::vector<Vec2> previousOffset_;
 };
 
-}  // namespace mf
+}  // namespace engine

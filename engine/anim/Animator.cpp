@@ -5,7 +5,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 
-namespace mf {
+namespace engine {
 
 void Animator::awake() {
     if (controller_ || loadTried_ || controller.empty()) return;
@@ -97,4 +97,4 @@ void Animator::call(const AnimatorCall& c) {
 
 MOTOFLIP_COMPONENT(Animator, FIELD(controller));
 
-}  // namespace mf
+}  // namespace engine

@@ -12,7 +12,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Component.h"
 
-namespace mf {
+namespace engine {
 
 class Animator : public Component {
 public:
@@ -46,4 +46,4 @@ private:
     bool loadTried_ = false;
 };
 
-}  // namespace mf
+}  // namespace engine

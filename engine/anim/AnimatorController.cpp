@@ -5,7 +5,7 @@
 
 #include "engine/core/Log.h"
 
-namespace mf {
+namespace engine {
 
 namespace {
 
@@ -158,4 +158,4 @@ bool AnimatorController::parse(const json& j, AnimatorController& out, std::stri
     return true;
 }
 
-}  // namespace mf
+}  // namespace engine

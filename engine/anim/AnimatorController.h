@@ -19,7 +19,7 @@
 
 #include "engine/core/Registry.h"
 
-namespace mf {
+namespace engine {
 
 struct AnimatorCall {
     std::string operation;
@@ -62,4 +62,4 @@ struct AnimatorController {
     static bool parse(const nlohmann::json& j, AnimatorController& out, std::string& error);
 };
 
-}  // namespace mf
+}  // namespace engine

@@ -6,7 +6,7 @@
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
 
-namespace mf {
+namespace engine {
 
 void SkeletonAnimation::awake() {
     if (data_ || loadTried_ || skeletonData.empty()) return;
@@ -101,4 +101,4 @@ void SkeletonAnimation::pose() {
 
 MOTOFLIP_COMPONENT(SkeletonAnimation, FIELD(skeletonData), FIELD(timeScale), FIELD(mixDuration), FIELD(startAnimation));
 
-}  // namespace mf
+}  // namespace engine

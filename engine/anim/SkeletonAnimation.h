@@ -16,7 +16,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 
-namespace mf {
+namespace engine {
 
 class SkeletonAnimation : public Component {
 public:
@@ -55,4 +55,4 @@ private:
     bool loadTried_ = false;
 };
 
-}  // namespace mf
+}  // namespace engine

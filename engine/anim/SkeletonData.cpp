@@ -5,7 +5,7 @@
 
 #include "engine/core/Log.h"
 
-namespace mf {
+namespace engine {
 
 namespace {
 
@@ -157,4 +157,4 @@ bool SkeletonData::parse(const json& j, SkeletonData& out, std::string& error) {
     return true;
 }
 
-}  // namespace mf
+}  // namespace engine

@@ -18,7 +18,7 @@
 
 #include "engine/core/Math.h"
 
-namespace mf {
+namespace engine {
 
 struct BoneData {
     std::string name;
@@ -58,4 +58,4 @@ struct SkeletonData {
     static bool parse(const nlohmann::json& j, SkeletonData& out, std::string& error);
 };
 
-}  // namespace mf
+}  // namespace engine

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-namespace mf {
+namespace engine {
 
 class AudioBackend {
 public:
@@ -38,4 +38,4 @@ std::unique_ptr<AudioBackend> makeSilentBackend(std::function<double()> clock);
 // nullptr with SDL's reason in `error` when no device opens.
 std::unique_ptr<AudioBackend> openSdlBackend(std::string& error);
 
-}  // namespace mf
+}  // namespace engine

@@ -9,7 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
-namespace mf {
+namespace engine {
 namespace {
 
 bool forceSilent = false;
@@ -140,4 +140,4 @@ void AudioModule::record(PlayRecord play) {
     history_.push_back(std::move(play));
 }
 
-}  // namespace mf
+}  // namespace engine

@@ -13,7 +13,7 @@
 
 #include "engine/core/System.h"
 
-namespace mf {
+namespace engine {
 
 class AudioBackend;
 class AudioSource;
@@ -97,4 +97,4 @@ private:
     std::vector<PlayRecord> history_;
 };
 
-}  // namespace mf
+}  // namespace engine

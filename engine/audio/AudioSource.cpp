@@ -10,7 +10,7 @@
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
 
-namespace mf {
+namespace engine {
 namespace {
 
 // More sounds on top than this at once: the oldest gives way.
@@ -175,4 +175,4 @@ MOTOFLIP_COMPONENT(AudioSource, PROPERTY(clip, std::string, clip, setClip), PROP
                    PROPERTY(pitch, float, pitch, setPitch), OPERATION(play), OPERATION(pause), OPERATION(unPause),
                    OPERATION(stop));
 
-}  // namespace mf
+}  // namespace engine

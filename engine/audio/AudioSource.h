@@ -10,7 +10,7 @@
 
 #include "engine/core/Component.h"
 
-namespace mf {
+namespace engine {
 
 class AudioModule;
 
@@ -78,4 +78,4 @@ private:
     std::vector<OneShot> oneShots_;  // oldest first
 };
 
-}  // namespace mf
+}  // namespace engine

@@ -10,7 +10,7 @@
 #include "engine/core/Content.h"
 #include "engine/core/Log.h"
 
-namespace mf::clipfile {
+namespace engine::clipfile {
 namespace {
 
 uint32_t le16(std::string_view b, size_t at) {
@@ -155,4 +155,4 @@ double durationSeconds(const std::string& file, std::string& error) {
     return -1;
 }
 
-}  // namespace mf::clipfile
+}  // namespace engine::clipfile

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace mf::clipfile {
+namespace engine::clipfile {
 
 // "Sounds/click" -> <asset root>/Sounds/click.wav, else .ogg. A trailing ".wav" or ".ogg" in the
 // path is accepted. Empty (with the reason in `error`) when the path is unsafe or no file exists.
@@ -19,4 +19,4 @@ double durationSeconds(const std::string& file, std::string& error);
 double wavDuration(std::string_view bytes, std::string& error);
 double oggDuration(std::string_view bytes, std::string& error);
 
-}  // namespace mf::clipfile
+}  // namespace engine::clipfile

@@ -12,7 +12,7 @@
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/Log.h"
 
-namespace mf {
+namespace engine {
 namespace {
 
 constexpr int kMaxChannels = 256;
@@ -143,4 +143,4 @@ std::unique_ptr<AudioBackend> openSdlBackend(std::string& error) {
     return std::make_unique<SdlBackend>();
 }
 
-}  // namespace mf
+}  // namespace engine

@@ -7,7 +7,7 @@
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/ClipFile.h"
 
-namespace mf {
+namespace engine {
 namespace {
 
 class SilentBackend final : public AudioBackend {
@@ -124,4 +124,4 @@ std::unique_ptr<AudioBackend> makeSilentBackend(std::function<double()> clock) {
     return std::make_unique<SilentBackend>(std::move(clock));
 }
 
-}  // namespace mf
+}  // namespace engine

@@ -8,7 +8,7 @@
 #include "engine/core/Scheduler.h"
 #include "engine/core/World.h"
 
-namespace mf {
+namespace engine {
 namespace {
 // Sequences and delayed calls need the object's world: a component built on its own has none.
 bool attached(const Object* o, const char* what) {
@@ -89,4 +89,4 @@ bool Component::isInvoking(std::string_view operation) const {
     return object_ && world().scheduler().isInvoking(*this, operation);
 }
 
-}  // namespace mf
+}  // namespace engine

@@ -7,7 +7,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Sequence.h"
 
-namespace mf {
+namespace engine {
 
 class Object;
 class Transform;
@@ -73,4 +73,4 @@ private:
     bool destroyQueued_ = false;  // World::destroy(Component*) was called
 };
 
-}  // namespace mf
+}  // namespace engine

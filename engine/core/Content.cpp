@@ -9,7 +9,7 @@
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
 
-namespace mf {
+namespace engine {
 
 using nlohmann::json;
 
@@ -385,4 +385,4 @@ void Content::resolve(Scope& scope) {
     scope.references.clear();
 }
 
-}  // namespace mf
+}  // namespace engine

@@ -21,7 +21,7 @@
 
 #include "engine/core/Math.h"
 
-namespace mf {
+namespace engine {
 
 class Object;
 class World;
@@ -69,4 +69,4 @@ private:
     std::vector<std::string> building_;  // files being built: a prefab that includes itself stops here
 };
 
-}  // namespace mf
+}  // namespace engine

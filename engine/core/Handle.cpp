@@ -1,6 +1,6 @@
 #include "engine/core/Handle.h"
 
-namespace mf {
+namespace engine {
 
 std::vector<HandleTable::Slot>& HandleTable::slots() {
     static std::vector<Slot> s(1);  // slot 0 is never handed out
@@ -34,4 +34,4 @@ void HandleTable::release(Id id) {
     freeHead() = id.index;
 }
 
-}  // namespace mf
+}  // namespace engine

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace mf {
+namespace engine {
 
 class Handled;
 
@@ -63,4 +63,4 @@ private:
     HandleTable::Id id_;
 };
 
-}  // namespace mf
+}  // namespace engine

@@ -5,7 +5,7 @@
 
 #include "engine/core/Math.h"
 
-namespace mf {
+namespace engine {
 
 struct InputEvent {
     enum class Type { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Quit, Resize, FocusLost } type = Type::PointerDown;
@@ -19,4 +19,4 @@ struct InputEvent {
     int width = 0, height = 0;  // Resize: the new drawable size in pixels
 };
 
-}  // namespace mf
+}  // namespace engine

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <mutex>
 
-namespace mf::log {
+namespace engine::log {
 namespace {
 std::mutex gMutex;
 std::ofstream gFile;
@@ -46,4 +46,4 @@ bool Capture::contains(std::string_view needle) const {
     return false;
 }
 
-}  // namespace mf::log
+}  // namespace engine::log

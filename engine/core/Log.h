@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace mf {
+namespace engine {
 
 template <class... A>
 std::string concat(A&&... args) {
@@ -44,4 +44,4 @@ private:
 };
 
 }  // namespace log
-}  // namespace mf
+}  // namespace engine

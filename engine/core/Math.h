@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
-namespace mf {
+namespace engine {
 
 constexpr float kPi = 3.14159265358979323846f;
 constexpr float kDeg2Rad = kPi / 180.0f;
@@ -62,4 +62,4 @@ inline float moveTowards(float cur, float target, float maxDelta) {
     return cur + (target > cur ? maxDelta : -maxDelta);
 }
 
-}  // namespace mf
+}  // namespace engine

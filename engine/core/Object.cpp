@@ -8,7 +8,7 @@
 #include "engine/core/Scheduler.h"
 #include "engine/core/World.h"
 
-namespace mf {
+namespace engine {
 
 Object::Object(World& world, std::string n) : name(std::move(n)), world_(world) { transform_.touch(); }
 
@@ -216,4 +216,4 @@ void Object::collectChildrenComponents(std::vector<Component*>& out, bool includ
     }
 }
 
-}  // namespace mf
+}  // namespace engine

@@ -9,7 +9,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Transform.h"
 
-namespace mf {
+namespace engine {
 
 class Component;
 class World;
@@ -87,11 +87,11 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
 };
 
-}  // namespace mf
+}  // namespace engine
 
 #include "engine/core/Component.h"
 
-namespace mf {
+namespace engine {
 
 template <class T, class... A>
 T* Object::addComponent(A&&... args) {
@@ -134,4 +134,4 @@ T* Object::getComponentInParent() const {
     return nullptr;
 }
 
-}  // namespace mf
+}  // namespace engine

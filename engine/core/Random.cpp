@@ -4,7 +4,7 @@
 
 #include "engine/core/World.h"
 
-namespace mf {
+namespace engine {
 
 int Random::range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
@@ -33,4 +33,4 @@ Random& random() {
     return fallback;
 }
 
-}  // namespace mf
+}  // namespace engine

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <random>
 
-namespace mf {
+namespace engine {
 
 class Random {
 public:
@@ -23,4 +23,4 @@ private:
 
 Random& random();  // the current World's generator
 
-}  // namespace mf
+}  // namespace engine

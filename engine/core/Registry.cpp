@@ -8,7 +8,7 @@
 
 #include "engine/core/Log.h"
 
-namespace mf {
+namespace engine {
 namespace {
 
 struct Index {
@@ -337,4 +337,4 @@ bool readBinding(const json& j, const LoadContext* ctx, Binding& out, std::strin
 json writeObjectRef(const Object* o) { return o ? json(o->name) : json(nullptr); }
 
 }  // namespace reflect
-}  // namespace mf
+}  // namespace engine

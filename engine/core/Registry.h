@@ -22,7 +22,7 @@
 
 #include "engine/core/Handle.h"
 
-namespace mf {
+namespace engine {
 
 class Component;
 class Object;
@@ -110,6 +110,6 @@ namespace reflect {
 template <class T> struct FieldTraits;
 }  // namespace reflect
 
-}  // namespace mf
+}  // namespace engine
 
 #include "engine/core/RegistryDetail.h"

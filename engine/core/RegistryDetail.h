@@ -5,7 +5,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
-namespace mf::reflect {
+namespace engine::reflect {
 
 using nlohmann::json;
 
@@ -237,7 +237,7 @@ bool registerType(const char* name, Fns&&... fns) {
     return true;
 }
 
-}  // namespace mf::reflect
+}  // namespace engine::reflect
 
 #define MF_REFLECT_CONCAT2(a, b) a##b
 #define MF_REFLECT_CONCAT(a, b) MF_REFLECT_CONCAT2(a, b)
@@ -245,7 +245,7 @@ bool registerType(const char* name, Fns&&... fns) {
 // At namespace scope, in the type's own namespace, after the class.
 #define MOTOFLIP_COMPONENT(Type, ...)                                                          \
     [[maybe_unused]] static const bool MF_REFLECT_CONCAT(mfRegistered_, Type) =                \
-        ::mf::reflect::registerType<Type>(#Type __VA_OPT__(, ) __VA_ARGS__)
+        ::engine::reflect::registerType<Type>(#Type __VA_OPT__(, ) __VA_ARGS__)
 
 #define FIELD(member) [](auto& b) { b.field(#member, &std::remove_reference_t<decltype(b)>::Self::member); }
 #define FIELD_ENUM(member, ...) \

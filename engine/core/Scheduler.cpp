@@ -8,7 +8,7 @@
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
 
-namespace mf {
+namespace engine {
 namespace {
 
 std::string ownerName(const Component* c) {
@@ -214,4 +214,4 @@ void Scheduler::run() {
     compact();
 }
 
-}  // namespace mf
+}  // namespace engine

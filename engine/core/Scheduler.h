@@ -9,7 +9,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Sequence.h"
 
-namespace mf {
+namespace engine {
 
 class Component;
 class World;
@@ -68,4 +68,4 @@ private:
     int depth_ = 0;  // nesting of run() and of sequences' first parts; compaction waits for 0
 };
 
-}  // namespace mf
+}  // namespace engine

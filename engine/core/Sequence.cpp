@@ -2,7 +2,7 @@
 
 #include "engine/core/World.h"
 
-namespace mf {
+namespace engine {
 
 void WaitAwaiter::await_suspend(Sequence::Handle h) const noexcept {
     SequenceWait& w = h.promise().wait;
@@ -21,4 +21,4 @@ void WaitAwaiter::await_suspend(Sequence::Handle h) const noexcept {
     }
 }
 
-}  // namespace mf
+}  // namespace engine

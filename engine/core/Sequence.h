@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <exception>
 
-namespace mf {
+namespace engine {
 
 // What a sequence is waiting for. The scheduler (World) reads it when deciding to resume.
 struct SequenceWait {
@@ -64,4 +64,4 @@ struct SequenceHandle {
     bool operator==(const SequenceHandle&) const = default;
 };
 
-}  // namespace mf
+}  // namespace engine

@@ -1,6 +1,6 @@
 #pragma once
 // Engine modules above core (physics, render, audio, ui) plug into the frame through this.
-namespace mf {
+namespace engine {
 
 class World;
 
@@ -14,4 +14,4 @@ public:
     virtual void endOfFrame() {}               // step 9, after deferred destroys
 };
 
-}  // namespace mf
+}  // namespace engine

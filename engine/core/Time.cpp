@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
-namespace mf::Time {
+namespace engine::Time {
 namespace {
 // Without a world the clocks read zero rather than fail.
 const World* world() { return World::hasCurrent() ? &World::current() : nullptr; }
@@ -25,4 +25,4 @@ void setTimeScale(float scale) {
     World::current().setTimeScale(scale);
 }
 
-}  // namespace mf::Time
+}  // namespace engine::Time

@@ -2,7 +2,7 @@
 // Clocks of the current World. timeScale 0 pauses physics, scaled waits and scaled tweens.
 #include <cstdint>
 
-namespace mf::Time {
+namespace engine::Time {
 
 float time();                   // scaled seconds since the world started
 float deltaTime();              // scaled frame time (fixedDeltaTime inside fixedUpdate)
@@ -13,4 +13,4 @@ float timeScale();
 void setTimeScale(float scale);  // negative or non-finite values are refused (log)
 uint64_t frameCount();
 
-}  // namespace mf::Time
+}  // namespace engine::Time

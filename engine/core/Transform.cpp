@@ -2,7 +2,7 @@
 
 #include "engine/core/Object.h"
 
-namespace mf {
+namespace engine {
 namespace {
 // One counter for every transform: a stamp compares across parents without knowing them.
 uint64_t gStampCounter = 0;
@@ -91,4 +91,4 @@ Vec2 Transform::inverseTransformPoint(Vec2 world) const {
     return {safeDivide(rel.x, s.x, 0), safeDivide(rel.y, s.y, 0)};
 }
 
-}  // namespace mf
+}  // namespace engine

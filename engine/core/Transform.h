@@ -4,7 +4,7 @@
 
 #include "engine/core/Math.h"
 
-namespace mf {
+namespace engine {
 
 class Object;
 
@@ -55,4 +55,4 @@ private:
     uint64_t stamp_ = 0;
 };
 
-}  // namespace mf
+}  // namespace engine

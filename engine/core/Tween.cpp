@@ -7,7 +7,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 
-namespace mf {
+namespace engine {
 namespace {
 
 constexpr float kBack = 1.70158f;
@@ -249,4 +249,4 @@ namespace tween {
 TweenManager& manager() { return World::current().tweens(); }
 }  // namespace tween
 
-}  // namespace mf
+}  // namespace engine

@@ -10,7 +10,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 
-namespace mf {
+namespace engine {
 
 class Object;
 
@@ -98,4 +98,4 @@ inline Tween& value(Handled* owner, float from, float to, float d, std::function
 inline void killTweens(Object* t) { manager().killTweens(t); }
 }  // namespace tween
 
-}  // namespace mf
+}  // namespace engine

@@ -10,7 +10,7 @@
 #include "engine/core/Scheduler.h"
 #include "engine/core/Tween.h"
 
-namespace mf {
+namespace engine {
 namespace {
 
 std::vector<World*>& liveWorlds() {
@@ -555,4 +555,4 @@ void dontDestroyOnLoad(Object* object) {
     if (object) object->world().dontDestroyOnLoad(object);
 }
 
-}  // namespace mf
+}  // namespace engine

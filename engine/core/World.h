@@ -13,7 +13,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/System.h"
 
-namespace mf {
+namespace engine {
 
 class TweenManager;
 class Content;
@@ -180,4 +180,4 @@ Object* instantiate(const PrefabRef& prefab, Vec3 position, float rotation = 0, 
 void destroy(Object* object, float delaySeconds = 0);
 void dontDestroyOnLoad(Object* object);
 
-}  // namespace mf
+}  // namespace engine

@@ -11,7 +11,7 @@
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/RigidBody.h"
 
-namespace mf {
+namespace engine {
 
 Object& Collision::gameObject() const { return other->object(); }
 RigidBody* Collision::rigidbody() const { return other ? other->attachedRigidbody() : nullptr; }
@@ -94,8 +94,8 @@ int Collider::layer() const { return object().layer(); }
 bool Collider::overlapPoint(Vec2 worldPoint) const {
     if (physics_) physics_->flushPending();
     for (b2Fixture* f : fixtures_)
-        if (f->TestPoint(mf::toB2(worldPoint))) return true;
+        if (f->TestPoint(engine::toB2(worldPoint))) return true;
     return false;
 }
 
-}  // namespace mf
+}  // namespace engine

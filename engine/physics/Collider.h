@@ -18,7 +18,7 @@
 class b2Body;
 class b2Fixture;
 
-namespace mf {
+namespace engine {
 
 class RigidBody;
 class ShapeBuilder;
@@ -86,4 +86,4 @@ private:
     bool queued_ = false;
 };
 
-}  // namespace mf
+}  // namespace engine

@@ -2,7 +2,7 @@
 // What onCollisionEnter receives: the contact between one of the receiver's colliders and another.
 #include "engine/core/Math.h"
 
-namespace mf {
+namespace engine {
 
 class Collider;
 class Object;
@@ -19,4 +19,4 @@ struct Collision {
     RigidBody* rigidbody() const;      // the other collider's body, nullptr when it has none
 };
 
-}  // namespace mf
+}  // namespace engine

@@ -11,7 +11,7 @@
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/RigidBody.h"
 
-namespace mf {
+namespace engine {
 
 class ContactTracker::Listener : public b2ContactListener {
 public:
@@ -274,4 +274,4 @@ void ContactTracker::grow() {
     }
 }
 
-}  // namespace mf
+}  // namespace engine

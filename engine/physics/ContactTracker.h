@@ -22,7 +22,7 @@
 class b2Contact;
 class b2ContactListener;
 
-namespace mf {
+namespace engine {
 
 class Collider;
 class Object;
@@ -93,4 +93,4 @@ private:
     bool mergeHeld_ = false;
 };
 
-}  // namespace mf
+}  // namespace engine

@@ -11,7 +11,7 @@
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/RigidBody.h"
 
-namespace mf {
+namespace engine {
 
 // ---- the world's side -----------------------------------------------------------------------
 
@@ -245,4 +245,4 @@ MOTOFLIP_COMPONENT(WheelJoint, MF_JOINT_FIELDS, FIELD(axis), PROPERTY(frequency,
                    PROPERTY(motorSpeed, float, motorSpeed, setMotorSpeed),
                    PROPERTY(maxMotorTorque, float, maxMotorTorque, setMaxMotorTorque));
 
-}  // namespace mf
+}  // namespace engine

@@ -27,7 +27,7 @@
 class b2Joint;
 class b2Body;
 
-namespace mf {
+namespace engine {
 
 class RigidBody;
 
@@ -112,4 +112,4 @@ private:
     float maxMotorTorque_ = 10000;
 };
 
-}  // namespace mf
+}  // namespace engine

@@ -9,7 +9,7 @@
 #include "engine/core/Math.h"
 #include "engine/physics/PhysicsWorld.h"
 
-namespace mf::Physics {
+namespace engine::Physics {
 
 constexpr uint32_t kAllLayers = 0xffffffffu;
 
@@ -31,4 +31,4 @@ RaycastHit raycast(Vec2 origin, Vec2 direction, float distance, uint32_t layerMa
 uint32_t layerMask(std::initializer_list<std::string_view> names);
 int layerByName(std::string_view name);  // -1 when unknown
 
-}  // namespace mf::Physics
+}  // namespace engine::Physics

@@ -9,7 +9,7 @@
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/RigidBody.h"
 
-namespace mf {
+namespace engine {
 
 namespace {
 
@@ -27,7 +27,7 @@ b2BodyType toB2(BodyType t) {
 b2Body* PhysicsWorld::Impl::makeBody(const Transform& t, int b2Type) {
     b2BodyDef def;
     def.type = static_cast<b2BodyType>(b2Type);
-    def.position = mf::toB2(t.position().xy());
+    def.position = engine::toB2(t.position().xy());
     def.angle = t.rotation() * kDeg2Rad;
     return b2->CreateBody(&def);
 }
@@ -79,7 +79,7 @@ void PhysicsWorld::Impl::createBody(RigidBody& rb) {
     body->SetFixedRotation(rb.freezeRotation_);
     body->SetBullet(rb.bullet_);
     body->SetSleepingAllowed(rb.sleepingAllowed_);
-    body->SetLinearVelocity(mf::toB2(rb.velocity_));
+    body->SetLinearVelocity(engine::toB2(rb.velocity_));
     body->SetAngularVelocity(rb.freezeRotation_ ? 0.0f : rb.angularVelocity_ * kDeg2Rad);
     rb.body_ = body;
     rb.record_ = addRecord(body, rb.transform(), &rb, nullptr);
@@ -136,4 +136,4 @@ void PhysicsWorld::Impl::queueMass(RigidBody& rb) {
     pendingMass.emplace_back(&rb);
 }
 
-}  // namespace mf
+}  // namespace engine

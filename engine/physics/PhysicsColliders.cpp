@@ -8,7 +8,7 @@
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/RigidBody.h"
 
-namespace mf {
+namespace engine {
 
 void PhysicsWorld::Impl::queueCollider(Collider& c) {
     if (c.queued_) return;
@@ -144,4 +144,4 @@ void PhysicsWorld::Impl::refreshColliderStamps(b2Body* body) {
         if (auto* c = reinterpret_cast<Collider*>(f->GetUserData().pointer)) c->cachedStamp_ = c->transform().changeStamp();
 }
 
-}  // namespace mf
+}  // namespace engine

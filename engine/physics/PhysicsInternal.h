@@ -19,7 +19,7 @@ class b2Joint;
 class b2DestructionListener;
 class b2ContactFilter;
 
-namespace mf {
+namespace engine {
 
 class Joint;
 class Object;
@@ -168,4 +168,4 @@ private:
     bool reportedBadShape_ = false;
 };
 
-}  // namespace mf
+}  // namespace engine

@@ -11,7 +11,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsInternal.h"
 
-namespace mf {
+namespace engine {
 
 namespace {
 
@@ -160,4 +160,4 @@ uint32_t layerMask(std::initializer_list<std::string_view> names) {
 }
 
 }  // namespace Physics
-}  // namespace mf
+}  // namespace engine

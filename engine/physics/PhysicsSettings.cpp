@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 
-namespace mf {
+namespace engine {
 
 void LayerMatrix::set(int a, int b, bool collide) {
     if (!valid(a) || !valid(b)) return;
@@ -119,4 +119,4 @@ bool readPhysicsSettings(const nlohmann::json& doc, const std::string& file, Phy
     return true;
 }
 
-}  // namespace mf
+}  // namespace engine

@@ -15,7 +15,7 @@
 
 #include "engine/core/Math.h"
 
-namespace mf {
+namespace engine {
 
 class LayerMatrix {
 public:
@@ -47,4 +47,4 @@ struct PhysicsSettings {
 // skipped. False when `doc` is not an object at all.
 bool readPhysicsSettings(const nlohmann::json& doc, const std::string& file, PhysicsSettings& out);
 
-}  // namespace mf
+}  // namespace engine

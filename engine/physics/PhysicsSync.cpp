@@ -9,7 +9,7 @@
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/RigidBody.h"
 
-namespace mf {
+namespace engine {
 
 namespace {
 
@@ -101,7 +101,7 @@ void PhysicsWorld::Impl::followTransform(int index, uint64_t stamp, float dt) {
     b2BodyType type = b->GetType();
 
     if (jump || (type == b2_dynamicBody && !carried)) {
-        b->SetTransform(mf::toB2(p), targetAngle);
+        b->SetTransform(engine::toB2(p), targetAngle);
         r.bodyAngle = targetAngle;
         if (type == b2_dynamicBody) b->SetAwake(true);
         return;
@@ -119,7 +119,7 @@ void PhysicsWorld::Impl::followTransform(int index, uint64_t stamp, float dt) {
         r.motion = Motion::Driven;
         r.velocity = fromB2(b->GetLinearVelocity());
         r.angular = b->GetAngularVelocity();
-        b->SetLinearVelocity(mf::toB2(r.velocity + delta * inv));
+        b->SetLinearVelocity(engine::toB2(r.velocity + delta * inv));
         b->SetAngularVelocity(r.angular + turn * inv);
     } else {
         // Added so that the step's damping leaves exactly the carry: v' = (v + k) / (1 + dt * d).
@@ -132,7 +132,7 @@ void PhysicsWorld::Impl::followTransform(int index, uint64_t stamp, float dt) {
         }
         const float linear = 1 + dt * b->GetLinearDamping();
         const float angular = 1 + dt * b->GetAngularDamping();
-        b->SetLinearVelocity(b->GetLinearVelocity() + mf::toB2(r.velocity * linear));
+        b->SetLinearVelocity(b->GetLinearVelocity() + engine::toB2(r.velocity * linear));
         b->SetAngularVelocity(b->GetAngularVelocity() + r.angular * angular);
     }
     moving.push_back(index);
@@ -155,10 +155,10 @@ void PhysicsWorld::Impl::restoreMotion() {
         BodyRecord& r = records[static_cast<size_t>(index)];
         b2Body* b = r.body;
         if (r.motion == Motion::Driven) {
-            b->SetLinearVelocity(mf::toB2(r.velocity));
+            b->SetLinearVelocity(engine::toB2(r.velocity));
             b->SetAngularVelocity(r.angular);
         } else if (r.motion == Motion::Carried) {
-            b->SetLinearVelocity(b->GetLinearVelocity() - mf::toB2(r.velocity));
+            b->SetLinearVelocity(b->GetLinearVelocity() - engine::toB2(r.velocity));
             b->SetAngularVelocity(b->GetAngularVelocity() - r.angular);
         }
         r.motion = Motion::None;
@@ -221,4 +221,4 @@ void PhysicsWorld::Impl::writeBack() {
     }
 }
 
-}  // namespace mf
+}  // namespace engine

@@ -12,7 +12,7 @@
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/RigidBody.h"
 
-namespace mf {
+namespace engine {
 
 namespace {
 
@@ -176,4 +176,4 @@ void PhysicsWorld::Impl::flush() {
     pendingMass.clear();
 }
 
-}  // namespace mf
+}  // namespace engine

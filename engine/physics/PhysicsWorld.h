@@ -38,7 +38,7 @@
 #include "engine/core/System.h"
 #include "engine/physics/PhysicsSettings.h"
 
-namespace mf {
+namespace engine {
 
 class World;
 class Collider;
@@ -81,4 +81,4 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-}  // namespace mf
+}  // namespace engine

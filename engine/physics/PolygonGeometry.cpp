@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace mf::geometry {
+namespace engine::geometry {
 namespace {
 
 float cross(Vec2 o, Vec2 a, Vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
@@ -181,4 +181,4 @@ bool decomposeConvex(const std::vector<Vec2>& polygon, int maxVertices, std::vec
     return true;
 }
 
-}  // namespace mf::geometry
+}  // namespace engine::geometry

@@ -5,7 +5,7 @@
 
 #include "engine/core/Math.h"
 
-namespace mf::geometry {
+namespace engine::geometry {
 
 // The signed area, positive when the points run counter-clockwise.
 float signedArea(const std::vector<Vec2>& points);
@@ -25,4 +25,4 @@ bool isConvex(const std::vector<Vec2>& counterClockwise);
 // itself) or has fewer than three usable points.
 bool decomposeConvex(const std::vector<Vec2>& polygon, int maxVertices, std::vector<std::vector<Vec2>>& out);
 
-}  // namespace mf::geometry
+}  // namespace engine::geometry

@@ -11,7 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsInternal.h"
 
-namespace mf {
+namespace engine {
 
 namespace {
 
@@ -117,7 +117,7 @@ void RigidBody::applyMass() {
     }
     b2MassData data;
     data.mass = mass_;
-    data.center = mf::toB2(center);
+    data.center = engine::toB2(center);
     data.I = inertiaAtCenter + mass_ * center.dot(center);
     body_->SetMassData(&data);
 }
@@ -177,7 +177,7 @@ Vec2 RigidBody::velocity() const { return body_ ? fromB2(body_->GetLinearVelocit
 void RigidBody::setVelocity(Vec2 v) {
     if (!validNumber(v.x, "velocity.x") || !validNumber(v.y, "velocity.y")) return;
     velocity_ = v;
-    if (body_) body_->SetLinearVelocity(mf::toB2(v));
+    if (body_) body_->SetLinearVelocity(engine::toB2(v));
 }
 
 float RigidBody::angularVelocity() const {
@@ -192,25 +192,25 @@ void RigidBody::setAngularVelocity(float degreesPerSecond) {
 }
 
 Vec2 RigidBody::pointVelocity(Vec2 worldPoint) const {
-    return body_ ? fromB2(body_->GetLinearVelocityFromWorldPoint(mf::toB2(worldPoint))) : velocity_;
+    return body_ ? fromB2(body_->GetLinearVelocityFromWorldPoint(engine::toB2(worldPoint))) : velocity_;
 }
 
 void RigidBody::addForce(Vec2 force) {
-    if (body_ && validNumber(force.x + force.y, "force")) body_->ApplyForceToCenter(mf::toB2(force), true);
+    if (body_ && validNumber(force.x + force.y, "force")) body_->ApplyForceToCenter(engine::toB2(force), true);
 }
 void RigidBody::addForceAtPosition(Vec2 force, Vec2 worldPoint) {
     if (body_ && validNumber(force.x + force.y + worldPoint.x + worldPoint.y, "force"))
-        body_->ApplyForce(mf::toB2(force), mf::toB2(worldPoint), true);
+        body_->ApplyForce(engine::toB2(force), engine::toB2(worldPoint), true);
 }
 void RigidBody::addTorque(float torque) {
     if (body_ && validNumber(torque, "torque")) body_->ApplyTorque(torque, true);
 }
 void RigidBody::addForceImpulse(Vec2 impulse) {
-    if (body_ && validNumber(impulse.x + impulse.y, "impulse")) body_->ApplyLinearImpulseToCenter(mf::toB2(impulse), true);
+    if (body_ && validNumber(impulse.x + impulse.y, "impulse")) body_->ApplyLinearImpulseToCenter(engine::toB2(impulse), true);
 }
 void RigidBody::addForceImpulseAtPosition(Vec2 impulse, Vec2 worldPoint) {
     if (body_ && validNumber(impulse.x + impulse.y + worldPoint.x + worldPoint.y, "impulse"))
-        body_->ApplyLinearImpulse(mf::toB2(impulse), mf::toB2(worldPoint), true);
+        body_->ApplyLinearImpulse(engine::toB2(impulse), engine::toB2(worldPoint), true);
 }
 void RigidBody::addTorqueImpulse(float angularImpulse) {
     if (body_ && validNumber(angularImpulse, "angular impulse")) body_->ApplyAngularImpulse(angularImpulse, true);
@@ -250,4 +250,4 @@ MOTOFLIP_COMPONENT(RigidBody, PROPERTY(bodyType, std::string, bodyTypeName, setB
                    PROPERTY(angularVelocity, float, angularVelocity, setAngularVelocity), OPERATION(wakeUp),
                    OPERATION(sleep));
 
-}  // namespace mf
+}  // namespace engine

@@ -27,7 +27,7 @@
 
 class b2Body;
 
-namespace mf {
+namespace engine {
 
 enum class BodyType { Dynamic, Kinematic, Static };
 
@@ -122,4 +122,4 @@ private:
     bool massDirty_ = false;
 };
 
-}  // namespace mf
+}  // namespace engine

@@ -10,7 +10,7 @@
 #include "engine/physics/PolygonGeometry.h"
 #include "engine/physics/RigidBody.h"
 
-namespace mf {
+namespace engine {
 
 namespace {
 constexpr float kMinArea = 1e-6f;
@@ -141,4 +141,4 @@ void ShapeBuilder::addFixture(const void* shape) {
     collider_.fixtures_.push_back(collider_.body_->CreateFixture(&def));
 }
 
-}  // namespace mf
+}  // namespace engine

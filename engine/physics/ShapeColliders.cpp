@@ -7,7 +7,7 @@
 #include "engine/core/Registry.h"
 #include "engine/physics/PhysicsInternal.h"
 
-namespace mf {
+namespace engine {
 
 namespace {
 
@@ -139,4 +139,4 @@ MOTOFLIP_COMPONENT(EdgeCollider, MF_COLLIDER_FIELDS, PROPERTY(points, std::vecto
 MOTOFLIP_COMPONENT(CapsuleCollider, MF_COLLIDER_FIELDS, PROPERTY(size, Vec2, size, setSize),
                    PROPERTY(direction, std::string, directionName, setDirectionName));
 
-}  // namespace mf
+}  // namespace engine

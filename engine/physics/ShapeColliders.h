@@ -19,7 +19,7 @@
 
 #include "engine/physics/Collider.h"
 
-namespace mf {
+namespace engine {
 
 class BoxCollider : public Collider {
 public:
@@ -94,4 +94,4 @@ private:
     CapsuleDirection direction_ = CapsuleDirection::Vertical;
 };
 
-}  // namespace mf
+}  // namespace engine

@@ -7,7 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/render/RenderModule.h"
 
-namespace mf {
+namespace engine {
 
 CameraView Camera::view() const {
     CameraView v;
@@ -32,4 +32,4 @@ void Camera::onDisable() {
 
 MOTOFLIP_COMPONENT(Camera, FIELD(orthographicSize), FIELD(background), FIELD(main));
 
-}  // namespace mf
+}  // namespace engine

@@ -7,7 +7,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/CameraView.h"
 
-namespace mf {
+namespace engine {
 
 class World;
 
@@ -25,4 +25,4 @@ public:
     void onDisable() override;
 };
 
-}  // namespace mf
+}  // namespace engine

@@ -6,7 +6,7 @@
 
 #include "engine/core/Registry.h"
 
-namespace mf {
+namespace engine {
 namespace {
 
 uint64_t mix(uint64_t z) {
@@ -59,4 +59,4 @@ float CameraNoise::rotation() const {
 MOTOFLIP_COMPONENT(CameraNoise, FIELD(amplitudeGain), FIELD(frequencyGain), FIELD(amplitude), FIELD(rotationAmplitude),
                    FIELD(frequency), FIELD(seed));
 
-}  // namespace mf
+}  // namespace engine

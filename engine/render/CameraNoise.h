@@ -8,7 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
-namespace mf {
+namespace engine {
 
 class CameraNoise : public Component {
 public:
@@ -33,4 +33,4 @@ private:
     double phase_ = 0;
 };
 
-}  // namespace mf
+}  // namespace engine

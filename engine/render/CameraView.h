@@ -3,7 +3,7 @@
 // and window pixels that goes with it.
 #include "engine/core/Math.h"
 
-namespace mf {
+namespace engine {
 
 struct CameraView {
     Vec2 centre;               // world point at the middle of the view
@@ -29,4 +29,4 @@ struct CameraView {
     }
 };
 
-}  // namespace mf
+}  // namespace engine

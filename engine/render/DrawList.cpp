@@ -6,7 +6,7 @@
 
 #include "engine/render/Tessellate.h"
 
-namespace mf {
+namespace engine {
 
 void DrawList::clear() {
     commands_.clear();
@@ -244,4 +244,4 @@ const std::vector<DrawCommand>& DrawList::sorted() {
     return sorted_;
 }
 
-}  // namespace mf
+}  // namespace engine

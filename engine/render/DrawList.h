@@ -8,7 +8,7 @@
 
 #include "engine/core/Math.h"
 
-namespace mf {
+namespace engine {
 
 // Position, rotation and scale applied to shape geometry: a renderer's object transform.
 struct Affine2 {
@@ -132,4 +132,4 @@ private:
     std::vector<uint64_t> sortKeys_;
 };
 
-}  // namespace mf
+}  // namespace engine

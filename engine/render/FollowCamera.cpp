@@ -10,7 +10,7 @@
 #include "engine/render/CameraNoise.h"
 #include "engine/render/RenderModule.h"
 
-namespace mf {
+namespace engine {
 namespace {
 
 // A critically damped spring towards `goal` that settles in about `smoothTime` seconds.
@@ -153,4 +153,4 @@ MOTOFLIP_COMPONENT(FollowCamera, FIELD(target), FIELD(camera), FIELD(offset), FI
                    FIELD(lookAheadVertical), FIELD(keepInView), FIELD(snapOnNewTarget),
                    PROPERTY(orthoSize, float, orthoSize, setOrthoSize), OPERATION(snap));
 
-}  // namespace mf
+}  // namespace engine

@@ -12,7 +12,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 
-namespace mf {
+namespace engine {
 
 class Camera;
 class CameraNoise;
@@ -64,4 +64,4 @@ private:
     Ref<Object> lastTarget_;
 };
 
-}  // namespace mf
+}  // namespace engine

@@ -7,7 +7,7 @@
 
 #include "engine/core/Log.h"
 
-namespace mf {
+namespace engine {
 
 std::vector<uint8_t> ImagePixels::at(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return {0, 0, 0, 0};
@@ -40,4 +40,4 @@ bool readImageFile(const std::string& path, ImagePixels& out) {
     return true;
 }
 
-}  // namespace mf
+}  // namespace engine

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace mf {
+namespace engine {
 
 struct ImagePixels {
     int width = 0, height = 0;
@@ -16,4 +16,4 @@ struct ImagePixels {
 // False (and a log line) when the file is missing or not an image.
 bool readImageFile(const std::string& path, ImagePixels& out);
 
-}  // namespace mf
+}  // namespace engine

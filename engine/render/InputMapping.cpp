@@ -2,7 +2,7 @@
 
 #include <set>
 
-namespace mf {
+namespace engine {
 
 int FingerIds::press(int64_t finger) {
     if (auto it = ids_.find(finger); it != ids_.end()) return it->second;
@@ -61,4 +61,4 @@ void AxisKeys::release(int pad, std::vector<InputEvent>& out) {
     }
 }
 
-}  // namespace mf
+}  // namespace engine

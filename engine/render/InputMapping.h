@@ -9,7 +9,7 @@
 
 #include "engine/core/InputEvents.h"
 
-namespace mf {
+namespace engine {
 
 // Fingers get pointer ids 1, 2, 3... : each new finger takes the lowest id not held by another
 // finger, and keeps it until it lifts (the mouse is pointer 0).
@@ -42,4 +42,4 @@ private:
     std::map<std::pair<int, int>, Held> keys_;  // (pad, axis * 2 + direction)
 };
 
-}  // namespace mf
+}  // namespace engine

@@ -8,7 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ScreenDrawer.h"
 
-namespace mf {
+namespace engine {
 
 void Renderer::onEnable() { world().module<RenderModule>().addRenderer(this); }
 
@@ -129,4 +129,4 @@ void RenderModule::addScreenDrawer(ScreenDrawer* drawer) {
 
 void RenderModule::removeScreenDrawer(ScreenDrawer* drawer) { std::erase(screenDrawers_, drawer); }
 
-}  // namespace mf
+}  // namespace engine

@@ -9,7 +9,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/Renderer.h"
 
-namespace mf {
+namespace engine {
 
 class Camera;
 class ScreenDrawer;
@@ -65,4 +65,4 @@ private:
     std::vector<ScreenDrawer*> screenDrawers_;
 };
 
-}  // namespace mf
+}  // namespace engine

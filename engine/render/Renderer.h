@@ -7,7 +7,7 @@
 #include "engine/render/CameraView.h"
 #include "engine/render/DrawList.h"
 
-namespace mf {
+namespace engine {
 
 // The view the draw list is built for.
 struct RenderContext {
@@ -39,4 +39,4 @@ private:
 // The object's transform as an affine map (parents' rotations add up; scale is the lossy scale).
 Affine2 worldAffine(const Component& component);
 
-}  // namespace mf
+}  // namespace engine

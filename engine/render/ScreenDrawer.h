@@ -1,6 +1,6 @@
 #pragma once
 // Something that draws in window pixels after the world: the interface canvas.
-namespace mf {
+namespace engine {
 
 class DrawList;
 
@@ -11,4 +11,4 @@ public:
     virtual void draw(DrawList& list, float viewWidth, float viewHeight) = 0;
 };
 
-}  // namespace mf
+}  // namespace engine

@@ -8,7 +8,7 @@
 #include "engine/core/Registry.h"
 #include "engine/render/Tessellate.h"
 
-namespace mf {
+namespace engine {
 namespace {
 
 // Scratch shared by every shape: building a frame allocates nothing once these have grown.
@@ -147,4 +147,4 @@ MOTOFLIP_COMPONENT(ShapeRenderer,
                    FIELD(color), FIELD(colorTop), FIELD(outlineWidth), FIELD(outlineColor), FIELD(segments),
                    FIELD(sortingOrder), FIELD(fillView));
 
-}  // namespace mf
+}  // namespace engine

@@ -23,7 +23,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/Renderer.h"
 
-namespace mf {
+namespace engine {
 
 class ShapeRenderer : public Renderer {
 public:
@@ -58,4 +58,4 @@ private:
     std::vector<uint32_t> triangulation_;
 };
 
-}  // namespace mf
+}  // namespace engine

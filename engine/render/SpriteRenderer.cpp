@@ -2,7 +2,7 @@
 
 #include "engine/core/Registry.h"
 
-namespace mf {
+namespace engine {
 
 void SpriteRenderer::submit(DrawList& list, const RenderContext& context) {
     if (image.empty()) return;
@@ -24,4 +24,4 @@ void SpriteRenderer::submit(DrawList& list, const RenderContext& context) {
 MOTOFLIP_COMPONENT(SpriteRenderer, FIELD(image), FIELD(size), FIELD(pivot), FIELD(offset), FIELD(tint), FIELD(flipX),
                    FIELD(sortingOrder));
 
-}  // namespace mf
+}  // namespace engine

@@ -9,7 +9,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/Renderer.h"
 
-namespace mf {
+namespace engine {
 
 class SpriteRenderer : public Renderer {
 public:
@@ -24,4 +24,4 @@ public:
     void submit(DrawList& list, const RenderContext& context) override;
 };
 
-}  // namespace mf
+}  // namespace engine

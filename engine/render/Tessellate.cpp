@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace mf::tess {
+namespace engine::tess {
 namespace {
 
 constexpr float kEpsilon = 1e-9f;
@@ -183,4 +183,4 @@ void stroke(const std::vector<Vec2>& input, float width, bool closed, std::vecto
     }
 }
 
-}  // namespace mf::tess
+}  // namespace engine::tess

@@ -6,7 +6,7 @@
 
 #include "engine/core/Math.h"
 
-namespace mf::tess {
+namespace engine::tess {
 
 // Rim of a circle, counter-clockwise from angle 0: `segments` points (no repeat of the first).
 void circlePoints(Vec2 centre, float radius, int segments, std::vector<Vec2>& out);
@@ -28,4 +28,4 @@ void triangulate(const std::vector<Vec2>& points, std::vector<uint32_t>& out);
 void stroke(const std::vector<Vec2>& points, float width, bool closed, std::vector<Vec2>& outPoints,
             std::vector<uint32_t>& outIndices);
 
-}  // namespace mf::tess
+}  // namespace engine::tess

@@ -4,7 +4,7 @@
 
 #include "engine/core/Registry.h"
 
-namespace mf {
+namespace engine {
 
 void TextRenderer::submit(DrawList& list, const RenderContext& context) {
     if (text.empty()) return;
@@ -28,4 +28,4 @@ void TextRenderer::submit(DrawList& list, const RenderContext& context) {
 MOTOFLIP_COMPONENT(TextRenderer, FIELD(text), FIELD(fontSize), FIELD(color), FIELD_ENUM(align, "left", "center", "right"),
                    FIELD(bold), FIELD(box), FIELD(offset), FIELD(sortingOrder));
 
-}  // namespace mf
+}  // namespace engine

@@ -10,7 +10,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/Renderer.h"
 
-namespace mf {
+namespace engine {
 
 class TextRenderer : public Renderer {
 public:
@@ -28,4 +28,4 @@ public:
     void submit(DrawList& list, const RenderContext& context) override;
 };
 
-}  // namespace mf
+}  // namespace engine

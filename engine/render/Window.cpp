@@ -10,7 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/WindowImpl.h"
 
-namespace mf {
+namespace engine {
 namespace {
 
 constexpr const char* kHeadlessHint = " Run with --headless to play without a window.";
@@ -282,4 +282,4 @@ void Window::Impl::translate(const SDL_Event& e, std::vector<InputEvent>& out) {
     }
 }
 
-}  // namespace mf
+}  // namespace engine

@@ -13,7 +13,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/CameraView.h"
 
-namespace mf {
+namespace engine {
 
 class DrawList;
 
@@ -59,4 +59,4 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-}  // namespace mf
+}  // namespace engine

@@ -16,7 +16,7 @@
 #include "engine/render/InputMapping.h"
 #include "engine/render/Window.h"
 
-namespace mf {
+namespace engine {
 
 // Rendered texts, least recently used first out.
 class TextCache {
@@ -72,4 +72,4 @@ struct Window::Impl {
     SDL_Texture* image(const std::string& resourcePath);
 };
 
-}  // namespace mf
+}  // namespace engine

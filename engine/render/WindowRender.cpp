@@ -14,7 +14,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/WindowImpl.h"
 
-namespace mf {
+namespace engine {
 namespace {
 
 Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
@@ -282,4 +282,4 @@ bool Window::screenshot(const std::string& path) {
     return ok;
 }
 
-}  // namespace mf
+}  // namespace engine

@@ -9,7 +9,7 @@
 #include "engine/services/MainThreadDispatcher.h"
 #include "engine/services/RemoteConfigClient.h"
 
-namespace mf {
+namespace engine {
 namespace {
 
 constexpr const char* kDocumentResource = "config/remote_config";
@@ -129,4 +129,4 @@ std::unique_ptr<RemoteConfigClient> makeDefaultRemoteConfigClient(World& world, 
     return std::make_unique<DefaultRemoteConfigClient>(world, std::move(settings));
 }
 
-}  // namespace mf
+}  // namespace engine

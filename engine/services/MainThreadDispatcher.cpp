@@ -10,7 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
-namespace mf {
+namespace engine {
 
 struct MainThreadDispatcher::Inbox {
     struct Slot {
@@ -135,4 +135,4 @@ int MainThreadDispatcher::drain() {
     return static_cast<int>(ready.size());
 }
 
-}  // namespace mf
+}  // namespace engine

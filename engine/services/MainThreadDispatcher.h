@@ -16,7 +16,7 @@
 
 #include "engine/core/System.h"
 
-namespace mf {
+namespace engine {
 
 class World;
 
@@ -73,4 +73,4 @@ private:
     std::shared_ptr<Inbox> inbox_;
 };
 
-}  // namespace mf
+}  // namespace engine

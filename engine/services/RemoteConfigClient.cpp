@@ -14,7 +14,7 @@
 
 #include "engine/core/Log.h"
 
-namespace mf {
+namespace engine {
 namespace {
 
 constexpr uintmax_t kMaxDocumentBytes = 1u << 20;  // a tuning document is a few kilobytes
@@ -120,4 +120,4 @@ RemoteConfigDocument readRemoteConfigDocument(const std::string& path) {
     return doc;
 }
 
-}  // namespace mf
+}  // namespace engine

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-namespace mf {
+namespace engine {
 
 class World;
 
@@ -87,4 +87,4 @@ struct RemoteConfigDocument {
 // or not an object: !ok. Keys whose value is not text, a number or a boolean are skipped.
 RemoteConfigDocument readRemoteConfigDocument(const std::string& path);
 
-}  // namespace mf
+}  // namespace engine

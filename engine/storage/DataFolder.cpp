@@ -10,7 +10,7 @@
 
 #include "engine/core/Log.h"
 
-namespace mf {
+namespace engine {
 namespace {
 
 std::string envOrEmpty(const char* name) {
@@ -64,4 +64,4 @@ DataFolderLock::~DataFolderLock() {
     if (fd_ >= 0) ::close(fd_);  // closing the descriptor releases the lock
 }
 
-}  // namespace mf
+}  // namespace engine

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-namespace mf {
+namespace engine {
 
 // $XDG_DATA_HOME/motoflip when that variable holds an absolute path, else
 // ~/.local/share/motoflip ($HOME, or the password database when HOME is unset).
@@ -30,4 +30,4 @@ private:
     int fd_ = -1;
 };
 
-}  // namespace mf
+}  // namespace engine

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <system_error>
 
-namespace mf::json_number {
+namespace engine::json_number {
 
 // Shortest round-trip text. Integral values keep a ".0" (30.0f is written "30.0") so that
 // a real member always reads as a real number. Finite values only.
@@ -59,4 +59,4 @@ inline bool floatFromParsedDouble(double parsed, float& out) {
     return true;
 }
 
-}  // namespace mf::json_number
+}  // namespace engine::json_number

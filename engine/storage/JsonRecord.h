@@ -4,8 +4,8 @@
 //   struct DataBike { std::string name; bool Unlock = false; bool TrySkin = false; };
 //   MOTOFLIP_RECORD(DataBike, name, Unlock, TrySkin)
 //
-//   mf::toJson(bike)                -> {"name":"RescueSkin1","Unlock":true,"TrySkin":false}
-//   mf::fromJson<DataBike>(text)    -> std::optional<DataBike>
+//   engine::toJson(bike)                -> {"name":"RescueSkin1","Unlock":true,"TrySkin":false}
+//   engine::fromJson<DataBike>(text)    -> std::optional<DataBike>
 //
 // Writing: one compact line, members in declaration order. Floats and doubles in their
 // shortest exact form, integral ones with ".0" (30.0f -> 30.0); a non-finite value is
@@ -34,7 +34,7 @@
 #include "engine/core/Log.h"
 #include "engine/storage/JsonNumber.h"
 
-namespace mf {
+namespace engine {
 namespace record_detail {
 
 template <class R, class M>
@@ -232,11 +232,11 @@ std::optional<R> fromJson(std::string_view text) {
     return fromJsonValue<R>(document);
 }
 
-}  // namespace mf
+}  // namespace engine
 
 // ---- declaring a record ----
 
-#define MF_RECORD_F_(T, m) ::mf::record_detail::field(#m, &T::m)
+#define MF_RECORD_F_(T, m) ::engine::record_detail::field(#m, &T::m)
 #define MF_RECORD_1_(T, a) MF_RECORD_F_(T, a)
 #define MF_RECORD_2_(T, a, ...) MF_RECORD_F_(T, a), MF_RECORD_1_(T, __VA_ARGS__)
 #define MF_RECORD_3_(T, a, ...) MF_RECORD_F_(T, a), MF_RECORD_2_(T, __VA_ARGS__)

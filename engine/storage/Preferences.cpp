@@ -8,7 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/storage/DataFolder.h"
 
-namespace mf {
+namespace engine {
 namespace {
 
 constexpr int kColType = 0, kColInt = 1, kColFloat = 2, kColString = 3;
@@ -182,4 +182,4 @@ bool Preferences::setString(std::string_view key, std::string_view value) {
     return finishWrite(key, bindText(upsert_, kParamString, value));
 }
 
-}  // namespace mf
+}  // namespace engine

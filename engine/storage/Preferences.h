@@ -11,7 +11,7 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-namespace mf {
+namespace engine {
 
 class DataFolderLock;
 
@@ -65,4 +65,4 @@ private:
     mutable std::unordered_set<std::string> reported_;
 };
 
-}  // namespace mf
+}  // namespace engine

@@ -11,7 +11,7 @@
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Preferences.h"
 
-namespace mf {
+namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
@@ -198,4 +198,4 @@ std::unique_ptr<Preferences> Preferences::open(const std::string& dataDir, std::
         new Preferences(std::move(lock), path, c.db, c.select, c.exists, c.upsert));
 }
 
-}  // namespace mf
+}  // namespace engine

@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 
-namespace mf {
+namespace engine {
 
 namespace {
 
@@ -73,4 +73,4 @@ std::vector<std::string> ActionMap::actionsFor(std::string_view key) const {
     return out;
 }
 
-}  // namespace mf
+}  // namespace engine

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace mf {
+namespace engine {
 
 class ActionMap {
 public:
@@ -38,4 +38,4 @@ private:
     std::vector<Entry> entries_;
 };
 
-}  // namespace mf
+}  // namespace engine

@@ -9,7 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/UiModule.h"
 
-namespace mf {
+namespace engine {
 
 void Canvas::setMatch(float factor) {
     if (!std::isfinite(factor)) {
@@ -56,4 +56,4 @@ void Canvas::onDisable() {
 MOTOFLIP_COMPONENT(Canvas, FIELD(referenceSize), FIELD_ENUM(scaleMode, "MatchWidth", "MatchHeight", "MatchWidthOrHeight"),
                    FIELD(match), FIELD(sortingOrder), OPERATION(setMatch));
 
-}  // namespace mf
+}  // namespace engine

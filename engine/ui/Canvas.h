@@ -3,7 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
-namespace mf {
+namespace engine {
 
 class Canvas : public Component {
 public:
@@ -31,4 +31,4 @@ private:
     mutable bool reportedBadReference_ = false;
 };
 
-}  // namespace mf
+}  // namespace engine

@@ -3,7 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/UiModule.h"
 
-namespace mf {
+namespace engine {
 
 void UiButton::setInteractable(bool on) {
     if (interactable_ == on) return;
@@ -29,4 +29,4 @@ MOTOFLIP_COMPONENT(UiButton, FIELD(onClick), FIELD(onDown), FIELD(onUp), FIELD(a
                    PROPERTY(interactable, bool, interactable, setInteractable), FIELD(pressedTint), FIELD(pressedScale),
                    FIELD(disabledTint));
 
-}  // namespace mf
+}  // namespace engine

@@ -11,7 +11,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Registry.h"
 
-namespace mf {
+namespace engine {
 
 class UiButton : public Component {
 public:
@@ -45,4 +45,4 @@ private:
     bool interactable_ = true;
 };
 
-}  // namespace mf
+}  // namespace engine

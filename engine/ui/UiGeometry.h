@@ -6,7 +6,7 @@
 
 #include "engine/core/Math.h"
 
-namespace mf {
+namespace engine {
 
 struct UiBox {
     Vec2 min, max;
@@ -46,4 +46,4 @@ struct UiAffine {
 // Colours multiplied channel by channel (tints, dimming).
 inline Color modulate(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
-}  // namespace mf
+}  // namespace engine

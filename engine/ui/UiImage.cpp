@@ -6,7 +6,7 @@
 #include "engine/core/Registry.h"
 #include "engine/render/DrawList.h"
 
-namespace mf {
+namespace engine {
 
 namespace {
 
@@ -78,4 +78,4 @@ void UiImage::draw(DrawList& list, int order, const UiBox& box, Color tint, floa
 MOTOFLIP_COMPONENT(UiImage, FIELD(color), FIELD(image), FIELD(cornerRadius), FIELD(outlineWidth), FIELD(outlineColor),
                    FIELD(gradient), FIELD(topColor), FIELD(raycastTarget), OPERATION(setImage));
 
-}  // namespace mf
+}  // namespace engine

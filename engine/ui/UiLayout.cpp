@@ -11,7 +11,7 @@
 #include "engine/ui/UiSlider.h"
 #include "engine/ui/UiText.h"
 
-namespace mf {
+namespace engine {
 
 namespace {
 
@@ -183,4 +183,4 @@ UiHit UiLayout::hit(Vec2 windowPoint) const {
     return {};
 }
 
-}  // namespace mf
+}  // namespace engine

@@ -9,7 +9,7 @@
 #include "engine/core/Math.h"
 #include "engine/ui/UiGeometry.h"
 
-namespace mf {
+namespace engine {
 
 class Canvas;
 class Object;
@@ -84,4 +84,4 @@ private:
     Vec2 window_;
 };
 
-}  // namespace mf
+}  // namespace engine

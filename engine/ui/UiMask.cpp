@@ -2,8 +2,8 @@
 
 #include "engine/core/Registry.h"
 
-namespace mf {
+namespace engine {
 
 MOTOFLIP_COMPONENT(UiMask);
 
-}  // namespace mf
+}  // namespace engine

@@ -3,8 +3,8 @@
 // pages of a list, for instance). The object's own image still draws as usual.
 #include "engine/core/Component.h"
 
-namespace mf {
+namespace engine {
 
 class UiMask : public Component {};
 
-}  // namespace mf
+}  // namespace engine

@@ -11,7 +11,7 @@
 #include "engine/ui/UiPaint.h"
 #include "engine/ui/UiSlider.h"
 
-namespace mf {
+namespace engine {
 
 namespace {
 
@@ -282,4 +282,4 @@ void UiModule::drawUi(DrawList& list, float windowWidth, float windowHeight) {
     paintUi(layout(), list);
 }
 
-}  // namespace mf
+}  // namespace engine

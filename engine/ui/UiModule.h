@@ -22,7 +22,7 @@
 #include "engine/ui/ActionMap.h"
 #include "engine/ui/UiLayout.h"
 
-namespace mf {
+namespace engine {
 
 class Canvas;
 class DrawList;
@@ -152,4 +152,4 @@ private:
     Vec2 window_{1280, 720};
 };
 
-}  // namespace mf
+}  // namespace engine

@@ -10,7 +10,7 @@
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiModule.h"
 
-namespace mf {
+namespace engine {
 
 // ---- keys and actions ----
 
@@ -150,4 +150,4 @@ bool UiModule::clickByName(std::string_view name) {
     return releaseByName(name);
 }
 
-}  // namespace mf
+}  // namespace engine

@@ -8,7 +8,7 @@
 #include "engine/ui/UiSlider.h"
 #include "engine/ui/UiText.h"
 
-namespace mf {
+namespace engine {
 
 void paintUi(const UiLayout& layout, DrawList& list) {
     const auto& nodes = layout.nodes();
@@ -41,4 +41,4 @@ void paintUi(const UiLayout& layout, DrawList& list) {
     }
 }
 
-}  // namespace mf
+}  // namespace engine

@@ -1,6 +1,6 @@
 #pragma once
 // Turns a laid-out interface into screen-space draw commands.
-namespace mf {
+namespace engine {
 
 class DrawList;
 class UiLayout;
@@ -9,4 +9,4 @@ class UiLayout;
 // object its image, a slider's own fill, then its text.
 void paintUi(const UiLayout& layout, DrawList& list);
 
-}  // namespace mf
+}  // namespace engine

@@ -2,7 +2,7 @@
 
 #include "engine/core/Registry.h"
 
-namespace mf {
+namespace engine {
 
 namespace {
 Vec2 mix(Vec2 a, Vec2 b, Vec2 t) { return {lerp(a.x, b.x, t.x), lerp(a.y, b.y, t.y)}; }
@@ -25,4 +25,4 @@ UiBox UiRect::layout(const UiBox& parent) const {
 
 MOTOFLIP_COMPONENT(UiRect, FIELD(anchorMin), FIELD(anchorMax), FIELD(pivot), FIELD(anchoredPosition), FIELD(sizeDelta));
 
-}  // namespace mf
+}  // namespace engine

@@ -10,7 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/ui/UiGeometry.h"
 
-namespace mf {
+namespace engine {
 
 class UiRect : public Component {
 public:
@@ -30,4 +30,4 @@ public:
     void stretch() { anchorMin = {0, 0}; anchorMax = {1, 1}; sizeDelta = {}; anchoredPosition = {}; }
 };
 
-}  // namespace mf
+}  // namespace engine

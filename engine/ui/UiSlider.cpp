@@ -10,7 +10,7 @@
 #include "engine/ui/UiModule.h"
 #include "engine/ui/UiRect.h"
 
-namespace mf {
+namespace engine {
 
 namespace {
 
@@ -92,4 +92,4 @@ void UiSlider::onDisable() {
 MOTOFLIP_COMPONENT(UiSlider, FIELD(minValue), FIELD(maxValue), FIELD(value), FIELD(interactable), FIELD(fill), FIELD(handle),
                    FIELD(fillColor), FIELD(onValueChanged), OPERATION(setValue), OPERATION(setNormalizedValue));
 
-}  // namespace mf
+}  // namespace engine

@@ -11,7 +11,7 @@
 #include "engine/core/Registry.h"
 #include "engine/ui/UiGeometry.h"
 
-namespace mf {
+namespace engine {
 
 class DrawList;
 
@@ -45,4 +45,4 @@ private:
     float clamped(float v) const;
 };
 
-}  // namespace mf
+}  // namespace engine

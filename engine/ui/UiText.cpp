@@ -3,7 +3,7 @@
 #include "engine/core/Registry.h"
 #include "engine/render/DrawList.h"
 
-namespace mf {
+namespace engine {
 
 void UiText::draw(DrawList& list, int order, const UiBox& box, Color tint, float pixelsPerUnit) const {
     Color c = modulate(color, tint);
@@ -15,4 +15,4 @@ void UiText::draw(DrawList& list, int order, const UiBox& box, Color tint, float
 MOTOFLIP_COMPONENT(UiText, FIELD(text), FIELD(fontSize), FIELD(color), FIELD_ENUM(align, "Left", "Center", "Right"),
                    FIELD(bold), FIELD(raycastTarget), OPERATION(setText));
 
-}  // namespace mf
+}  // namespace engine

@@ -6,7 +6,7 @@
 #include "engine/core/Math.h"
 #include "engine/ui/UiGeometry.h"
 
-namespace mf {
+namespace engine {
 
 class DrawList;
 
@@ -27,4 +27,4 @@ public:
     void draw(DrawList& list, int order, const UiBox& box, Color tint, float pixelsPerUnit) const;
 };
 
-}  // namespace mf
+}  // namespace engine

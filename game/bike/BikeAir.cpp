@@ -5,7 +5,7 @@
 #include "game/bike/BikeBody.h"
 #include "game/bike/newBikeController.h"
 
-namespace moto {
+namespace game {
 
 namespace {
 constexpr float kLeanGuard = 180;      // no lean torque once spinning the pressed way faster than this
@@ -71,4 +71,4 @@ void newBikeController::roration_FastBeyond360() {
 
 float newBikeController::bodyAngle() const { return body::rotation(moto); }
 
-}  // namespace moto
+}  // namespace game

@@ -9,19 +9,19 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 
-namespace moto::body {
+namespace game::body {
 
 namespace {
 Trace* gTrace = nullptr;
-bool finite(mf::Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+bool finite(engine::Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 }  // namespace
 
 void setTrace(Trace* trace) { gTrace = trace; }
 
 float angularVelocity(const Body& b) { return b ? b->angularVelocity() : 0.0f; }
-mf::Vec2 velocity(const Body& b) { return b ? b->velocity() : mf::Vec2{}; }
+engine::Vec2 velocity(const Body& b) { return b ? b->velocity() : engine::Vec2{}; }
 
-void setVelocity(const Body& b, mf::Vec2 v) {
+void setVelocity(const Body& b, engine::Vec2 v) {
     if (b && finite(v)) b->setVelocity(v);
 }
 
@@ -33,13 +33,13 @@ void addTorque(const Body& b, float torque) {
     b->addTorque(torque);
 }
 
-void addForce(const Body& b, mf::Vec2 force) {
+void addForce(const Body& b, engine::Vec2 force) {
     if (!b || !finite(force)) return;
     if (gTrace) gTrace->force(b.get(), force);
     b->addForce(force);
 }
 
-void addImpulse(const Body& b, mf::Vec2 impulse) {
+void addImpulse(const Body& b, engine::Vec2 impulse) {
     if (!b || !finite(impulse)) return;
     if (gTrace) gTrace->impulse(b.get(), impulse);
     b->addForceImpulse(impulse);
@@ -63,19 +63,19 @@ void setMass(const Body& b, float m) {
 
 float mass(const Body& b) { return b ? b->mass() : 0.0f; }
 
-void setMotorEnabled(const mf::Ref<mf::HingeJoint>& joint, bool on) {
+void setMotorEnabled(const engine::Ref<engine::HingeJoint>& joint, bool on) {
     if (joint) joint->enableMotor(on);
 }
 
-Body bodyOf(mf::Object& o) { return Body(o.getComponent<mf::RigidBody>()); }
+Body bodyOf(engine::Object& o) { return Body(o.getComponent<engine::RigidBody>()); }
 
-mf::Object& objectOf(mf::Collider& c) { return c.object(); }
+engine::Object& objectOf(engine::Collider& c) { return c.object(); }
 
-mf::Object* otherObject(mf::Collision& c) { return c.other ? &c.gameObject() : nullptr; }
+engine::Object* otherObject(engine::Collision& c) { return c.other ? &c.gameObject() : nullptr; }
 
-bool overlapsGround(mf::Vec2 centre, float radius, int layerMask) {
-    return mf::Physics::overlapCircle(centre, radius, static_cast<uint32_t>(layerMask)) != nullptr;
+bool overlapsGround(engine::Vec2 centre, float radius, int layerMask) {
+    return engine::Physics::overlapCircle(centre, radius, static_cast<uint32_t>(layerMask)) != nullptr;
 }
 
-}  // namespace moto::body
+}  // namespace game::body
 

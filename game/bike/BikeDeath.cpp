@@ -10,13 +10,13 @@
 #include "game/bike/BikeSession.h"
 #include "game/bike/newBikeController.h"
 
-namespace moto {
+namespace game {
 
 namespace {
 
 struct Debris {
-    mf::PrefabRef newBikeController::*prefab;
-    mf::Vec2 velocity;  // absolute, whatever the bike's speed
+    engine::PrefabRef newBikeController::*prefab;
+    engine::Vec2 velocity;  // absolute, whatever the bike's speed
 };
 constexpr Debris kDebris[] = {
     {&newBikeController::bikeAfDie, {0, 3}},    {&newBikeController::bodyAfDie, {2, 6}},
@@ -49,30 +49,30 @@ void newBikeController::playerDie() {
     world().destroy(&object());
 }
 
-void newBikeController::spawnDebris(const mf::PrefabRef& prefab, mf::Vec3 at, mf::Vec2 velocity) {
+void newBikeController::spawnDebris(const engine::PrefabRef& prefab, engine::Vec3 at, engine::Vec2 velocity) {
     if (!prefab) return;
-    mf::Object* piece = world().instantiate(prefab, at, 0);
+    engine::Object* piece = world().instantiate(prefab, at, 0);
     if (!piece) return;  // the loader has logged why
     body::setVelocity(body::bodyOf(*piece), velocity);
 }
 
 void newBikeController::instanAfDie() {
-    const mf::Vec3 at = object().transform().position();
+    const engine::Vec3 at = object().transform().position();
     for (const Debris& d : kDebris) spawnDebris(this->*d.prefab, at, d.velocity);
     if (!bikeSession().isFinished()) bikeSession().panelReviveTrue();
 }
 
 void newBikeController::Finished() { bikeSession().finished(); }
 
-void newBikeController::onCollisionEnter(mf::Collision& collision) {
-    mf::Object* other = body::otherObject(collision);
+void newBikeController::onCollisionEnter(engine::Collision& collision) {
+    engine::Object* other = body::otherObject(collision);
     if (other && other->compareTag("die") && !isDie) dieFrom("die contact: " + other->name);
 }
 
-void newBikeController::onTriggerEnter(mf::Collider& otherCollider) {
-    mf::Object& other = body::objectOf(otherCollider);
+void newBikeController::onTriggerEnter(engine::Collider& otherCollider) {
+    engine::Object& other = body::objectOf(otherCollider);
     if (other.compareTag("checkPoint")) {
-        mf::Vec3 p = other.transform().position();
+        engine::Vec3 p = other.transform().position();
         bikeSession().touchCheckPoint(p.x, p.y);
     } else if (other.compareTag("finished") && !touchFinished) {
         touchFinished = true;
@@ -82,4 +82,4 @@ void newBikeController::onTriggerEnter(mf::Collider& otherCollider) {
     }
 }
 
-}  // namespace moto
+}  // namespace game

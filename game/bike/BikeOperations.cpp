@@ -4,7 +4,7 @@
 #include "game/bike/BikeBody.h"
 #include "game/bike/newBikeController.h"
 
-namespace moto {
+namespace game {
 
 namespace {
 constexpr float kBodyGravity = 2.0f;
@@ -16,15 +16,15 @@ constexpr float kFedMaxSpin = 50;
 
 // Direction from `from` to `to` taken in 3D, then used in the plane (so a depth difference
 // shortens it, as level data expects).
-mf::Vec2 planeDirection(mf::Vec3 from, mf::Vec3 to) {
-    mf::Vec3 d = to - from;
+engine::Vec2 planeDirection(engine::Vec3 from, engine::Vec3 to) {
+    engine::Vec3 d = to - from;
     float len = d.length();
     if (!(len > 0)) return {};
     return {d.x / len, d.y / len};
 }
 }  // namespace
 
-void newBikeController::forceOnAll(mf::Vec2 force) {
+void newBikeController::forceOnAll(engine::Vec2 force) {
     body::addForce(moto, force);
     body::addForce(FontWheel, force);
     body::addForce(BackWheel, force);
@@ -35,7 +35,7 @@ void newBikeController::setPerent() {
     resetG();
 }
 
-void newBikeController::getPerent(mf::Object& t) {
+void newBikeController::getPerent(engine::Object& t) {
     if (notSetParent) {
         invoke("ResetBoolParent", 1.0f);
         return;
@@ -95,22 +95,22 @@ void newBikeController::setMass() { getMass(1); }
 
 void newBikeController::bounce(float force) { forceOnAll(object().transform().up() * force); }
 
-void newBikeController::bounceUpPro(float force, const mf::Object& t) { forceOnAll(t.transform().up() * force); }
+void newBikeController::bounceUpPro(float force, const engine::Object& t) { forceOnAll(t.transform().up() * force); }
 
 void newBikeController::bounceVT(float force) {
-    forceOnAll(planeDirection(mf::Vec3{}, object().transform().position()) * force);
+    forceOnAll(planeDirection(engine::Vec3{}, object().transform().position()) * force);
 }
 
-void newBikeController::collisionBounce(mf::Vec3 p, float force) {
+void newBikeController::collisionBounce(engine::Vec3 p, float force) {
     forceOnAll(planeDirection(p, object().transform().position()) * force);
 }
 
 void newBikeController::collisionBounceRight() { forceOnAll({kRightBounce, 0}); }
 
-void newBikeController::collisionWithPendulum(mf::Vec3 p) { collisionBounce(p, kPendulumForce); }
+void newBikeController::collisionWithPendulum(engine::Vec3 p) { collisionBounce(p, kPendulumForce); }
 
 void newBikeController::rbY() {
-    const mf::Vec2 up = object().transform().up();
+    const engine::Vec2 up = object().transform().up();
     body::addForce(moto, up * 850);
     body::addForce(FontWheel, up * 910);
     body::addForce(BackWheel, up * 820);
@@ -119,7 +119,7 @@ void newBikeController::rbY() {
 void newBikeController::FlyWhenTouchSolMove(float force) { forceOnAll(object().transform().up() * force); }
 
 void newBikeController::FlyWithDerection(float force, float dx, float dy) {
-    const mf::Vec2 impulse = mf::Vec2(dx, dy).normalized() * force;
+    const engine::Vec2 impulse = engine::Vec2(dx, dy).normalized() * force;
     body::addImpulse(moto, impulse);
     body::addImpulse(FontWheel, impulse);
     body::addImpulse(BackWheel, impulse);
@@ -133,4 +133,4 @@ void newBikeController::ActionFed() {
     }
 }
 
-}  // namespace moto
+}  // namespace game

@@ -5,7 +5,7 @@
 #include "engine/core/World.h"
 #include "game/bike/newBikeController.h"
 
-namespace moto {
+namespace game {
 
 namespace {
 
@@ -29,7 +29,7 @@ constexpr float kTrickEndDelay = 0.5f;
 
 void newBikeController::setAnimation(const std::string& animation, bool loop, float timeScale) {
     if (!riderSkeleton) return;
-    if (mf::TrackEntry* entry = riderSkeleton->setAnimation(0, animation, loop)) entry->timeScale = timeScale;
+    if (engine::TrackEntry* entry = riderSkeleton->setAnimation(0, animation, loop)) entry->timeScale = timeScale;
 }
 
 void newBikeController::setAnimetionState(const std::string& pose) {
@@ -82,4 +82,4 @@ void newBikeController::ttDie() {
     setAnimetionState(state);
 }
 
-}  // namespace moto
+}  // namespace game

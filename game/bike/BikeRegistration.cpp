@@ -6,7 +6,7 @@
 #include "engine/physics/RigidBody.h"
 #include "game/bike/newBikeController.h"
 
-namespace moto {
+namespace game {
 
 MOTOFLIP_COMPONENT(newBikeController,
     FIELD(FontWheel), FIELD(BackWheel), FIELD(moto), FIELD(angleReturnRatio), FIELD(input), FIELD(isGround),
@@ -34,4 +34,4 @@ MOTOFLIP_COMPONENT(newBikeController,
     OPERATION(setMass), OPERATION(bounce), OPERATION(bounceVT), OPERATION(collisionBounceRight), OPERATION(rbY),
     OPERATION(FlyWhenTouchSolMove), OPERATION(ActionFed));
 
-}  // namespace moto
+}  // namespace game

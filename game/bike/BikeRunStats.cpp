@@ -2,7 +2,7 @@
 
 #include "game/bike/BikeSession.h"
 
-namespace moto {
+namespace game {
 
 BikeRunStats& bikeRunStats() {
     static BikeRunStats stats;
@@ -22,4 +22,4 @@ BikeSession* override_ = nullptr;
 BikeSession& bikeSession() { return override_ ? *override_ : hooks(); }
 void setBikeSession(BikeSession* session) { override_ = session; }
 
-}  // namespace moto
+}  // namespace game

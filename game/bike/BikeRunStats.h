@@ -2,7 +2,7 @@
 // Figures of the whole run (they survive scene reloads) for the headless report.
 #include <string>
 
-namespace moto {
+namespace game {
 
 struct BikeRunStats {
     int flips = 0;           // sum of the flip counts handed to the session
@@ -16,4 +16,4 @@ struct BikeRunStats {
 BikeRunStats& bikeRunStats();
 void resetBikeRunStats();
 
-}  // namespace moto
+}  // namespace game

@@ -3,7 +3,7 @@
 // (game/session/SessionHooks.h); tests put a recorder in its place.
 #include "game/session/SessionHooks.h"
 
-namespace moto {
+namespace game {
 
 class BikeSession {
 public:
@@ -29,4 +29,4 @@ BikeSession& bikeSession();
 // nullptr puts the session hooks back. Not owned.
 void setBikeSession(BikeSession* session);
 
-}  // namespace moto
+}  // namespace game

@@ -5,20 +5,20 @@
 #include "game/bike/BikeBody.h"
 #include "game/bike/newBikeController.h"
 
-namespace moto {
+namespace game {
 
 namespace {
 constexpr int kGroundLayer = 8;
 }
 
-void HeadOfBike::onTriggerEnter(mf::Collider& otherCollider) {
+void HeadOfBike::onTriggerEnter(engine::Collider& otherCollider) {
     newBikeController* bike = newBikeController::instance.get();
     if (!bike || bike->isDie) return;
-    mf::Object& other = body::objectOf(otherCollider);
+    engine::Object& other = body::objectOf(otherCollider);
     if (other.compareTag("die")) bike->dieFrom("head on die: " + other.name);
     else if (other.layer() == kGroundLayer) bike->dieFrom("head on ground: " + other.name);
 }
 
 MOTOFLIP_COMPONENT(HeadOfBike);
 
-}  // namespace moto
+}  // namespace game

@@ -2,11 +2,11 @@
 // The rider's head trigger: the rider dies when it meets a "die" object or the ground (layer 8).
 #include "engine/core/Component.h"
 
-namespace moto {
+namespace game {
 
-class HeadOfBike : public mf::Component {
+class HeadOfBike : public engine::Component {
 public:
-    void onTriggerEnter(mf::Collider& other) override;
+    void onTriggerEnter(engine::Collider& other) override;
 };
 
-}  // namespace moto
+}  // namespace game

@@ -13,14 +13,14 @@
 #include "game/bike/ZoneValues.h"
 #include "game/bike/newBikeController.h"
 
-namespace moto {
+namespace game {
 
 namespace {
 
 constexpr int kFlipDegrees = 250;
 constexpr float kRatioAfterZone = 9;
 
-bool countsForFlips(const mf::Object& o) { return o.layer() == 8 || o.layer() == 10; }
+bool countsForFlips(const engine::Object& o) { return o.layer() == 8 || o.layer() == 10; }
 
 // Truncated toward zero; a non-finite or absurd angle reads as 0 rather than overflowing.
 int truncatedAngle(float degrees) {
@@ -30,9 +30,9 @@ int truncatedAngle(float degrees) {
 
 // The zone's value component; a zone tagged without it is a level-data fault, logged.
 template <class T>
-T* zoneValue(mf::Object& zone, const char* type) {
+T* zoneValue(engine::Object& zone, const char* type) {
     T* v = zone.getComponent<T>();
-    if (!v) mf::log::error("zone '", zone.name, "' (tag \"", zone.tag, "\") has no ", type, " component; ignored");
+    if (!v) engine::log::error("zone '", zone.name, "' (tag \"", zone.tag, "\") has no ", type, " component; ignored");
     return v;
 }
 
@@ -40,11 +40,11 @@ float forwardSpeed(newBikeController& bike) {
     return bike.F ? body::velocity(body::bodyOf(*bike.F)).x : 0.0f;
 }
 
-void setRatioFrom(newBikeController& bike, bool&, mf::Object& zone) {
+void setRatioFrom(newBikeController& bike, bool&, engine::Object& zone) {
     if (auto* r = zoneValue<ChangeReturnRatio>(zone, "ChangeReturnRatio")) bike.angleReturnRatio = r->returnRatio;
 }
 
-using ZoneAction = void (*)(newBikeController& bike, bool& touched, mf::Object& zone);
+using ZoneAction = void (*)(newBikeController& bike, bool& touched, engine::Object& zone);
 
 struct ZoneTag {
     std::string_view tag;
@@ -53,73 +53,73 @@ struct ZoneTag {
 };
 
 const ZoneTag kZoneTags[] = {
-    {"upAnim", [](newBikeController& b, bool&, mf::Object&) { b.upPro = true; }, nullptr},
+    {"upAnim", [](newBikeController& b, bool&, engine::Object&) { b.upPro = true; }, nullptr},
     {"die",
-     [](newBikeController& b, bool&, mf::Object& z) {
+     [](newBikeController& b, bool&, engine::Object& z) {
          if (!b.isDie) b.dieFrom("die in shell: " + z.name);
      },
      nullptr},
     {"r_speed",
-     [](newBikeController& b, bool&, mf::Object& z) {
+     [](newBikeController& b, bool&, engine::Object& z) {
          if (auto* s = zoneValue<SetSpeed>(z, "SetSpeed")) b.reduceSpeed(s->drag);
      },
-     [](newBikeController& b, bool&, mf::Object&) { b.returnspeed(); }},
+     [](newBikeController& b, bool&, engine::Object&) { b.returnspeed(); }},
     {"TB",
-     [](newBikeController& b, bool&, mf::Object&) {
+     [](newBikeController& b, bool&, engine::Object&) {
          if (forwardSpeed(b) > 0 && !bikeSession().isNotZoom()) bikeSession().unZoomCam();
      },
-     [](newBikeController& b, bool&, mf::Object&) {
+     [](newBikeController& b, bool&, engine::Object&) {
          if (!bikeSession().isZoom() && forwardSpeed(b) <= 0) bikeSession().zoomCam();
      }},
     {"TA",
-     [](newBikeController& b, bool&, mf::Object&) {
+     [](newBikeController& b, bool&, engine::Object&) {
          if (forwardSpeed(b) > 0 && !bikeSession().isZoom()) bikeSession().zoomCam();
      },
-     [](newBikeController& b, bool&, mf::Object&) {
+     [](newBikeController& b, bool&, engine::Object&) {
          if (!bikeSession().isNotZoom() && forwardSpeed(b) <= 0) bikeSession().unZoomCam();
      }},
     {"TAs",
-     [](newBikeController&, bool&, mf::Object&) {
+     [](newBikeController&, bool&, engine::Object&) {
          if (!bikeSession().isZoom()) bikeSession().zoomCam();
      },
      nullptr},
     {"TBs",
-     [](newBikeController&, bool&, mf::Object&) {
+     [](newBikeController&, bool&, engine::Object&) {
          if (!bikeSession().isNotZoom()) bikeSession().unZoomCam();
      },
      nullptr},
     {"speedP",
-     [](newBikeController& b, bool&, mf::Object&) {
+     [](newBikeController& b, bool&, engine::Object&) {
          b.maxBackTireTorque = b.maxBackTireTorqueB;
          b.BackTireTorqueStep = b.BackTireTorqueStepB;
      },
-     [](newBikeController& b, bool&, mf::Object&) { b.setSpeed(); }},
-    {"return_ratio", setRatioFrom, [](newBikeController& b, bool&, mf::Object&) { b.angleReturnRatio = kRatioAfterZone; }},
-    {"Unreturn_ratio", setRatioFrom, [](newBikeController& b, bool&, mf::Object&) { b.angleReturnRatio = kRatioAfterZone; }},
-    {"0Ratio", setRatioFrom, [](newBikeController& b, bool&, mf::Object&) { b.angleReturnRatio = kRatioAfterZone; }},
+     [](newBikeController& b, bool&, engine::Object&) { b.setSpeed(); }},
+    {"return_ratio", setRatioFrom, [](newBikeController& b, bool&, engine::Object&) { b.angleReturnRatio = kRatioAfterZone; }},
+    {"Unreturn_ratio", setRatioFrom, [](newBikeController& b, bool&, engine::Object&) { b.angleReturnRatio = kRatioAfterZone; }},
+    {"0Ratio", setRatioFrom, [](newBikeController& b, bool&, engine::Object&) { b.angleReturnRatio = kRatioAfterZone; }},
     {"bounce",
-     [](newBikeController& b, bool& touched, mf::Object&) {
+     [](newBikeController& b, bool& touched, engine::Object&) {
          if (touched) return;
          touched = true;
          b.collisionBounceRight();
      },
      nullptr},
     {"drag",
-     [](newBikeController& b, bool&, mf::Object& z) {
+     [](newBikeController& b, bool&, engine::Object& z) {
          b.draging = true;
          if (auto* d = zoneValue<ChangeDrag>(z, "ChangeDrag")) b.reductionDrag(d->Returndrag);
      },
-     [](newBikeController& b, bool&, mf::Object&) {
+     [](newBikeController& b, bool&, engine::Object&) {
          b.draging = false;
          b.initDrag();
      }},
     {"FU_",
-     [](newBikeController& b, bool&, mf::Object& z) {
+     [](newBikeController& b, bool&, engine::Object& z) {
          b.touchFU_ = true;
          bool unused = false;
          setRatioFrom(b, unused, z);
      },
-     [](newBikeController& b, bool&, mf::Object&) {
+     [](newBikeController& b, bool&, engine::Object&) {
          b.touchFU_ = false;
          b.angleReturnRatio = kRatioAfterZone;
      }},
@@ -149,22 +149,22 @@ void Shell::countFlips(newBikeController& b) {
     }
 }
 
-void Shell::onTriggerEnter(mf::Collider& otherCollider) {
+void Shell::onTriggerEnter(engine::Collider& otherCollider) {
     newBikeController* b = bike();
     if (!b) return;
-    mf::Object& other = body::objectOf(otherCollider);
+    engine::Object& other = body::objectOf(otherCollider);
     if (countsForFlips(other)) countFlips(*b);
     if (const ZoneTag* z = findZoneTag(other.tag); z && z->enter) z->enter(*b, touched, other);
 }
 
-void Shell::onTriggerExit(mf::Collider& otherCollider) {
+void Shell::onTriggerExit(engine::Collider& otherCollider) {
     newBikeController* b = bike();
     if (!b) return;
-    mf::Object& other = body::objectOf(otherCollider);
+    engine::Object& other = body::objectOf(otherCollider);
     if (countsForFlips(other)) angleAf = truncatedAngle(b->bodyAngle());
     if (const ZoneTag* z = findZoneTag(other.tag); z && z->exit) z->exit(*b, touched, other);
 }
 
 MOTOFLIP_COMPONENT(Shell, FIELD(bc));
 
-}  // namespace moto
+}  // namespace game

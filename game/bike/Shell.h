@@ -4,16 +4,16 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 
-namespace moto {
+namespace game {
 
 class newBikeController;
 
-class Shell : public mf::Component {
+class Shell : public engine::Component {
 public:
-    mf::Ref<newBikeController> bc;  // the bike this trigger belongs to (set in the template)
+    engine::Ref<newBikeController> bc;  // the bike this trigger belongs to (set in the template)
 
-    void onTriggerEnter(mf::Collider& other) override;
-    void onTriggerExit(mf::Collider& other) override;
+    void onTriggerEnter(engine::Collider& other) override;
+    void onTriggerExit(engine::Collider& other) override;
 
 private:
     friend struct BikeTestAccess;
@@ -26,4 +26,4 @@ private:
     int countRotation = 0;
 };
 
-}  // namespace moto
+}  // namespace game

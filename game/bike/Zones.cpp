@@ -7,39 +7,39 @@
 #include "game/bike/ZoneValues.h"
 #include "game/bike/newBikeController.h"
 
-namespace moto {
+namespace game {
 
 namespace {
-newBikeController* bikeOnCollider(mf::Collider& c) {
-    mf::Object& o = body::objectOf(c);
+newBikeController* bikeOnCollider(engine::Collider& c) {
+    engine::Object& o = body::objectOf(c);
     return o.compareTag("bike") ? o.getComponent<newBikeController>() : nullptr;
 }
-bool isShell(mf::Collider& c) { return body::objectOf(c).compareTag("shell"); }
+bool isShell(engine::Collider& c) { return body::objectOf(c).compareTag("shell"); }
 }  // namespace
 
-void ChangeG::onTriggerEnter(mf::Collider& other) {
+void ChangeG::onTriggerEnter(engine::Collider& other) {
     if (newBikeController* bike = bikeOnCollider(other)) bike->changeG(g, g1);
 }
 
-void ChangeG::onTriggerExit(mf::Collider& other) {
+void ChangeG::onTriggerExit(engine::Collider& other) {
     if (newBikeController* bike = bikeOnCollider(other)) bike->resetG();
 }
 
-void SetGandChild::onTriggerEnter(mf::Collider& other) {
+void SetGandChild::onTriggerEnter(engine::Collider& other) {
     newBikeController* bike = newBikeController::instance.get();
     if (!isShell(other) || !bike) return;
     if (!notSetChild) bike->getPerent(object());
     bike->reduceG(g, g1);
 }
 
-void SetGandChild::onTriggerExit(mf::Collider& other) {
+void SetGandChild::onTriggerExit(engine::Collider& other) {
     newBikeController* bike = newBikeController::instance.get();
     if (!isShell(other) || !bike) return;
     bike->setPerent();
     bike->resetG();
 }
 
-void Bounce::onTriggerEnter(mf::Collider& other) {
+void Bounce::onTriggerEnter(engine::Collider& other) {
     if (isT || !isShell(other)) return;
     Shell* shell = body::objectOf(other).getComponent<Shell>();
     if (!shell || !shell->bc) return;
@@ -54,4 +54,4 @@ MOTOFLIP_COMPONENT(ChangeG, FIELD(g), FIELD(g1));
 MOTOFLIP_COMPONENT(SetGandChild, FIELD(g), FIELD(g1), FIELD(notSetChild));
 MOTOFLIP_COMPONENT(Bounce, FIELD(Force));
 
-}  // namespace moto
+}  // namespace game

@@ -10,9 +10,9 @@
 #include "game/bike/BikeBody.h"
 #include "game/bike/BikeSession.h"
 
-namespace moto {
+namespace game {
 
-mf::Ref<newBikeController> newBikeController::instance;
+engine::Ref<newBikeController> newBikeController::instance;
 
 namespace {
 // A hold-to-gas puff burst is this many puffs 0.15 s apart, a landing burst one fewer.
@@ -22,8 +22,8 @@ constexpr float kLastLandingPuffRepeat = 2;
 }  // namespace
 
 void newBikeController::awake() {
-    if (auto* s = object().getComponent<mf::AudioSource>()) soundBG = s;
-    if (auto* a = object().getComponent<mf::Animator>()) anim = a;
+    if (auto* s = object().getComponent<engine::AudioSource>()) soundBG = s;
+    if (auto* a = object().getComponent<engine::Animator>()) anim = a;
     instance = this;
     F = &object();
     vtFollow = &object();
@@ -32,13 +32,13 @@ void newBikeController::awake() {
 
     if (!moto) {
         moto = body::bodyOf(object());
-        mf::log::error("bike '", object().name, "': field moto (the body's RigidBody) is not set",
+        engine::log::error("bike '", object().name, "': field moto (the body's RigidBody) is not set",
                        moto ? "; using the root's own body" : "; the bike cannot move");
     }
     if (!FontWheel || !BackWheel)
-        mf::log::error("bike '", object().name, "': FontWheel and BackWheel must name the wheels' RigidBody");
+        engine::log::error("bike '", object().name, "': FontWheel and BackWheel must name the wheels' RigidBody");
     if (!FontW || !BackW)
-        mf::log::error("bike '", object().name, "': FontW and BackW (ground test centres) are not set; the bike never touches ground");
+        engine::log::error("bike '", object().name, "': FontW and BackW (ground test centres) are not set; the bike never touches ground");
 }
 
 void newBikeController::start() {
@@ -88,7 +88,7 @@ void newBikeController::deceleration() {
             bonus = 5;
         }
         body::setMotorEnabled(backTire, false);
-        const float step = mf::Time::fixedDeltaTime();
+        const float step = engine::Time::fixedDeltaTime();
         body::setLinearDrag(FontWheel, body::linearDrag(FontWheel) + step * static_cast<float>(brakeStep + bonus));
     } else {
         body::setLinearDrag(FontWheel, draging ? dragIsFly : 0.0f);
@@ -97,7 +97,7 @@ void newBikeController::deceleration() {
 
 void newBikeController::DirectionalCompressionForce() {
     if (!pressure) return;
-    static constexpr mf::Vec2 kDirections[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    static constexpr engine::Vec2 kDirections[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
     if (directionOfPressure < 1 || directionOfPressure > 4) return;
     body::addImpulse(moto, kDirections[directionOfPressure - 1] * forcePressure);
 }
@@ -173,11 +173,11 @@ void newBikeController::CreateSeedDelay() {
     delayCreateSeed = false;
     countCreateSeedDelay += 1;
     if (Seed && PointSeed) {
-        mf::Vec3 p = PointSeed->transform().position();
-        world().instantiate(Seed, mf::Vec3(p.x + 0.5f, p.y, 0), 0);
+        engine::Vec3 p = PointSeed->transform().position();
+        world().instantiate(Seed, engine::Vec3(p.x + 0.5f, p.y, 0), 0);
     }
     if (countCreateSeedDelay <= kLastLandingPuffRepeat) invoke("CreateSeedDelay", kPuffInterval);
     else countCreateSeedDelay = 0;
 }
 
-}  // namespace moto
+}  // namespace game

@@ -19,23 +19,23 @@
 #include "engine/core/Math.h"
 #include "engine/core/Registry.h"
 
-namespace mf {
+namespace engine {
 class RigidBody;
 class HingeJoint;
 class AudioSource;
 class Animator;
 class SkeletonAnimation;
-}  // namespace mf
+}  // namespace engine
 
-namespace moto {
+namespace game {
 
-class newBikeController : public mf::Component {
+class newBikeController : public engine::Component {
 public:
-    static mf::Ref<newBikeController> instance;
+    static engine::Ref<newBikeController> instance;
 
-    mf::Ref<mf::RigidBody> FontWheel;
-    mf::Ref<mf::RigidBody> BackWheel;
-    mf::Ref<mf::RigidBody> moto;
+    engine::Ref<engine::RigidBody> FontWheel;
+    engine::Ref<engine::RigidBody> BackWheel;
+    engine::Ref<engine::RigidBody> moto;
     float angleReturnRatio = 7;
     float input = 0;
     bool isGround = false;
@@ -44,18 +44,18 @@ public:
     bool touchFU_ = false;
     bool draging = false;
     bool notSetParent = false;
-    mf::Ref<mf::Object> vtFollow;
-    mf::PrefabRef bodyAfDie, bikeAfDie, wheelAfDie, wheelAfDie1, afDie, afDie1;
-    mf::Ref<mf::Object> smokeDf;
-    mf::Ref<mf::Object> smokeAf;
-    mf::PrefabRef Boom;
+    engine::Ref<engine::Object> vtFollow;
+    engine::PrefabRef bodyAfDie, bikeAfDie, wheelAfDie, wheelAfDie1, afDie, afDie1;
+    engine::Ref<engine::Object> smokeDf;
+    engine::Ref<engine::Object> smokeAf;
+    engine::PrefabRef Boom;
     float torqgueForce = 4000;
     int groundLayer = 1 << 8;
     float groundRadius = 0.7f;
     float torqgueForceRatioWhenBrake = 2;
     float torqgueForceRatioBetween_F_and_B = 1.2f;
     float reduceRotationMain = 1.2f;
-    mf::Ref<mf::Object> F;
+    engine::Ref<engine::Object> F;
     int maxBackTireTorque = -1500;
     int maxBackTireTorqueB = 0;
     int initmaxBackTireTorque = 0;
@@ -63,17 +63,17 @@ public:
     float initBackTireTorqueStep = 0;
     float BackTireTorqueStepB = 0;
     int brakeStep = 10;
-    mf::Ref<mf::Object> FontW;
-    mf::Ref<mf::Object> BackW;
-    mf::Ref<mf::HingeJoint> backTire;
-    mf::Ref<mf::Object> PointSeed;
-    mf::PrefabRef Seed;
+    engine::Ref<engine::Object> FontW;
+    engine::Ref<engine::Object> BackW;
+    engine::Ref<engine::HingeJoint> backTire;
+    engine::Ref<engine::Object> PointSeed;
+    engine::PrefabRef Seed;
     bool pressure = false;
     int directionOfPressure = 0;
     float forcePressure = 0;
-    mf::Ref<mf::AudioSource> soundBG;
+    engine::Ref<engine::AudioSource> soundBG;
     // Rider animation.
-    mf::Ref<mf::SkeletonAnimation> riderSkeleton;
+    engine::Ref<engine::SkeletonAnimation> riderSkeleton;
     std::string bases = "bases", down = "down", up = "up";
     std::string up1Start = "up1Start", up1Loop = "up1Loop", up1End = "up1End";
     std::string up2Start = "up2Start", up2Loop = "up2Loop", up2End = "up2End";
@@ -85,8 +85,8 @@ public:
     void awake() override;
     void start() override;
     void fixedUpdate() override;
-    void onTriggerEnter(mf::Collider& other) override;
-    void onCollisionEnter(mf::Collision& collision) override;
+    void onTriggerEnter(engine::Collider& other) override;
+    void onCollisionEnter(engine::Collision& collision) override;
 
     // Physics step, in the order fixedUpdate runs them.
     void checkGround();
@@ -121,7 +121,7 @@ public:
 
     // Operations for level objects.
     void setPerent();
-    void getPerent(mf::Object& t);
+    void getPerent(engine::Object& t);
     void ResetBoolParent();
     void resetG();
     void reduceG(float g, float g1);
@@ -134,11 +134,11 @@ public:
     void getMass(float m);
     void setMass();
     void bounce(float force);
-    void bounceUpPro(float force, const mf::Object& t);
+    void bounceUpPro(float force, const engine::Object& t);
     void bounceVT(float force);
-    void collisionBounce(mf::Vec3 p, float force);
+    void collisionBounce(engine::Vec3 p, float force);
     void collisionBounceRight();
-    void collisionWithPendulum(mf::Vec3 p);
+    void collisionWithPendulum(engine::Vec3 p);
     void rbY();
     void FlyWhenTouchSolMove(float force);
     void FlyWithDerection(float force, float dx, float dy);
@@ -161,8 +161,8 @@ public:
 
 private:
     friend struct BikeTestAccess;
-    void forceOnAll(mf::Vec2 force);
-    void spawnDebris(const mf::PrefabRef& prefab, mf::Vec3 at, mf::Vec2 velocity);
+    void forceOnAll(engine::Vec2 force);
+    void spawnDebris(const engine::PrefabRef& prefab, engine::Vec3 at, engine::Vec2 velocity);
 
     float dragIsFly = 0;
     bool rotateClockwise = false;
@@ -174,9 +174,9 @@ private:
     float countCreateSeed = 0;
     float countCreateSeedDelay = 0;
     float countActionFed = 0;
-    mf::Ref<mf::Animator> anim;
+    engine::Ref<engine::Animator> anim;
     int indexAnimUp = 0;
     std::string pendingCause_;
 };
 
-}  // namespace moto
+}  // namespace game

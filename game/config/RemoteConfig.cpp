@@ -13,9 +13,9 @@
 #include "game/save/Data.h"
 #include "game/save/DataKeyname.h"
 
-namespace moto {
+namespace game {
 
-mf::Ref<RemoteConfig> RemoteConfig::instance;
+engine::Ref<RemoteConfig> RemoteConfig::instance;
 RemoteConfig::ClientFactory RemoteConfig::clientFactory;
 
 namespace {
@@ -60,66 +60,66 @@ void RemoteConfig::awake() {
 void RemoteConfig::start() {
     if (instance.get() != this) return;
     client_ = clientFactory ? clientFactory(world())
-                            : mf::makeDefaultRemoteConfigClient(world(), mf::RemoteConfigSettings::fromEnvironment());
+                            : engine::makeDefaultRemoteConfigClient(world(), engine::RemoteConfigSettings::fromEnvironment());
     if (!client_) {
-        mf::log::error("RemoteConfig: no remote-configuration client; the store keeps its values");
+        engine::log::error("RemoteConfig: no remote-configuration client; the store keeps its values");
         fetchSettled_ = true;
         return;
     }
-    client_->checkDependencies([self = mf::Ref<RemoteConfig>(this)](mf::DependencyStatus status) {
+    client_->checkDependencies([self = engine::Ref<RemoteConfig>(this)](engine::DependencyStatus status) {
         if (RemoteConfig* rc = self.get()) rc->onDependencies(status);
     });
 }
 
-void RemoteConfig::onDependencies(mf::DependencyStatus status) {
+void RemoteConfig::onDependencies(engine::DependencyStatus status) {
     dependencyStatus = status;
-    if (status != mf::DependencyStatus::Available) {
-        mf::log::error("RemoteConfig: could not resolve all dependencies of the remote-configuration client: ",
-                       mf::toString(status));
+    if (status != engine::DependencyStatus::Available) {
+        engine::log::error("RemoteConfig: could not resolve all dependencies of the remote-configuration client: ",
+                       engine::toString(status));
         fetchSettled_ = true;
         return;
     }
     FetchDataAsync();
     client_->setDefaults(kInAppDefaults);
-    mf::log::info("Remote config ready!");
+    engine::log::info("Remote config ready!");
 }
 
 void RemoteConfig::FetchDataAsync() {
     if (!client_) return;
-    mf::log::info("Fetching data...");
+    engine::log::info("Fetching data...");
     // A cache expiry of zero: always ask the service.
-    client_->fetch(0.0, [self = mf::Ref<RemoteConfig>(this)](mf::FetchOutcome outcome) {
+    client_->fetch(0.0, [self = engine::Ref<RemoteConfig>(this)](engine::FetchOutcome outcome) {
         if (RemoteConfig* rc = self.get()) rc->FetchComplete(outcome);
     });
 }
 
-void RemoteConfig::FetchComplete(mf::FetchOutcome outcome) {
+void RemoteConfig::FetchComplete(engine::FetchOutcome outcome) {
     switch (outcome) {
-        case mf::FetchOutcome::Cancelled: mf::log::info("Fetch canceled."); break;
-        case mf::FetchOutcome::Faulted: mf::log::info("Fetch encountered an error."); break;
-        case mf::FetchOutcome::Completed: mf::log::info("Fetch completed successfully!"); break;
+        case engine::FetchOutcome::Cancelled: engine::log::info("Fetch canceled."); break;
+        case engine::FetchOutcome::Faulted: engine::log::info("Fetch encountered an error."); break;
+        case engine::FetchOutcome::Completed: engine::log::info("Fetch completed successfully!"); break;
     }
     if (!client_) return;
-    const mf::RemoteConfigInfo info = client_->info();
+    const engine::RemoteConfigInfo info = client_->info();
     switch (info.lastFetchStatus) {
-        case mf::LastFetchStatus::Pending:
-            mf::log::info("Latest Fetch call still pending.");
+        case engine::LastFetchStatus::Pending:
+            engine::log::info("Latest Fetch call still pending.");
             return;  // the pending fetch will complete on its own
-        case mf::LastFetchStatus::Success:
-            client_->activate([self = mf::Ref<RemoteConfig>(this), fetchTime = info.fetchTimeMs](bool) {
+        case engine::LastFetchStatus::Success:
+            client_->activate([self = engine::Ref<RemoteConfig>(this), fetchTime = info.fetchTimeMs](bool) {
                 RemoteConfig* rc = self.get();
                 if (!rc) return;
                 rc->ShowData();
-                mf::log::info("Remote data loaded and ready (last fetch time ", fetchTime, ").");
+                engine::log::info("Remote data loaded and ready (last fetch time ", fetchTime, ").");
             });
             return;
-        case mf::LastFetchStatus::Failure:
-            if (info.failureReason == mf::FetchFailureReason::Throttled)
-                mf::log::info("Fetch throttled until ", info.throttledEndTimeMs);
-            else if (info.failureReason == mf::FetchFailureReason::Error)
-                mf::log::info("Fetch failed for unknown reason");
+        case engine::LastFetchStatus::Failure:
+            if (info.failureReason == engine::FetchFailureReason::Throttled)
+                engine::log::info("Fetch throttled until ", info.throttledEndTimeMs);
+            else if (info.failureReason == engine::FetchFailureReason::Error)
+                engine::log::info("Fetch failed for unknown reason");
             break;
-        case mf::LastFetchStatus::None: break;
+        case engine::LastFetchStatus::None: break;
     }
     fetchSettled_ = true;
 }
@@ -127,43 +127,43 @@ void RemoteConfig::FetchComplete(mf::FetchOutcome outcome) {
 void RemoteConfig::ShowData() {
     fetchSettled_ = true;
     if (!client_) return;
-    using Read = bool (*)(RemoteConfig&, const mf::RemoteValue&);
+    using Read = bool (*)(RemoteConfig&, const engine::RemoteValue&);
     struct KeyRead { const char* key; Read read; };
     static constexpr KeyRead kReads[] = {
-        {"time_auto_run_game", [](RemoteConfig& rc, const mf::RemoteValue& v) {
+        {"time_auto_run_game", [](RemoteConfig& rc, const engine::RemoteValue& v) {
              auto n = v.asInt64();
              if (n) rc.time_auto_run_game = static_cast<float>(*n);
              return n.has_value();
          }},
-        {"free_respawns", [](RemoteConfig& rc, const mf::RemoteValue& v) {
+        {"free_respawns", [](RemoteConfig& rc, const engine::RemoteValue& v) {
              auto n = v.asInt64();
              if (n) rc.free_respawns = static_cast<float>(*n);
              return n.has_value();
          }},
-        {"time_bonus_flip", [](RemoteConfig& rc, const mf::RemoteValue& v) {
+        {"time_bonus_flip", [](RemoteConfig& rc, const engine::RemoteValue& v) {
              auto d = v.asDouble();
              if (d) rc.time_bonus_flip = *d;
              return d.has_value();
          }},
-        {"live_game_strem", [](RemoteConfig& rc, const mf::RemoteValue& v) {
+        {"live_game_strem", [](RemoteConfig& rc, const engine::RemoteValue& v) {
              auto b = v.asBool();
              if (b) rc.live_game_strem = *b;
              return b.has_value();
          }},
-        {"map_load_oder", [](RemoteConfig& rc, const mf::RemoteValue& v) { return rc.readText(kMapLoadOder, v); }},
-        {"config_map", [](RemoteConfig& rc, const mf::RemoteValue& v) { return rc.readText(kConfigMap, v); }},
+        {"map_load_oder", [](RemoteConfig& rc, const engine::RemoteValue& v) { return rc.readText(kMapLoadOder, v); }},
+        {"config_map", [](RemoteConfig& rc, const engine::RemoteValue& v) { return rc.readText(kConfigMap, v); }},
         {"coin_levelcomplete",
-         [](RemoteConfig& rc, const mf::RemoteValue& v) { return rc.readText(kCoinLevelcomplete, v); }},
+         [](RemoteConfig& rc, const engine::RemoteValue& v) { return rc.readText(kCoinLevelcomplete, v); }},
         {"config_level_unlock_skin",
-         [](RemoteConfig& rc, const mf::RemoteValue& v) { return rc.readText(kConfigLevelUnlockSkin, v); }},
-        {"config_spin", [](RemoteConfig& rc, const mf::RemoteValue& v) { return rc.readText(kConfigSpin, v); }},
+         [](RemoteConfig& rc, const engine::RemoteValue& v) { return rc.readText(kConfigLevelUnlockSkin, v); }},
+        {"config_spin", [](RemoteConfig& rc, const engine::RemoteValue& v) { return rc.readText(kConfigSpin, v); }},
     };
     for (const KeyRead& k : kReads) {
-        const mf::RemoteValue value = client_->getValue(k.key);
+        const engine::RemoteValue value = client_->getValue(k.key);
         if (!k.read(*this, value)) {
             // What was read so far is kept; the rest keep what they held.
-            mf::log::error("RemoteConfig: key \"", k.key, "\" is ",
-                           value.source == mf::ValueSource::Missing ? "missing" : "not of its type",
+            engine::log::error("RemoteConfig: key \"", k.key, "\" is ",
+                           value.source == engine::ValueSource::Missing ? "missing" : "not of its type",
                            " (text \"", value.text, "\"); reading stops there");
             break;
         }
@@ -177,7 +177,7 @@ std::string& RemoteConfig::textField(int which) {
     return *fields[which];
 }
 
-bool RemoteConfig::readText(int which, const mf::RemoteValue& value) {
+bool RemoteConfig::readText(int which, const engine::RemoteValue& value) {
     auto text = value.asString();
     if (!text) return false;
     textField(which) = std::move(*text);
@@ -190,7 +190,7 @@ void RemoteConfig::SaveDataConfig() {
     auto kept = [](const char* key) {
         const auto& pinned = launchOptions().pinnedPrefs;
         if (std::find(pinned.begin(), pinned.end(), key) == pinned.end()) return false;
-        mf::log::info("remote config: '", key, "' keeps the value given on the command line");
+        engine::log::info("remote config: '", key, "' keeps the value given on the command line");
         return true;
     };
     if (!kept(DataKeyname::free_respawns)) Data::Free_respawns(truncatedToInt(free_respawns));
@@ -218,4 +218,4 @@ MOTOFLIP_COMPONENT(RemoteConfig, FIELD(time_auto_run_game), FIELD(free_respawns)
                    FIELD(map_load_oder), FIELD(config_map), FIELD(coin_levelcomplete), FIELD(config_level_unlock_skin),
                    FIELD(config_spin), OPERATION(SaveDataConfig), OPERATION(ShowData), OPERATION(FetchDataAsync));
 
-}  // namespace moto
+}  // namespace game

@@ -18,19 +18,19 @@
 #include "engine/core/Registry.h"
 #include "engine/services/RemoteConfigClient.h"
 
-namespace mf {
+namespace engine {
 class World;
 }
 
-namespace moto {
+namespace game {
 
-class RemoteConfig : public mf::Component {
+class RemoteConfig : public engine::Component {
 public:
-    static mf::Ref<RemoteConfig> instance;
+    static engine::Ref<RemoteConfig> instance;
 
     // Makes the client at launch; empty means the embedded backend with the environment's
     // settings. Tests put their own here.
-    using ClientFactory = std::function<std::unique_ptr<mf::RemoteConfigClient>(mf::World&)>;
+    using ClientFactory = std::function<std::unique_ptr<engine::RemoteConfigClient>(engine::World&)>;
     static ClientFactory clientFactory;
 
     // The store key that only SaveDataConfig writes (1): the store holds a copy.
@@ -48,30 +48,30 @@ public:
     std::string config_level_unlock_skin;
     std::string config_spin;
 
-    mf::DependencyStatus dependencyStatus = mf::DependencyStatus::UnavailableOther;
+    engine::DependencyStatus dependencyStatus = engine::DependencyStatus::UnavailableOther;
 
     void awake() override;
     void start() override;
 
     void SaveDataConfig();
     void FetchDataAsync();
-    void FetchComplete(mf::FetchOutcome outcome);
+    void FetchComplete(engine::FetchOutcome outcome);
     void ShowData();
 
     // This run's fetch has ended one way or another (values copied, failure, no dependencies).
     bool fetchSettled() const { return fetchSettled_; }
-    mf::RemoteConfigClient* client() const { return client_.get(); }
+    engine::RemoteConfigClient* client() const { return client_.get(); }
 
 private:
     // The text fields in read order, and whether each has received text in this run.
     enum TextField { kMapLoadOder, kConfigMap, kCoinLevelcomplete, kConfigLevelUnlockSkin, kConfigSpin, kTextFields };
-    void onDependencies(mf::DependencyStatus status);
+    void onDependencies(engine::DependencyStatus status);
     std::string& textField(int which);
-    bool readText(int which, const mf::RemoteValue& value);
+    bool readText(int which, const engine::RemoteValue& value);
 
-    std::unique_ptr<mf::RemoteConfigClient> client_;
+    std::unique_ptr<engine::RemoteConfigClient> client_;
     std::array<bool, kTextFields> received_{};
     bool fetchSettled_ = false;
 };
 
-}  // namespace moto
+}  // namespace game

@@ -3,7 +3,7 @@
 #include "game/config/RemoteConfig.h"
 #include "game/session/ServiceHooks.h"
 
-namespace moto::remote {
+namespace game::remote {
 
 void saveDataConfigIfMissing() {
     // Only SaveDataConfig writes the mark, so a store that holds fetched values is left alone.
@@ -11,7 +11,7 @@ void saveDataConfigIfMissing() {
     if (RemoteConfig* rc = RemoteConfig::instance.get())
         rc->SaveDataConfig();
     else
-        mf::log::info("RemoteConfig: not running; the store keeps the values it has");
+        engine::log::info("RemoteConfig: not running; the store keeps the values it has");
 }
 
-}  // namespace moto::remote
+}  // namespace game::remote

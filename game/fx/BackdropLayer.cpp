@@ -5,22 +5,22 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 
-namespace moto {
+namespace game {
 
 void BackdropLayer::awake() { authored_ = transform().localPosition().xy(); }
 
-mf::Vec2 BackdropLayer::placeFor(mf::Vec2 camera) const {
+engine::Vec2 BackdropLayer::placeFor(engine::Vec2 camera) const {
     return {authored_.x + camera.x * follow.x, authored_.y + camera.y * follow.y};
 }
 
 void BackdropLayer::lateUpdate() {
-    mf::Camera* camera = mf::Camera::mainCamera(world());
+    engine::Camera* camera = engine::Camera::mainCamera(world());
     if (!camera) return;
-    const mf::Vec2 at = placeFor(camera->transform().position().xy());
-    const mf::Vec3 local = transform().localPosition();
+    const engine::Vec2 at = placeFor(camera->transform().position().xy());
+    const engine::Vec3 local = transform().localPosition();
     transform().setLocalPosition({at.x, at.y, local.z});
 }
 
 MOTOFLIP_COMPONENT(BackdropLayer, FIELD(follow));
 
-}  // namespace moto
+}  // namespace game

@@ -8,20 +8,20 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
-namespace moto {
+namespace game {
 
-class BackdropLayer : public mf::Component {
+class BackdropLayer : public engine::Component {
 public:
-    mf::Vec2 follow{0.8f, 0.9f};
+    engine::Vec2 follow{0.8f, 0.9f};
 
     void awake() override;
     void lateUpdate() override;
 
     // Where the layer goes for a camera at `camera`.
-    mf::Vec2 placeFor(mf::Vec2 camera) const;
+    engine::Vec2 placeFor(engine::Vec2 camera) const;
 
 private:
-    mf::Vec2 authored_;
+    engine::Vec2 authored_;
 };
 
-}  // namespace moto
+}  // namespace game

@@ -6,7 +6,7 @@
 #include "engine/core/World.h"
 #include "game/fx/FxRandom.h"
 
-namespace moto {
+namespace game {
 
 void FxEmitter::onEnable() { untilNext_ = 0; }
 
@@ -15,7 +15,7 @@ void FxEmitter::update() {
     untilNext_ -= world().deltaTime();
     if (untilNext_ > 0) return;
     untilNext_ = interval * (1 + std::clamp(jitter, 0.0f, 1.0f) * fx::signedUnit());
-    mf::Vec3 at = transform().position();
+    engine::Vec3 at = transform().position();
     at.x += offsetJitter.x * fx::signedUnit();
     at.y += offsetJitter.y * fx::signedUnit();
     // A prefab that cannot be built has been logged by the loader; stop asking for it.
@@ -24,4 +24,4 @@ void FxEmitter::update() {
 
 MOTOFLIP_COMPONENT(FxEmitter, FIELD(prefab), FIELD(interval), FIELD(jitter), FIELD(offsetJitter));
 
-}  // namespace moto
+}  // namespace game

@@ -9,14 +9,14 @@
 #include "engine/core/Math.h"
 #include "engine/core/Registry.h"
 
-namespace moto {
+namespace game {
 
-class FxEmitter : public mf::Component {
+class FxEmitter : public engine::Component {
 public:
-    mf::PrefabRef prefab;
+    engine::PrefabRef prefab;
     float interval = 0.1f;      // seconds between puffs; at most one puff per frame
     float jitter = 0;           // 0..1: each interval varies by up to this fraction
-    mf::Vec2 offsetJitter;      // world units of random placement around the object
+    engine::Vec2 offsetJitter;      // world units of random placement around the object
 
     void onEnable() override;
     void update() override;
@@ -25,4 +25,4 @@ private:
     float untilNext_ = 0;
 };
 
-}  // namespace moto
+}  // namespace game

@@ -12,7 +12,7 @@
 #include "engine/render/TextRenderer.h"
 #include "game/fx/FxRandom.h"
 
-namespace moto {
+namespace game {
 
 void FxLife::start() {
     if (spread > 0) {
@@ -31,11 +31,11 @@ void FxLife::start() {
 
 // The drawn parts of this object and of children without an FxLife of their own (those fade
 // on their own clock).
-void FxLife::collect(const mf::Object& o) {
-    for (auto* s : o.getComponents<mf::ShapeRenderer>()) parts_.push_back({mf::Ref<mf::Component>(s), s->color, s->colorTop, s->outlineColor});
-    for (auto* s : o.getComponents<mf::SpriteRenderer>()) parts_.push_back({mf::Ref<mf::Component>(s), s->tint, {}, {}});
-    for (auto* t : o.getComponents<mf::TextRenderer>()) parts_.push_back({mf::Ref<mf::Component>(t), t->color, {}, {}});
-    for (const mf::Object* child : o.children())
+void FxLife::collect(const engine::Object& o) {
+    for (auto* s : o.getComponents<engine::ShapeRenderer>()) parts_.push_back({engine::Ref<engine::Component>(s), s->color, s->colorTop, s->outlineColor});
+    for (auto* s : o.getComponents<engine::SpriteRenderer>()) parts_.push_back({engine::Ref<engine::Component>(s), s->tint, {}, {}});
+    for (auto* t : o.getComponents<engine::TextRenderer>()) parts_.push_back({engine::Ref<engine::Component>(t), t->color, {}, {}});
+    for (const engine::Object* child : o.children())
         if (!child->getComponent<FxLife>()) collect(*child);
 }
 
@@ -55,13 +55,13 @@ float FxLife::scaleAt(float t) const {
 
 void FxLife::applyOpacity(float a) {
     for (Tinted& p : parts_) {
-        if (auto* s = dynamic_cast<mf::ShapeRenderer*>(p.renderer.get())) {
+        if (auto* s = dynamic_cast<engine::ShapeRenderer*>(p.renderer.get())) {
             s->color.a = p.color.a * a;
             s->colorTop.a = p.colorTop.a * a;
             s->outlineColor.a = p.outline.a * a;
-        } else if (auto* sp = dynamic_cast<mf::SpriteRenderer*>(p.renderer.get())) {
+        } else if (auto* sp = dynamic_cast<engine::SpriteRenderer*>(p.renderer.get())) {
             sp->tint.a = p.color.a * a;
-        } else if (auto* tx = dynamic_cast<mf::TextRenderer*>(p.renderer.get())) {
+        } else if (auto* tx = dynamic_cast<engine::TextRenderer*>(p.renderer.get())) {
             tx->color.a = p.color.a * a;
         }
     }
@@ -85,4 +85,4 @@ void FxLife::update() {
 MOTOFLIP_COMPONENT(FxLife, FIELD(life), FIELD(fadeIn), FIELD(fadeOut), FIELD(scaleFrom), FIELD(scaleTo),
                    FIELD(velocity), FIELD(acceleration), FIELD(spin), FIELD(spread), FIELD(delay));
 
-}  // namespace moto
+}  // namespace game

@@ -14,21 +14,21 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
-namespace mf {
+namespace engine {
 class Object;
 }
 
-namespace moto {
+namespace game {
 
-class FxLife : public mf::Component {
+class FxLife : public engine::Component {
 public:
     float life = 1;        // seconds from the start (after the delay) to removal; 0 keeps the object
     float fadeIn = 0;      // seconds
     float fadeOut = 0.5f;  // seconds before the end of life
     float scaleFrom = 1;   // factors of the authored scale, eased out over the life
     float scaleTo = 1;
-    mf::Vec2 velocity;      // world units per second
-    mf::Vec2 acceleration;  // world units per second squared
+    engine::Vec2 velocity;      // world units per second
+    engine::Vec2 acceleration;  // world units per second squared
     float spin = 0;         // degrees per second
     float spread = 0;
     float delay = 0;
@@ -42,15 +42,15 @@ public:
 
 private:
     struct Tinted {
-        mf::Ref<mf::Component> renderer;  // a part may be destroyed before the effect ends
-        mf::Color color, colorTop, outline;
+        engine::Ref<engine::Component> renderer;  // a part may be destroyed before the effect ends
+        engine::Color color, colorTop, outline;
     };
-    void collect(const mf::Object& o);
+    void collect(const engine::Object& o);
     void applyOpacity(float a);
 
     std::vector<Tinted> parts_;
-    mf::Vec2 baseScale_{1, 1};
+    engine::Vec2 baseScale_{1, 1};
     float age_ = 0;
 };
 
-}  // namespace moto
+}  // namespace game

@@ -3,7 +3,7 @@
 // effects never change what the game's seeded generator hands to gameplay.
 #include <cstdint>
 
-namespace moto::fx {
+namespace game::fx {
 
 // Uniform in [-1, 1].
 inline float signedUnit() {
@@ -14,4 +14,4 @@ inline float signedUnit() {
     return static_cast<float>(state & 0xffffff) / static_cast<float>(0xffffff) * 2.0f - 1.0f;
 }
 
-}  // namespace moto::fx
+}  // namespace game::fx

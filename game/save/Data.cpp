@@ -6,17 +6,17 @@
 #include "engine/storage/Preferences.h"
 #include "game/save/DataKeyname.h"
 
-namespace moto {
+namespace game {
 namespace {
 
-mf::Preferences* gStore = nullptr;
+engine::Preferences* gStore = nullptr;
 bool gReportedMissingStore = false;  // one error per detached spell, not one per write
 
 bool haveStoreFor(std::string_view key) {
     if (gStore) return true;
     if (!gReportedMissingStore) {
         gReportedMissingStore = true;
-        mf::log::error("save store: no preferences store is set; writing key '", key,
+        engine::log::error("save store: no preferences store is set; writing key '", key,
                        "' (and any later write until one is set) is dropped");
     }
     return false;
@@ -46,7 +46,7 @@ bool writeBool(std::string_view key, bool value) { return writeInt(key, value ? 
 // Level numbers start at 1, so "time" alone stays the auto-run value and never a level's.
 bool levelKey(const char* prefix, int level, std::string& key) {
     if (level < 1) {
-        mf::log::error("save store: per-level key '", prefix, "' asked for level ", level,
+        engine::log::error("save store: per-level key '", prefix, "' asked for level ", level,
                        "; expected a level number from 1");
         return false;
     }
@@ -56,12 +56,12 @@ bool levelKey(const char* prefix, int level, std::string& key) {
 
 }  // namespace
 
-void Data::setStore(mf::Preferences* store) {
+void Data::setStore(engine::Preferences* store) {
     gStore = store;
     gReportedMissingStore = false;
 }
 
-mf::Preferences* Data::store() { return gStore; }
+engine::Preferences* Data::store() { return gStore; }
 
 // One getter and one setter per property, bound to a key constant, a kind and a default.
 #define MOTO_DATA_PROPERTY(Type, ParamType, member, constant, kind, def)                  \
@@ -166,4 +166,4 @@ bool Data::setRawString(std::string_view key, std::string_view value) {
     return writeString(key, value);
 }
 
-}  // namespace moto
+}  // namespace game

@@ -11,17 +11,17 @@
 #include <string>
 #include <string_view>
 
-namespace mf {
+namespace engine {
 class Preferences;
 }
 
-namespace moto {
+namespace game {
 
 class Data {
 public:
     // Not owned; must outlive its use. nullptr detaches.
-    static void setStore(mf::Preferences* store);
-    static mf::Preferences* store();
+    static void setStore(engine::Preferences* store);
+    static engine::Preferences* store();
 
     // ---- progress and coins ----
     static int countCoin();
@@ -122,4 +122,4 @@ public:
     static bool setRawString(std::string_view key, std::string_view value);
 };
 
-}  // namespace moto
+}  // namespace game

@@ -3,7 +3,7 @@
 // reach a key directly (the first-start and first-win flags, the spin's quit date) name it here
 // too, so each key is spelled once.
 
-namespace moto {
+namespace game {
 
 class DataKeyname {
 public:
@@ -64,4 +64,4 @@ public:
     static constexpr const char* dateQuit = "dateQuit";
 };
 
-}  // namespace moto
+}  // namespace game

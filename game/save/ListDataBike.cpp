@@ -10,7 +10,7 @@
 #include "game/save/Data.h"
 #include "game/save/DataKeyname.h"
 
-namespace moto {
+namespace game {
 namespace {
 
 // Three families of six, in index order.
@@ -41,7 +41,7 @@ std::string excerpt(const std::string& text) {
 void fitToSkinCount(ListDataBike& list, const char* when) {
     const int size = static_cast<int>(list.bike.size());
     if (size == kSkinCount) return;
-    mf::log::error("skin list (key '", DataKeyname::listSkinUnlock, "'): ", when, " ", size,
+    engine::log::error("skin list (key '", DataKeyname::listSkinUnlock, "'): ", when, " ", size,
                    " skins, expected ", kSkinCount,
                    size < kSkinCount ? "; the missing ones take their defaults"
                                      : "; the extra ones are dropped");
@@ -68,16 +68,16 @@ ListDataBike ListDataBike::load() {
     // log says.
     const nlohmann::json document = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (document.is_discarded() || !document.is_object()) {
-        mf::log::error("skin list (key '", DataKeyname::listSkinUnlock,
+        engine::log::error("skin list (key '", DataKeyname::listSkinUnlock,
                        "'): expected a JSON object {\"bike\":[...]}, found \"", excerpt(text),
                        "\"; using the default list");
         return {};
     }
     if (!document.contains("bike"))
-        mf::log::error("skin list (key '", DataKeyname::listSkinUnlock,
+        engine::log::error("skin list (key '", DataKeyname::listSkinUnlock,
                        "'): the object has no member 'bike'; using the default list");
 
-    ListDataBike list = mf::fromJsonValue<ListDataBike>(document).value_or(ListDataBike{});
+    ListDataBike list = engine::fromJsonValue<ListDataBike>(document).value_or(ListDataBike{});
     fitToSkinCount(list, "the stored list holds");
     return list;
 }
@@ -85,10 +85,10 @@ ListDataBike ListDataBike::load() {
 bool ListDataBike::save(const ListDataBike& list) {
     assert(list.bike.size() == static_cast<std::size_t>(kSkinCount) && "a skin list holds 18 skins");
     if (list.bike.size() == static_cast<std::size_t>(kSkinCount))
-        return Data::setRawString(DataKeyname::listSkinUnlock, mf::toJson(list));
+        return Data::setRawString(DataKeyname::listSkinUnlock, engine::toJson(list));
     ListDataBike fitted = list;
     fitToSkinCount(fitted, "asked to save");
-    return Data::setRawString(DataKeyname::listSkinUnlock, mf::toJson(fitted));
+    return Data::setRawString(DataKeyname::listSkinUnlock, engine::toJson(fitted));
 }
 
-}  // namespace moto
+}  // namespace game

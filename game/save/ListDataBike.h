@@ -7,7 +7,7 @@
 #include "engine/storage/JsonRecord.h"
 #include "game/save/SkinIndex.h"
 
-namespace moto {
+namespace game {
 
 struct DataBike {
     std::string name;
@@ -36,4 +36,4 @@ struct ListDataBike {
 };
 MOTOFLIP_RECORD(ListDataBike, bike)
 
-}  // namespace moto
+}  // namespace game

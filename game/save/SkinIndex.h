@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace moto {
+namespace game {
 
 inline constexpr int kSkinCount = 18;
 inline constexpr std::string_view kNoSkinOnTrial = "_";
@@ -26,4 +26,4 @@ inline std::optional<int> skinIndexFromText(std::string_view text) {
     return index;
 }
 
-}  // namespace moto
+}  // namespace game

@@ -5,18 +5,18 @@
 #include "game/save/DataKeyname.h"
 #include "game/save/ListDataBike.h"
 
-namespace moto::skins {
+namespace game::skins {
 namespace {
 
 bool acceptIndex(int index, const char* operation) {
     if (isSkinIndex(index)) return true;
-    mf::log::error("skin list: ", operation, " asked for skin ", index, "; expected an index from 0 to ",
+    engine::log::error("skin list: ", operation, " asked for skin ", index, "; expected an index from 0 to ",
                    kSkinCount - 1, "; nothing changed");
     return false;
 }
 
 bool refuse(int index, const char* operation, const char* expected) {
-    mf::log::error("skin list: ", operation, " asked for skin ", index, ", which is not ", expected,
+    engine::log::error("skin list: ", operation, " asked for skin ", index, ", which is not ", expected,
                    "; nothing changed");
     return false;
 }
@@ -61,7 +61,7 @@ bool endTrialOnFinish() {
         }
     } else {
         // A damaged value would otherwise keep the trial alive for ever.
-        mf::log::error("skin list: key '", DataKeyname::nameSkinTry, "' holds \"", onTrial,
+        engine::log::error("skin list: key '", DataKeyname::nameSkinTry, "' holds \"", onTrial,
                        "\", expected a skin index from 0 to ", kSkinCount - 1,
                        " or \"_\"; ending the trial without changing the list");
     }
@@ -86,4 +86,4 @@ bool chooseTrialSkin(int index) {
     return true;
 }
 
-}  // namespace moto::skins
+}  // namespace game::skins

@@ -7,7 +7,7 @@
 //
 // Unlocking a random coin skin in the shop is unlockSkin(k) then chooseOwnedSkin(k); the
 // draw and the price are the shop's.
-namespace moto::skins {
+namespace game::skins {
 
 // Rewarded video: own skin i and ride it ("nameBike" = i). A skin already owned is just chosen.
 bool getSkinForVideo(int index);
@@ -25,4 +25,4 @@ bool chooseOwnedSkin(int index);
 // The shop's tap on a skin on trial: ride it for the trial.
 bool chooseTrialSkin(int index);
 
-}  // namespace moto::skins
+}  // namespace game::skins

@@ -6,9 +6,9 @@
 #include "engine/render/Camera.h"
 #include "engine/render/FollowCamera.h"
 
-namespace moto {
+namespace game {
 
-mf::Ref<CameraFolow> CameraFolow::instance;
+engine::Ref<CameraFolow> CameraFolow::instance;
 
 namespace {
 
@@ -28,16 +28,16 @@ void CameraFolow::OnUnZoomCamera() { sizeTo(kNormalSize); }
 
 // A new change replaces the one under way, so two never pull the size against each other.
 void CameraFolow::sizeTo(float size) {
-    mf::Camera* camera = camm.get();
+    engine::Camera* camera = camm.get();
     if (!camera) {
-        mf::log::error("CameraFolow on '", object().name, "': camm (a Camera) is not set; the size stays");
+        engine::log::error("CameraFolow on '", object().name, "': camm (a Camera) is not set; the size stays");
         return;
     }
-    mf::tween::manager().kill(sizeTween_);
-    mf::Ref<mf::Camera> target(camera);
-    mf::Ref<mf::FollowCamera> driver(camera->object().getComponent<mf::FollowCamera>());
+    engine::tween::manager().kill(sizeTween_);
+    engine::Ref<engine::Camera> target(camera);
+    engine::Ref<engine::FollowCamera> driver(camera->object().getComponent<engine::FollowCamera>());
     const float from = driver ? driver->orthoSize() : camera->orthographicSize;
-    sizeTween_ = mf::tween::value(camera, from, size, speed, [target, driver](float v) {
+    sizeTween_ = engine::tween::value(camera, from, size, speed, [target, driver](float v) {
                      if (driver) driver->setOrthoSize(v);
                      else if (target) target->orthographicSize = v;
                  }).handle();
@@ -46,4 +46,4 @@ void CameraFolow::sizeTo(float size) {
 MOTOFLIP_COMPONENT(CameraFolow, FIELD(cam), FIELD(speed), FIELD(camm), OPERATION(OnZoomCamera),
                    OPERATION(OnUnZoomCamera));
 
-}  // namespace moto
+}  // namespace game

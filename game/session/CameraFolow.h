@@ -11,19 +11,19 @@
 #include "engine/core/Registry.h"
 #include "engine/core/Tween.h"
 
-namespace mf {
+namespace engine {
 class Camera;
 }
 
-namespace moto {
+namespace game {
 
-class CameraFolow : public mf::Component {
+class CameraFolow : public engine::Component {
 public:
-    static mf::Ref<CameraFolow> instance;
+    static engine::Ref<CameraFolow> instance;
 
-    mf::Ref<mf::Object> cam;
+    engine::Ref<engine::Object> cam;
     float speed = 1;
-    mf::Ref<mf::Camera> camm;
+    engine::Ref<engine::Camera> camm;
 
     void awake() override;
     void onDestroy() override;
@@ -33,7 +33,7 @@ public:
 
 private:
     void sizeTo(float size);
-    mf::TweenHandle sizeTween_;
+    engine::TweenHandle sizeTween_;
 };
 
-}  // namespace moto
+}  // namespace game

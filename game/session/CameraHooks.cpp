@@ -3,11 +3,11 @@
 
 #define MOTOFLIP_WEAK __attribute__((weak))
 
-namespace moto::camera {
+namespace game::camera {
 
 MOTOFLIP_WEAK void zoomCam(LevelController&) {}
 MOTOFLIP_WEAK void unZoomCam(LevelController&) {}
 MOTOFLIP_WEAK void ShakeCam(LevelController&, float, float, float) {}
 MOTOFLIP_WEAK void StopShake(LevelController&) {}
 
-}  // namespace moto::camera
+}  // namespace game::camera

@@ -11,15 +11,15 @@
 //                      (virtualCameraNoise) exists and ShakeElapsedTime > 0, set its gains and
 //                      StopShake after t seconds of scaled time
 //   StopShake(lc)      ShakeElapsedTime = 0, amplitude gain 0
-namespace moto {
+namespace game {
 class LevelController;
 }
 
-namespace moto::camera {
+namespace game::camera {
 
 void zoomCam(LevelController& level);
 void unZoomCam(LevelController& level);
 void ShakeCam(LevelController& level, float timeShake, float amplitude, float frequency);
 void StopShake(LevelController& level);
 
-}  // namespace moto::camera
+}  // namespace game::camera

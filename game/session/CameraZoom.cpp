@@ -7,34 +7,34 @@
 #include "game/session/CameraHooks.h"
 #include "game/session/LevelController.h"
 
-namespace moto::camera {
+namespace game::camera {
 namespace {
 
 constexpr float kZoomStep = 0.07f;
 constexpr float kZoomStepWait = 0.008f;  // scaled seconds: one frame in practice
 
-void setSize(const mf::Ref<LevelController>& level, float size) {
+void setSize(const engine::Ref<LevelController>& level, float size) {
     if (!level) return;
-    if (mf::FollowCamera* cam = level->cammeraAuto.get()) cam->setOrthoSize(size);
+    if (engine::FollowCamera* cam = level->cammeraAuto.get()) cam->setOrthoSize(size);
 }
 
 // Widening from sizeDefault; the step that first reaches sizeAfter is the last.
-mf::Sequence waitZoomCam(mf::Ref<LevelController> level) {
+engine::Sequence waitZoomCam(engine::Ref<LevelController> level) {
     float count = level->sizeDefault;
     while (level && count < level->sizeAfter) {
         count += kZoomStep;
         setSize(level, count);
-        co_await mf::wait(kZoomStepWait);
+        co_await engine::wait(kZoomStepWait);
     }
 }
 
 // Narrowing from sizeAfter; it ends on the first step below sizeDefault.
-mf::Sequence waitUnZoomCam(mf::Ref<LevelController> level) {
+engine::Sequence waitUnZoomCam(engine::Ref<LevelController> level) {
     float count = level->sizeAfter;
     while (level && count >= level->sizeDefault) {
         count -= kZoomStep;
         setSize(level, count);
-        co_await mf::wait(kZoomStepWait);
+        co_await engine::wait(kZoomStepWait);
     }
 }
 
@@ -49,14 +49,14 @@ void stopZoomSequences(LevelController& level) {
 
 void zoomCam(LevelController& level) {
     stopZoomSequences(level);
-    level.z = level.startSequence(waitZoomCam(mf::Ref<LevelController>(&level)));
+    level.z = level.startSequence(waitZoomCam(engine::Ref<LevelController>(&level)));
     level.isZoom = true;
     level.isNotZoom = false;
 }
 
 void unZoomCam(LevelController& level) {
     stopZoomSequences(level);
-    level.uz = level.startSequence(waitUnZoomCam(mf::Ref<LevelController>(&level)));
+    level.uz = level.startSequence(waitUnZoomCam(engine::Ref<LevelController>(&level)));
     level.isZoom = false;
     level.isNotZoom = true;
 }
@@ -65,18 +65,18 @@ void unZoomCam(LevelController& level) {
 // once, and the first one's stop still ends the shaking when it falls due.
 void ShakeCam(LevelController& level, float timeShake, float amplitude, float frequency) {
     level.ShakeElapsedTime = level.ShakeDuration;
-    mf::CameraNoise* noise = level.virtualCameraNoise.get();
+    engine::CameraNoise* noise = level.virtualCameraNoise.get();
     if (!level.cammeraAuto || !noise || !(level.ShakeElapsedTime > 0)) return;
     noise->amplitudeGain = amplitude;
     noise->frequencyGain = frequency;
-    mf::Ref<LevelController> self(&level);
+    engine::Ref<LevelController> self(&level);
     level.invoke([self] { if (self) self->StopShake(); }, timeShake);
 }
 
 // The frequency gain stays: only the amplitude says whether the view shakes.
 void StopShake(LevelController& level) {
     level.ShakeElapsedTime = 0;
-    if (mf::CameraNoise* noise = level.virtualCameraNoise.get()) noise->amplitudeGain = 0;
+    if (engine::CameraNoise* noise = level.virtualCameraNoise.get()) noise->amplitudeGain = 0;
 }
 
-}  // namespace moto::camera
+}  // namespace game::camera

@@ -7,27 +7,27 @@
 #include "game/session/LevelController.h"
 #include "game/session/SessionUi.h"
 
-namespace moto {
+namespace game {
 
-mf::Ref<CanvasController> CanvasController::instance;
+engine::Ref<CanvasController> CanvasController::instance;
 
 void CanvasController::awake() { instance = this; }
 
 void CanvasController::setPanelBG() {
     LevelController* level = LevelController::instance.get();
-    mf::UiImage* image = panelBG.get();
+    engine::UiImage* image = panelBG.get();
     if (!level || !image) return;
     const int index = level->setBG;
     if (index < 0 || static_cast<size_t>(index) >= listBG.size()) {
-        mf::log::error("level ", level->nameLV, ": setBG ", index, " names no picture of CanvasController listBG (",
+        engine::log::error("level ", level->nameLV, ": setBG ", index, " names no picture of CanvasController listBG (",
                        listBG.size(), " pictures); keeping the current one");
         return;
     }
     image->setImage(listBG[static_cast<size_t>(index)]);
 }
 
-const mf::Object* CanvasController::shownPanel() const {
-    for (const mf::Ref<mf::Object>* panel :
+const engine::Object* CanvasController::shownPanel() const {
+    for (const engine::Ref<engine::Object>* panel :
          {&PanelPause, &PanelRevive, &PanelFinished, &panelRate, &popupNewSkin, &popupTrySkin, &popupEarnCoin})
         if (ui::isShown(*panel)) return panel->get();
     return nullptr;
@@ -40,4 +40,4 @@ MOTOFLIP_COMPONENT(CanvasController, FIELD(ListBtControll), FIELD(btPause), FIEL
                    FIELD(panelRate), FIELD(popupNewSkin), FIELD(popupTrySkin), FIELD(textLevel), FIELD(textLevelNB),
                    FIELD(panelBG), FIELD(listBG), OPERATION(setPanelBG));
 
-}  // namespace moto
+}  // namespace game

@@ -22,32 +22,32 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Registry.h"
 
-namespace mf {
+namespace engine {
 class UiImage;
 class UiText;
-}  // namespace mf
+}  // namespace engine
 
-namespace moto {
+namespace game {
 
-class CanvasController : public mf::Component {
+class CanvasController : public engine::Component {
 public:
-    static mf::Ref<CanvasController> instance;
+    static engine::Ref<CanvasController> instance;
 
-    mf::Ref<mf::Object> ListBtControll;
-    mf::Ref<mf::Object> btPause;
-    mf::Ref<mf::Object> btRestart;
-    mf::Ref<mf::Object> PanelPause;
-    mf::Ref<mf::Object> btTichmusic, btTichSound;
-    mf::Ref<mf::Object> PanelRevive, btRevive, btWatchVideoToRevive;
-    mf::Ref<mf::Object> PanelFinished;
-    mf::Ref<mf::UiText> textLevelFinish;
-    mf::Ref<mf::Object> start1, start2, start3;
-    mf::Ref<mf::UiText> textYourTime, textBestTime;
-    mf::Ref<mf::Object> popupEarnCoin;
-    mf::Ref<mf::Object> panelRate;
-    mf::Ref<mf::Object> popupNewSkin, popupTrySkin;
-    mf::Ref<mf::UiText> textLevel, textLevelNB;
-    mf::Ref<mf::UiImage> panelBG;
+    engine::Ref<engine::Object> ListBtControll;
+    engine::Ref<engine::Object> btPause;
+    engine::Ref<engine::Object> btRestart;
+    engine::Ref<engine::Object> PanelPause;
+    engine::Ref<engine::Object> btTichmusic, btTichSound;
+    engine::Ref<engine::Object> PanelRevive, btRevive, btWatchVideoToRevive;
+    engine::Ref<engine::Object> PanelFinished;
+    engine::Ref<engine::UiText> textLevelFinish;
+    engine::Ref<engine::Object> start1, start2, start3;
+    engine::Ref<engine::UiText> textYourTime, textBestTime;
+    engine::Ref<engine::Object> popupEarnCoin;
+    engine::Ref<engine::Object> panelRate;
+    engine::Ref<engine::Object> popupNewSkin, popupTrySkin;
+    engine::Ref<engine::UiText> textLevel, textLevelNB;
+    engine::Ref<engine::UiImage> panelBG;
     std::vector<std::string> listBG;
 
     void awake() override;
@@ -56,7 +56,7 @@ public:
     void setPanelBG();
 
     // The name of the panel or popup on screen, if any (pause, revive, finish, then popups).
-    const mf::Object* shownPanel() const;
+    const engine::Object* shownPanel() const;
 };
 
-}  // namespace moto
+}  // namespace game

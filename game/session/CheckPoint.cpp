@@ -5,7 +5,7 @@
 #include "game/session/ContactObject.h"
 #include "game/session/SessionPorts.h"
 
-namespace moto {
+namespace game {
 namespace {
 constexpr size_t kLamps = 3;
 constexpr float kLampStep = 0.2f;  // scaled seconds per lamp
@@ -14,23 +14,23 @@ constexpr const char* kBikeBodyTag = "shell";
 
 void CheckPoint::start() { startSequence(waitON()); }
 
-mf::Sequence CheckPoint::waitON() {
+engine::Sequence CheckPoint::waitON() {
     for (size_t lit = 0;; lit = (lit + 1) % kLamps) {
         for (size_t i = 0; i < kLamps; ++i) {
             // A missing lamp ends the chase; the checkpoint still works as a spawn point.
-            mf::SpriteRenderer* lamp = i < listI.size() ? listI[i].get() : nullptr;
+            engine::SpriteRenderer* lamp = i < listI.size() ? listI[i].get() : nullptr;
             if (!lamp) co_return;
             lamp->image = i == lit ? AF : DF;
         }
-        co_await mf::wait(kLampStep);
+        co_await engine::wait(kLampStep);
     }
 }
 
-void CheckPoint::onTriggerEnter(mf::Collider& other) {
-    if (const mf::Object* o = contactObject(other)) touchedBy(*o);
+void CheckPoint::onTriggerEnter(engine::Collider& other) {
+    if (const engine::Object* o = contactObject(other)) touchedBy(*o);
 }
 
-void CheckPoint::touchedBy(const mf::Object& other) {
+void CheckPoint::touchedBy(const engine::Object& other) {
     if (isTouch || !other.compareTag(kBikeBodyTag)) return;
     isTouch = true;
     sessionPorts().PlaySoundCheckPoint();
@@ -38,4 +38,4 @@ void CheckPoint::touchedBy(const mf::Object& other) {
 
 MOTOFLIP_COMPONENT(CheckPoint, FIELD(AF), FIELD(DF), FIELD(listI), FIELD(isTouch));
 
-}  // namespace moto
+}  // namespace game

@@ -12,26 +12,26 @@
 #include "engine/core/Registry.h"
 #include "engine/core/Sequence.h"
 
-namespace mf {
+namespace engine {
 class SpriteRenderer;
 }
 
-namespace moto {
+namespace game {
 
-class CheckPoint : public mf::Component {
+class CheckPoint : public engine::Component {
 public:
     std::string AF;  // the lit lamp picture
     std::string DF;  // the dark lamp picture
-    std::vector<mf::Ref<mf::SpriteRenderer>> listI;
+    std::vector<engine::Ref<engine::SpriteRenderer>> listI;
     bool isTouch = false;
 
     void start() override;
-    void onTriggerEnter(mf::Collider& other) override;
+    void onTriggerEnter(engine::Collider& other) override;
     // A collider on `other` entered the trigger.
-    void touchedBy(const mf::Object& other);
+    void touchedBy(const engine::Object& other);
 
 private:
-    mf::Sequence waitON();
+    engine::Sequence waitON();
 };
 
-}  // namespace moto
+}  // namespace game

@@ -5,12 +5,12 @@
 #define MOTOFLIP_SESSION_PHYSICS 1
 #endif
 
-namespace moto {
+namespace game {
 
 #ifdef MOTOFLIP_SESSION_PHYSICS
-const mf::Object* contactObject(mf::Collider& collider) { return &collider.object(); }
+const engine::Object* contactObject(engine::Collider& collider) { return &collider.object(); }
 #else
-const mf::Object* contactObject(mf::Collider&) { return nullptr; }
+const engine::Object* contactObject(engine::Collider&) { return nullptr; }
 #endif
 
-}  // namespace moto
+}  // namespace game

@@ -1,13 +1,13 @@
 #pragma once
 // The object a collider sits on, for the session's triggers; nullptr while the physics layer
 // is not built in.
-namespace mf {
+namespace engine {
 class Collider;
 class Object;
-}  // namespace mf
+}  // namespace engine
 
-namespace moto {
+namespace game {
 
-const mf::Object* contactObject(mf::Collider& collider);
+const engine::Object* contactObject(engine::Collider& collider);
 
-}  // namespace moto
+}  // namespace game

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace moto {
+namespace game {
 
 int starsFor(float clock, float timeStart1, float timeStart2, float timeStart3) {
     if (clock < std::trunc(timeStart3)) return 3;
@@ -38,4 +38,4 @@ float runTimeAfterFlips(float clock, float timeBonus) {
     return t > 0 ? t : 0.0f;
 }
 
-}  // namespace moto
+}  // namespace game

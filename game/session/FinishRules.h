@@ -2,7 +2,7 @@
 // The arithmetic of a finish: stars, coins, the next level, milestones and the run's time.
 #include <optional>
 
-namespace moto {
+namespace game {
 
 // Stars from the whole seconds of the clock against the whole parts of the three limits, each
 // test strict: under limit 3 three stars, under 2 two, under 1 one, else none.
@@ -25,4 +25,4 @@ std::optional<int> finishMilestone(int finishes);
 // 100/60, never below zero.
 float runTimeAfterFlips(float clockWholeSeconds, float timeBonus);
 
-}  // namespace moto
+}  // namespace game

@@ -5,19 +5,19 @@
 #include "game/session/ContactObject.h"
 #include "game/session/GameController.h"
 
-namespace moto {
+namespace game {
 namespace {
 constexpr int kDefaultLayer = 0;
 }  // namespace
 
-void FinishFake::onTriggerEnter(mf::Collider& other) {
-    if (const mf::Object* o = contactObject(other)) touchedBy(*o);
+void FinishFake::onTriggerEnter(engine::Collider& other) {
+    if (const engine::Object* o = contactObject(other)) touchedBy(*o);
 }
 
-void FinishFake::touchedBy(const mf::Object& other) {
+void FinishFake::touchedBy(const engine::Object& other) {
     if (notCollision || !other.compareTag("shell") || !newBikeController::instance) return;
     notCollision = true;
-    if (mf::Object* carObject = car.get()) carObject->setLayer(kDefaultLayer);
+    if (engine::Object* carObject = car.get()) carObject->setLayer(kDefaultLayer);
     // From now on a death shows no revive panel.
     if (GameController* game = GameController::instance.get()) game->isFinished = true;
     invoke(
@@ -30,11 +30,11 @@ void FinishFake::touchedBy(const mf::Object& other) {
         timeDeslay);
 }
 
-void FinishTrap::onTriggerEnter(mf::Collider& other) {
-    if (const mf::Object* o = contactObject(other)) touchedBy(*o);
+void FinishTrap::onTriggerEnter(engine::Collider& other) {
+    if (const engine::Object* o = contactObject(other)) touchedBy(*o);
 }
 
-void FinishTrap::touchedBy(const mf::Object& other) {
+void FinishTrap::touchedBy(const engine::Object& other) {
     if (notTouch || !(other.compareTag("shell") || other.compareTag("shellTop"))) return;
     notTouch = true;
     invoke("ActionFinish", time);
@@ -47,4 +47,4 @@ void FinishTrap::ActionFinish() {
 MOTOFLIP_COMPONENT(FinishFake, FIELD(timeDeslay), FIELD(car), FIELD(notCollision));
 MOTOFLIP_COMPONENT(FinishTrap, FIELD(time), FIELD(notTouch), OPERATION(ActionFinish));
 
-}  // namespace moto
+}  // namespace game

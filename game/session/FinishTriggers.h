@@ -9,28 +9,28 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Registry.h"
 
-namespace moto {
+namespace game {
 
-class FinishFake : public mf::Component {
+class FinishFake : public engine::Component {
 public:
     float timeDeslay = 2;  // seconds from the contact to the finish
-    mf::Ref<mf::Object> car;  // moved to the default layer at the contact
+    engine::Ref<engine::Object> car;  // moved to the default layer at the contact
     bool notCollision = false;
 
-    void onTriggerEnter(mf::Collider& other) override;
-    void touchedBy(const mf::Object& other);
+    void onTriggerEnter(engine::Collider& other) override;
+    void touchedBy(const engine::Object& other);
 };
 
 // A finish-line trap: shortly after the bike touches it, the bike is flung (ActionFed).
 // Content: {"type": "FinishTrap", "time": 0.3} on a trigger.
-class FinishTrap : public mf::Component {
+class FinishTrap : public engine::Component {
 public:
     float time = 0.3f;
     bool notTouch = false;
 
-    void onTriggerEnter(mf::Collider& other) override;
-    void touchedBy(const mf::Object& other);
+    void onTriggerEnter(engine::Collider& other) override;
+    void touchedBy(const engine::Object& other);
     void ActionFinish();
 };
 
-}  // namespace moto
+}  // namespace game

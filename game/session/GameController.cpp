@@ -17,9 +17,9 @@
 #include "game/session/SessionReport.h"
 #include "game/session/SessionUi.h"
 
-namespace moto {
+namespace game {
 
-mf::Ref<GameController> GameController::instance;
+engine::Ref<GameController> GameController::instance;
 
 void GameController::awake() {
     instance = this;
@@ -36,7 +36,7 @@ void GameController::start() {
     readTuning();
     selectLevel();
     nlohmann::ordered_json loading;
-    loading["loading_time"] = mf::Time::realtimeSinceStartup() - static_cast<double>(Data::timeLoading());
+    loading["loading_time"] = engine::Time::realtimeSinceStartup() - static_cast<double>(Data::timeLoading());
     sessionPorts().logEvent("loading_end", loading);
     sessionPorts().setBG_ingame();
 }
@@ -46,7 +46,7 @@ void GameController::readTuning() {
     timeFlip = Data::Time_bonus_flip();
     // An unreadable table pays the built-in star amounts; the video amount stays as the scene set it.
     const DataCoinLC builtIn;
-    if (auto table = mf::fromJson<DataCoinLC>(Data::Coin_levelcomplete())) {
+    if (auto table = engine::fromJson<DataCoinLC>(Data::Coin_levelcomplete())) {
         coin_earn_to_video = table->coin_earn_to_video;
         coint_0_star = table->star_0;
         coint_1_star = table->star_1;
@@ -66,18 +66,18 @@ void GameController::selectLevel() {
     std::string name = levelNameFor(map_load_oder, n, &arrListNameLV);
 
     if (CanvasController* canvas = CanvasController::instance.get()) {
-        const std::string label = mf::concat("#", n);
+        const std::string label = engine::concat("#", n);
         ui::setText(canvas->textLevel, label);
         ui::setText(canvas->textLevelNB, label);
     }
 
-    mf::Object* level = nullptr;
+    engine::Object* level = nullptr;
     if (const std::string& file = launchOptions().levelFile; !file.empty()) {
         // A test level given on the command line replaces the level order's choice.
         level = createLevelFromFile(file);
         name = level ? levelNameOfRoot(level->name) : std::string(kFallbackLevel);
     } else if (!isLevelName(name)) {
-        mf::log::error("save store key 'map_load_oder': level ", n, " names '", name.substr(0, 40),
+        engine::log::error("save store key 'map_load_oder': level ", n, " names '", name.substr(0, 40),
                        "', expected three letters or digits; playing ", kFallbackLevel);
         name = std::string(kFallbackLevel);
     }
@@ -87,34 +87,34 @@ void GameController::selectLevel() {
         level = createLevel(name);
     }
     if (!level)
-        mf::log::error("fatal content error: the fallback level ", kLevelFolder, kFallbackLevel,
+        engine::log::error("fatal content error: the fallback level ", kLevelFolder, kFallbackLevel,
                        " cannot be loaded; the gameplay scene has no level");
     else if (!level->getComponentInChildren<LevelController>(true))
-        mf::log::error("level ", name, ": no LevelController on a child of its root; no bike will be spawned");
+        engine::log::error("level ", name, ": no LevelController on a child of its root; no bike will be spawned");
     cdm = name;
     NewLevel = level;
     levelLuu = n;
 }
 
-mf::Object* GameController::createLevel(const std::string& name) {
+engine::Object* GameController::createLevel(const std::string& name) {
     const std::string path = KEYNAME_LEVEL_FILE + name;
-    if (!mf::Content::exists(path)) {
-        mf::log::error("level ", name, ": no level file ", mf::Content::resolvePath(path),
+    if (!engine::Content::exists(path)) {
+        engine::log::error("level ", name, ": no level file ", engine::Content::resolvePath(path),
                        name == kFallbackLevel ? "" : "; playing the fallback level");
         return nullptr;
     }
     return world().content().instantiate(path, std::nullopt, std::nullopt, nullptr);
 }
 
-mf::Object* GameController::createLevelFromFile(const std::string& path) {
-    mf::Object* level = world().content().instantiateFile(path, nullptr);
+engine::Object* GameController::createLevelFromFile(const std::string& path) {
+    engine::Object* level = world().content().instantiateFile(path, nullptr);
     if (!level) {
-        mf::log::error("level file ", path, ": cannot be loaded; playing ", kFallbackLevel);
+        engine::log::error("level file ", path, ": cannot be loaded; playing ", kFallbackLevel);
         return nullptr;
     }
     const std::string name = levelNameOfRoot(level->name);
     if (!isLevelName(name)) {
-        mf::log::error("level file ", path, ": its root is named '", level->name,
+        engine::log::error("level file ", path, ": its root is named '", level->name,
                        "', expected a name starting with three letters or digits; playing ", kFallbackLevel);
         world().destroy(level);
         if (LevelController* lc = level->getComponentInChildren<LevelController>(true); lc && LevelController::instance.get() == lc)
@@ -132,4 +132,4 @@ std::string GameController::levelNameForEvents() const {
     return cdm;
 }
 
-}  // namespace moto
+}  // namespace game

@@ -36,31 +36,31 @@
 #include "engine/core/Registry.h"
 #include "engine/core/Sequence.h"
 
-namespace mf {
+namespace engine {
 class Camera;
 class Canvas;
 class UiButton;
 class UiRect;
 class UiText;
-}  // namespace mf
+}  // namespace engine
 
-namespace moto {
+namespace game {
 
-class GameController : public mf::Component {
+class GameController : public engine::Component {
 public:
-    static mf::Ref<GameController> instance;
+    static engine::Ref<GameController> instance;
     static constexpr const char* KEYNAME_LEVEL_FILE = "Level/";
 
     // ---- level start ----
-    mf::Ref<mf::Camera> cam;
-    mf::Ref<mf::UiText> textTime;
-    mf::Ref<mf::UiText> textTimeNB;
-    mf::Ref<mf::Object> listViewNoBanner, imgTimerNB, btRestartNB;
-    std::vector<mf::PrefabRef> listBike;
+    engine::Ref<engine::Camera> cam;
+    engine::Ref<engine::UiText> textTime;
+    engine::Ref<engine::UiText> textTimeNB;
+    engine::Ref<engine::Object> listViewNoBanner, imgTimerNB, btRestartNB;
+    std::vector<engine::PrefabRef> listBike;
     std::string map_load_oder;
     std::vector<std::string> arrListNameLV;
     std::string cdm;
-    mf::Ref<mf::Object> NewLevel;
+    engine::Ref<engine::Object> NewLevel;
     int levelLuu = 0;
     float freeRespawns = 0;
     float timeFlip = 0.2f;
@@ -73,28 +73,28 @@ public:
     float timeBonus = 0;  // flip credit of this scene, seconds
     float timeAf = 0;     // the run's time after the flip credit
     float a = 0, b = 0, c = 0;  // hundredths, seconds, minutes of timeAf
-    mf::Ref<mf::UiText> textTimeStart1, textTimeStart2, textTimeStart3;
-    mf::Ref<mf::Object> newBest;
+    engine::Ref<engine::UiText> textTimeStart1, textTimeStart2, textTimeStart3;
+    engine::Ref<engine::Object> newBest;
 
     // ---- finish and rewards ----
     bool isFinished = false;
     bool touchED = false;
     int starLevel = 0;
     int coinBonusLC = 0;
-    mf::Ref<mf::UiText> textCoinLC, textCoinBTBonusLC, textBtEarnCoin, textCoinNomal;
-    mf::Ref<mf::Object> btBonusCoinLC;
-    mf::Ref<mf::UiButton> btNextLC;
-    mf::PrefabRef flower;
+    engine::Ref<engine::UiText> textCoinLC, textCoinBTBonusLC, textBtEarnCoin, textCoinNomal;
+    engine::Ref<engine::Object> btBonusCoinLC;
+    engine::Ref<engine::UiButton> btNextLC;
+    engine::PrefabRef flower;
 
     // ---- error popup ----
-    mf::Ref<mf::UiRect> popupError;
-    mf::Ref<mf::UiRect> positionT;
+    engine::Ref<engine::UiRect> popupError;
+    engine::Ref<engine::UiRect> positionT;
     bool notMove = false;
 
     // ---- interface ----
-    mf::Ref<mf::Canvas> canvasMain;
-    mf::PrefabRef textFlip;
-    mf::Ref<mf::Object> textF;
+    engine::Ref<engine::Canvas> canvasMain;
+    engine::PrefabRef textFlip;
+    engine::Ref<engine::Object> textF;
     bool bikeNotMove = false;
 
     void awake() override;
@@ -159,17 +159,17 @@ public:
 
 private:
     void readTuning();
-    mf::Object* createLevel(const std::string& name);
-    mf::Object* createLevelFromFile(const std::string& path);
+    engine::Object* createLevel(const std::string& name);
+    engine::Object* createLevelFromFile(const std::string& path);
     void startClockOnPress();
     void setBonusButtonsClickable(bool clickable);
-    mf::Sequence waitSaveTime();
-    mf::Sequence waitUpdateTextCoinLC();
-    mf::Sequence waitUpdateCoin();
+    engine::Sequence waitSaveTime();
+    engine::Sequence waitUpdateTextCoinLC();
+    engine::Sequence waitUpdateCoin();
     void payEarnedCoins(int amount);
 
     bool finishRun_ = false;    // Finished ran in this scene
     int pendingEarnCoins_ = 0;  // earned by video, not yet credited
 };
 
-}  // namespace moto
+}  // namespace game

@@ -19,7 +19,7 @@
 #include "game/session/SessionPorts.h"
 #include "game/session/SessionUi.h"
 
-namespace moto {
+namespace game {
 namespace {
 constexpr int kStartScene = 0;
 constexpr int kBackToShop = 2;
@@ -41,9 +41,9 @@ std::string floatText(float value) {
     return std::string(buffer, result.ptr);
 }
 
-void setChildText(mf::Object& root, size_t index, const std::string& text) {
+void setChildText(engine::Object& root, size_t index, const std::string& text) {
     if (index >= root.children().size()) return;
-    if (auto* t = root.children()[index]->getComponent<mf::UiText>()) t->setText(text);
+    if (auto* t = root.children()[index]->getComponent<engine::UiText>()) t->setText(text);
 }
 }  // namespace
 
@@ -99,7 +99,7 @@ void GameController::btTurnBackClockwiseUp() {
 
 void GameController::btPause() {
     sessionPorts().playbtClickSound();
-    mf::Time::setTimeScale(0);
+    engine::Time::setTimeScale(0);
     if (CanvasController* canvas = CanvasController::instance.get()) {
         ui::hide(canvas->btPause);
         ui::hide(canvas->btRestart);
@@ -118,7 +118,7 @@ void GameController::btPlay() {
         ui::show(canvas->btRestart);
         ui::show(canvas->btPause);
     }
-    mf::Time::setTimeScale(1);
+    engine::Time::setTimeScale(1);
 }
 
 void GameController::offMusic() {
@@ -147,29 +147,29 @@ void GameController::OpenShop() {
     ports.playbtClickSound();
     ports.setSoundStart();
     Data::countRevive(0);
-    mf::Time::setTimeScale(1);  // every way out of the level runs at normal speed
+    engine::Time::setTimeScale(1);  // every way out of the level runs at normal speed
     world().loadScene(kStartScene);
     Data::backToSelectLv(kBackToShop);
     if (SeamlessData* seamless = SeamlessData::instance.get()) seamless->touchCheckPoint = false;
 }
 
 void GameController::SetTextFlip(int n) {
-    mf::Random& random = world().random();
+    engine::Random& random = world().random();
     const int x = random.range(kFlipXMin, kFlipXMax);
     const int y = random.range(kFlipYMin, kFlipYMax);
-    if (mf::Object* previous = textF.get()) world().destroy(previous);
+    if (engine::Object* previous = textF.get()) world().destroy(previous);
     const float credit = timeFlip * static_cast<float>(n);
     timeBonus += credit;
 
-    mf::Object* parent = canvasMain ? &canvasMain->object() : nullptr;
-    mf::Object* copy = textFlip ? world().instantiate(textFlip, mf::Vec3{}, 0, parent) : nullptr;
+    engine::Object* parent = canvasMain ? &canvasMain->object() : nullptr;
+    engine::Object* copy = textFlip ? world().instantiate(textFlip, engine::Vec3{}, 0, parent) : nullptr;
     if (!copy) return;  // the credit counts even without the text
-    if (auto* rect = copy->getComponent<mf::UiRect>()) rect->anchoredPosition = {static_cast<float>(x), static_cast<float>(y)};
+    if (auto* rect = copy->getComponent<engine::UiRect>()) rect->anchoredPosition = {static_cast<float>(x), static_cast<float>(y)};
     copy->transform().setLocalScale({1, 1});
     textF = copy;
-    setChildText(*copy, 0, mf::concat("FLIP X ", n));
-    setChildText(*copy, 1, mf::concat("- ", floatText(credit), "s"));
+    setChildText(*copy, 0, engine::concat("FLIP X ", n));
+    setChildText(*copy, 1, engine::concat("- ", floatText(credit), "s"));
     world().destroy(copy, kFlipTextSeconds);
 }
 
-}  // namespace moto
+}  // namespace game

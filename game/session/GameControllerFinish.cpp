@@ -17,7 +17,7 @@
 #include "game/session/SessionPorts.h"
 #include "game/session/SessionUi.h"
 
-namespace moto {
+namespace game {
 namespace {
 constexpr int kGameplayScene = 1;
 constexpr float kCountStepWait = 0.01f;  // scaled seconds between count-up steps
@@ -49,7 +49,7 @@ void GameController::Finished() {
     const int finishes = Data::countCompleteLevel() + 1;
     Data::countCompleteLevel(finishes);
     if (auto milestone = finishMilestone(finishes))
-        sessionPorts().logEvent(mf::concat("campaign_complete_level_", *milestone), events::dayParameters());
+        sessionPorts().logEvent(engine::concat("campaign_complete_level_", *milestone), events::dayParameters());
 
     isFinished = true;
     const int unlock = Data::levelUnlock();
@@ -57,7 +57,7 @@ void GameController::Finished() {
     if (CanvasController* canvas = CanvasController::instance.get()) ui::hide(canvas->ListBtControll);
     StopTime();
     if (LevelController* level = LevelController::instance.get()) level->waitFinish();
-    else mf::log::error("finish: the scene has no LevelController; the finish panel cannot open");
+    else engine::log::error("finish: the scene has no LevelController; the finish panel cannot open");
 }
 
 void GameController::setImageStart() {
@@ -71,9 +71,9 @@ void GameController::setImageStart() {
         if (starLevel >= 3) ui::show(canvas->start3);
     }
     coinBonusLC = coinsForStars(starLevel, coint_0_star, coint_1_star, coint_2_star, coint_3_star);
-    ui::setText(textCoinLC, mf::concat("+", coinBonusLC));
+    ui::setText(textCoinLC, engine::concat("+", coinBonusLC));
     ui::setText(textCoinBTBonusLC, std::to_string(2 * coinBonusLC));
-    ui::setText(textBtEarnCoin, mf::concat("+", coin_earn_to_video));
+    ui::setText(textBtEarnCoin, engine::concat("+", coin_earn_to_video));
     const int balance = Data::countCoin() + coinBonusLC;
     Data::countCoin(balance);
     ui::setText(textCoinNomal, std::to_string(balance));
@@ -94,7 +94,7 @@ void GameController::BtBonusCoinLC() {
         return;
     }
     setBonusButtonsClickable(false);
-    const mf::Ref<GameController> self(this);
+    const engine::Ref<GameController> self(this);
     ports.showVideo(
         [self] {
             if (GameController* game = self.get()) game->ActionBonusCoinLC();
@@ -113,12 +113,12 @@ void GameController::ActionBonusCoinLC() {
     startSequence(waitUpdateTextCoinLC());
 }
 
-mf::Sequence GameController::waitUpdateTextCoinLC() {
+engine::Sequence GameController::waitUpdateTextCoinLC() {
     sessionPorts().PlaySoundCoin();
     const int step = countStep(coinBonusLC, kDoubleCountStep);
     for (int shown = coinBonusLC; shown <= 2 * coinBonusLC; shown += step) {
-        ui::setText(textCoinLC, mf::concat("+", shown));
-        co_await mf::wait(kCountStepWait);
+        ui::setText(textCoinLC, engine::concat("+", shown));
+        co_await engine::wait(kCountStepWait);
     }
     ui::setClickable(btNextLC, true);
 }
@@ -140,7 +140,7 @@ void GameController::btWatchVideoToEarnCoin() {
         ports.RequestRewarded(kFinishPlace);
         return;
     }
-    const mf::Ref<GameController> self(this);
+    const engine::Ref<GameController> self(this);
     ports.showVideo(
         [self] {
             if (GameController* game = self.get()) game->ActionAfterVideoEarnCoin();
@@ -154,14 +154,14 @@ void GameController::ActionAfterVideoEarnCoin() {
     startSequence(waitUpdateCoin());
 }
 
-mf::Sequence GameController::waitUpdateCoin() {
+engine::Sequence GameController::waitUpdateCoin() {
     sessionPorts().PlaySoundCoin();
     const int amount = coin_earn_to_video;
     const int from = Data::countCoin();
     const int step = countStep(amount, kEarnCountStep);
     for (int shown = from; shown <= from + amount; shown += step) {
         ui::setText(textCoinNomal, std::to_string(shown));
-        co_await mf::wait(kCountStepWait);
+        co_await engine::wait(kCountStepWait);
     }
     payEarnedCoins(amount);
 }
@@ -195,4 +195,4 @@ void GameController::ActiveAfterInterNextLevel() {
     world().loadScene(kGameplayScene);
 }
 
-}  // namespace moto
+}  // namespace game

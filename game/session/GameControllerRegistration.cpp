@@ -6,7 +6,7 @@
 #include "engine/ui/UiText.h"
 #include "game/session/GameController.h"
 
-namespace moto {
+namespace game {
 
 MOTOFLIP_COMPONENT(GameController,
     // Level start.
@@ -37,4 +37,4 @@ MOTOFLIP_COMPONENT(GameController,
     OPERATION(btTurnBackClockwiseUp), OPERATION(btPause), OPERATION(btPlay), OPERATION(offMusic), OPERATION(offSound),
     OPERATION(OpenShop), OPERATION(SetTextFlip));
 
-}  // namespace moto
+}  // namespace game

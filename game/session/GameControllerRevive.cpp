@@ -14,7 +14,7 @@
 #include "game/session/SessionPorts.h"
 #include "game/session/SessionUi.h"
 
-namespace moto {
+namespace game {
 namespace {
 constexpr int kStartScene = 0;
 constexpr int kGameplayScene = 1;
@@ -64,7 +64,7 @@ void GameController::btWatchVideoToRevive() {
         ui::hide(canvas->PanelRevive);
         ui::show(canvas->ListBtControll);
     }
-    const mf::Ref<GameController> self(this);
+    const engine::Ref<GameController> self(this);
     ports.showVideo(
         [self] {
             if (GameController* game = self.get()) game->ReviveAfterVideo();
@@ -88,14 +88,14 @@ void GameController::ActionAfterRestart() {
     nlohmann::ordered_json parameters;
     parameters["level_name"] = levelNameForEvents();
     sessionPorts().logEvent("gameplay_restart", parameters);
-    mf::Time::setTimeScale(1);
+    engine::Time::setTimeScale(1);
     Data::countRevive(0);
     Data::isRestarted(true);
     world().loadScene(kGameplayScene);
 }
 
 void GameController::ReviveRestart() {
-    mf::Time::setTimeScale(1);
+    engine::Time::setTimeScale(1);
     world().loadScene(kGameplayScene);
     Data::isRestarted(true);
 }
@@ -108,7 +108,7 @@ void GameController::skipLevel(const std::string& position) {
         ports.RequestRewarded(kSkipRequestPlace);
         return;
     }
-    const mf::Ref<GameController> self(this);
+    const engine::Ref<GameController> self(this);
     ports.showVideo(
         [self] {
             if (GameController* game = self.get()) game->skipLevelAfterVideo();
@@ -119,7 +119,7 @@ void GameController::skipLevel(const std::string& position) {
 void GameController::skipLevelAfterVideo() {
     StopTime();
     clearCheckPoint();
-    mf::Time::setTimeScale(1);
+    engine::Time::setTimeScale(1);
     const int n = Data::levelSelected();
     if (const int unlock = Data::levelUnlock(), raised = levelUnlockAfterSkip(n, unlock); raised != unlock)
         Data::levelUnlock(raised);
@@ -136,32 +136,32 @@ void GameController::btBackToSelect() {
     StopTime();
     clearCheckPoint();
     Data::countRevive(0);
-    mf::Time::setTimeScale(1);
+    engine::Time::setTimeScale(1);
     world().loadScene(kStartScene);
     Data::backToSelectLv(kBackToLevelSelection);
 }
 
 void GameController::PopupErrorDown() {
     if (notMove) return;
-    mf::UiRect* popup = popupError.get();
+    engine::UiRect* popup = popupError.get();
     if (!popup) return;
     notMove = true;
     const float rest = positionT ? positionT->anchoredPosition.y : popup->anchoredPosition.y;
     const float from = popup->anchoredPosition.y;
     constexpr float kMiddleOfView = 0;
-    const mf::Ref<mf::UiRect> rect(popup);
-    const mf::Ref<GameController> self(this);
+    const engine::Ref<engine::UiRect> rect(popup);
+    const engine::Ref<GameController> self(this);
     auto setY = [rect](float y) {
-        if (mf::UiRect* r = rect.get()) r->anchoredPosition.y = y;
+        if (engine::UiRect* r = rect.get()) r->anchoredPosition.y = y;
     };
-    mf::tween::value(this, from, kMiddleOfView, kPopupDownSeconds, setY)
-        .ease(mf::Ease::OutBack)
+    engine::tween::value(this, from, kMiddleOfView, kPopupDownSeconds, setY)
+        .ease(engine::Ease::OutBack)
         .realtime()
         .onComplete([self, setY, rest] {
             GameController* game = self.get();
             if (!game) return;
-            mf::tween::value(game, kMiddleOfView, rest, kPopupUpSeconds, setY)
-                .ease(mf::Ease::OutBack)
+            engine::tween::value(game, kMiddleOfView, rest, kPopupUpSeconds, setY)
+                .ease(engine::Ease::OutBack)
                 .realtime()
                 .delay(kPopupShownSeconds)
                 .onComplete([self] {
@@ -170,4 +170,4 @@ void GameController::PopupErrorDown() {
         });
 }
 
-}  // namespace moto
+}  // namespace game

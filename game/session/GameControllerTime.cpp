@@ -10,13 +10,13 @@
 #include "game/session/SessionUi.h"
 #include "game/session/TimeText.h"
 
-namespace moto {
+namespace game {
 namespace {
 constexpr float kNewBestDelay = 0.3f;  // real seconds
 
-mf::Ref<mf::UiText> bestTimeText() {
+engine::Ref<engine::UiText> bestTimeText() {
     CanvasController* canvas = CanvasController::instance.get();
-    return canvas ? canvas->textBestTime : mf::Ref<mf::UiText>{};
+    return canvas ? canvas->textBestTime : engine::Ref<engine::UiText>{};
 }
 }  // namespace
 
@@ -71,10 +71,10 @@ void GameController::showTimeSummary() {
     if (CanvasController* canvas = CanvasController::instance.get()) ui::setText(canvas->textYourTime, timeText(run));
 }
 
-mf::Sequence GameController::waitSaveTime() {
-    co_await mf::waitRealtime(kNewBestDelay);
+engine::Sequence GameController::waitSaveTime() {
+    co_await engine::waitRealtime(kNewBestDelay);
     ui::show(newBest);
     ui::setText(bestTimeText(), timeText(TimeParts{static_cast<int>(c), static_cast<int>(b), static_cast<int>(a)}));
 }
 
-}  // namespace moto
+}  // namespace game

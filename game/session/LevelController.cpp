@@ -18,22 +18,22 @@
 #include "game/session/SessionPorts.h"
 #include "game/session/SessionUi.h"
 
-namespace moto {
+namespace game {
 
-mf::Ref<LevelController> LevelController::instance;
+engine::Ref<LevelController> LevelController::instance;
 
 namespace {
 constexpr int kFirstSkin = 0;
 
-mf::Object* followTargetOf(mf::Object& spawned) {
+engine::Object* followTargetOf(engine::Object& spawned) {
     newBikeController* bike = newBikeController::instance.get();
     if (bike && bike->vtFollow && &bike->object() == &spawned) return bike->vtFollow.get();
     return &spawned;
 }
 
-bool hasTemplate(const std::vector<mf::PrefabRef>& bikes, int skin) {
+bool hasTemplate(const std::vector<engine::PrefabRef>& bikes, int skin) {
     return skin >= 0 && static_cast<size_t>(skin) < bikes.size() && bikes[static_cast<size_t>(skin)] &&
-           mf::Content::exists(bikes[static_cast<size_t>(skin)].path);
+           engine::Content::exists(bikes[static_cast<size_t>(skin)].path);
 }
 }  // namespace
 
@@ -48,7 +48,7 @@ void LevelController::start() {
 }
 
 void LevelController::loadData() {
-    mf::Object* root = object().parent() ? object().parent() : &object();
+    engine::Object* root = object().parent() ? object().parent() : &object();
     nameLV = levelNameOfRoot(root->name);
     const auto limits = readStoredRecord<listDataMap>(Data::Config_map(), DataKeyname::config_map);
     if (!limits) return;
@@ -66,7 +66,7 @@ void LevelController::ActionAfterStart() {
         zoomStart = false;  // a respawn at a checkpoint never starts zoomed out
     } else if (seamless) {
         if (!vt)
-            mf::log::error("level ", nameLV, ": LevelController field vt (the spawn marker) is not set; spawning at the level's origin");
+            engine::log::error("level ", nameLV, ": LevelController field vt (the spawn marker) is not set; spawning at the level's origin");
         seamless->vtCreatePlayer = (vt ? vt->transform() : object().transform()).position().xy();
         seamless->ResetTime();
         seamless->stopRunTime = false;
@@ -98,7 +98,7 @@ int LevelController::chosenSkin() const {
     const std::string tried = Data::nameSkinTry();
     const std::string text = tried != kNoSkinOnTrial ? tried : Data::nameBike();
     if (auto skin = skinIndexFromText(text)) return *skin;
-    mf::log::error("save store key '", tried != kNoSkinOnTrial ? DataKeyname::nameSkinTry : DataKeyname::nameSkinBike,
+    engine::log::error("save store key '", tried != kNoSkinOnTrial ? DataKeyname::nameSkinTry : DataKeyname::nameSkinBike,
                    "': '", text.substr(0, 40), "' is not a skin index 0 to ", kSkinCount - 1, "; riding skin ", kFirstSkin);
     return kFirstSkin;
 }
@@ -110,27 +110,27 @@ void LevelController::createPlayer() {
 
     GameController* game = GameController::instance.get();
     if (!game) {
-        mf::log::error("level ", nameLV, ": no GameController in the scene; no bike to spawn");
+        engine::log::error("level ", nameLV, ": no GameController in the scene; no bike to spawn");
         return;
     }
     listBike = game->listBike;
     int skin = chosenSkin();
     if (!hasTemplate(listBike, skin)) {
-        mf::log::error("GameController listBike: skin ", skin, " has no bike template",
+        engine::log::error("GameController listBike: skin ", skin, " has no bike template",
                        static_cast<size_t>(skin) < listBike.size() ? " (" + listBike[static_cast<size_t>(skin)].path + ")" : std::string(),
                        "; riding skin ", kFirstSkin);
         skin = kFirstSkin;
         if (!hasTemplate(listBike, skin)) {
-            mf::log::error("GameController listBike: skin ", kFirstSkin, " has no bike template either; no bike to spawn");
+            engine::log::error("GameController listBike: skin ", kFirstSkin, " has no bike template either; no bike to spawn");
             return;
         }
     }
     bike = listBike[static_cast<size_t>(skin)];
 
     SeamlessData* seamless = SeamlessData::instance.get();
-    const mf::Vec2 at = seamless ? seamless->vtCreatePlayer
+    const engine::Vec2 at = seamless ? seamless->vtCreatePlayer
                                  : (vt ? vt->transform().position().xy() : object().transform().position().xy());
-    mf::Object* spawned = world().instantiate(bike, mf::Vec3{at.x, at.y, 0}, 0, nullptr);
+    engine::Object* spawned = world().instantiate(bike, engine::Vec3{at.x, at.y, 0}, 0, nullptr);
     if (!spawned) return;  // the loader said why
     if (cammeraAuto) cammeraAuto->setTarget(followTargetOf(*spawned));
     spawned->setParent(&object(), true);
@@ -153,4 +153,4 @@ MOTOFLIP_COMPONENT(LevelController, FIELD(vt), FIELD(cammeraAuto), FIELD(setBG),
                    OPERATION(FinishedL), OPERATION(finishPlush), OPERATION(ActiveAfterInterLC),
                    OPERATION(CreateFlower), OPERATION(panelReviveTrue));
 
-}  // namespace moto
+}  // namespace game

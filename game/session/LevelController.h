@@ -20,20 +20,20 @@
 #include "engine/core/Registry.h"
 #include "engine/core/Sequence.h"
 
-namespace mf {
+namespace engine {
 class CameraNoise;
 class FollowCamera;
-}  // namespace mf
+}  // namespace engine
 
-namespace moto {
+namespace game {
 
-class LevelController : public mf::Component {
+class LevelController : public engine::Component {
 public:
-    static mf::Ref<LevelController> instance;
+    static engine::Ref<LevelController> instance;
 
     // ---- level start ----
-    mf::Ref<mf::Object> vt;
-    mf::Ref<mf::FollowCamera> cammeraAuto;
+    engine::Ref<engine::Object> vt;
+    engine::Ref<engine::FollowCamera> cammeraAuto;
     int setBG = 0;
     bool zoomStart = false;
     float timeStart1 = 30, timeStart2 = 20, timeStart3 = 10;
@@ -41,16 +41,16 @@ public:
     std::string level_name;
     std::string day, session;
     float sizeCam = 5;
-    std::vector<mf::PrefabRef> listBike;
-    mf::PrefabRef bike;
+    std::vector<engine::PrefabRef> listBike;
+    engine::PrefabRef bike;
     bool isZoom = false, isNotZoom = false;
 
     // ---- camera zoom and shake ----
     float sizeDefault = 5, sizeAfter = 7;
     float ShakeDuration = 0.3f;
     float ShakeElapsedTime = 0;
-    mf::Ref<mf::CameraNoise> virtualCameraNoise;
-    mf::SequenceHandle z, uz;  // the running zoom-out and zoom-in
+    engine::Ref<engine::CameraNoise> virtualCameraNoise;
+    engine::SequenceHandle z, uz;  // the running zoom-out and zoom-in
 
     // ---- finish ----
     float timeShowFanelFinish1 = 2;
@@ -83,8 +83,8 @@ public:
     void panelReviveTrue();
 
 private:
-    mf::Sequence waitPanelRevive();
+    engine::Sequence waitPanelRevive();
     int chosenSkin() const;
 };
 
-}  // namespace moto
+}  // namespace game

@@ -18,7 +18,7 @@
 #include "game/session/SessionPorts.h"
 #include "game/session/SessionUi.h"
 
-namespace moto {
+namespace game {
 namespace {
 constexpr int kRatingEvery = 100;  // levels between rating requests
 constexpr float kFlowerBelowCamera = 9;
@@ -71,14 +71,14 @@ void LevelController::ActiveAfterInterLC() {
     if (CanvasController* canvas = CanvasController::instance.get()) {
         ui::hide(canvas->btPause);
         ui::show(canvas->PanelFinished);
-        ui::setText(canvas->textLevelFinish, mf::concat("LEVEL ", Data::levelSelected()));
+        ui::setText(canvas->textLevelFinish, engine::concat("LEVEL ", Data::levelSelected()));
     }
     if (GameController* game = GameController::instance.get()) {
         // The panel opens whatever goes wrong while filling it.
         try {
             game->setImageStart();
         } catch (const std::exception& e) {
-            mf::log::error("finish panel: filling it failed: ", e.what());
+            engine::log::error("finish panel: filling it failed: ", e.what());
         }
     }
     for (float delay : kFlowerDelays) invoke("CreateFlower", delay);
@@ -88,16 +88,16 @@ void LevelController::CreateFlower() {
     if (cammeraAuto) cammeraAuto->setTarget(nullptr);
     GameController* game = GameController::instance.get();
     if (!game || !game->flower) return;
-    mf::Camera* camera = game->cam ? game->cam.get() : mf::Camera::mainCamera(world());
+    engine::Camera* camera = game->cam ? game->cam.get() : engine::Camera::mainCamera(world());
     if (!camera) return;
-    const mf::Vec3 at = camera->transform().position();
-    world().instantiate(game->flower, mf::Vec3{at.x, at.y - kFlowerBelowCamera, 0}, 0, nullptr);
+    const engine::Vec3 at = camera->transform().position();
+    world().instantiate(game->flower, engine::Vec3{at.x, at.y - kFlowerBelowCamera, 0}, 0, nullptr);
 }
 
 void LevelController::panelReviveTrue() { startSequence(waitPanelRevive()); }
 
-mf::Sequence LevelController::waitPanelRevive() {
-    co_await mf::wait(kRevivePanelDelay);
+engine::Sequence LevelController::waitPanelRevive() {
+    co_await engine::wait(kRevivePanelDelay);
     const int count = Data::countRevive() + 1;
     Data::countRevive(count);
     CanvasController* canvas = CanvasController::instance.get();
@@ -111,4 +111,4 @@ mf::Sequence LevelController::waitPanelRevive() {
     }
 }
 
-}  // namespace moto
+}  // namespace game

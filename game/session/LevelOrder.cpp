@@ -1,6 +1,6 @@
 #include "game/session/LevelOrder.h"
 
-namespace moto {
+namespace game {
 namespace {
 bool isAsciiLetterOrDigit(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
@@ -40,4 +40,4 @@ std::string levelNameFor(std::string_view order, int n, std::vector<std::string>
 
 std::string levelNameOfRoot(std::string_view rootName) { return std::string(rootName.substr(0, 3)); }
 
-}  // namespace moto
+}  // namespace game

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace moto {
+namespace game {
 
 inline constexpr std::string_view kFallbackLevel = "A00";
 inline constexpr std::string_view kLevelFolder = "Level/";
@@ -24,4 +24,4 @@ std::string levelNameFor(std::string_view order, int n, std::vector<std::string>
 // The first three characters of a level object's root name ("A07 desert" names level A07).
 std::string levelNameOfRoot(std::string_view rootName);
 
-}  // namespace moto
+}  // namespace game

@@ -1,6 +1,6 @@
 #include "game/session/LevelRecords.h"
 
-namespace moto {
+namespace game {
 
 const dataMap* findLevelLimits(const listDataMap& limits, std::string_view name) {
     for (const dataMap& entry : limits.map)
@@ -10,4 +10,4 @@ const dataMap* findLevelLimits(const listDataMap& limits, std::string_view name)
 
 bool isStorePlaceholder(std::string_view text) { return text.empty() || text == "_"; }
 
-}  // namespace moto
+}  // namespace game

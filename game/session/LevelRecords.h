@@ -9,7 +9,7 @@
 
 #include "engine/storage/JsonRecord.h"
 
-namespace moto {
+namespace game {
 
 // One level's limits. The level-selection screen finds an entry by position (entry i is level
 // i + 1); the level finds it by name.
@@ -49,11 +49,11 @@ bool isStorePlaceholder(std::string_view text);
 
 template <class R>
 std::optional<R> readStoredRecord(std::string_view text, std::string_view key) {
-    std::optional<R> record = mf::fromJson<R>(text);
+    std::optional<R> record = engine::fromJson<R>(text);
     if (!record && !isStorePlaceholder(text))
-        mf::log::error("save store key '", key, "': expected a JSON object of ",
-                       mf::record_detail::nameOf<R>(), ", found '", text.substr(0, 80), "'; using the defaults");
+        engine::log::error("save store key '", key, "': expected a JSON object of ",
+                       engine::record_detail::nameOf<R>(), ", found '", text.substr(0, 80), "'; using the defaults");
     return record;
 }
 
-}  // namespace moto
+}  // namespace game

@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "game/save/ListDataBike.h"
 
-namespace moto {
+namespace game {
 namespace {
 constexpr size_t kFirstOfferedSkin = 1;
 constexpr size_t kRescueSkins = 6;
@@ -18,7 +18,7 @@ std::vector<int> newSkinOffers(const ListLevelUnlock& config, int level, const L
                                             config.DataUnlock.end(),
                                             [level](const DataLevelUnlock& d) { return d.levelUnlock == level; });
         if (anyAtLevel)
-            mf::log::error("config_level_unlock_skin: DataUnlock holds ", config.DataUnlock.size(),
+            engine::log::error("config_level_unlock_skin: DataUnlock holds ", config.DataUnlock.size(),
                            " entries, expected 6 (one per rescue skin); offering the skins it names");
     }
     const size_t last = std::min(config.DataUnlock.size(), kRescueSkins);
@@ -41,4 +41,4 @@ std::vector<int> lockedSkins(const ListDataBike& skins) {
     return locked;
 }
 
-}  // namespace moto
+}  // namespace game

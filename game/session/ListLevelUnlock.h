@@ -8,7 +8,7 @@
 
 #include "engine/storage/JsonRecord.h"
 
-namespace moto {
+namespace game {
 
 struct ListDataBike;
 
@@ -38,4 +38,4 @@ int trialOffersAt(const ListLevelUnlock& config, int level);
 // The skins not yet owned, in list order.
 std::vector<int> lockedSkins(const ListDataBike& skins);
 
-}  // namespace moto
+}  // namespace game

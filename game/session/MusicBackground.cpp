@@ -9,9 +9,9 @@
 #include "engine/core/World.h"
 #include "game/save/Data.h"
 
-namespace moto {
+namespace game {
 
-mf::Ref<MusicBackground> MusicBackground::instance;
+engine::Ref<MusicBackground> MusicBackground::instance;
 
 namespace {
 
@@ -27,23 +27,23 @@ constexpr const char* kStartScene = "Start";
 // clip of that number wins.
 template <size_t N>
 const std::string& drawOne(const std::array<const std::string*, N>& choices) {
-    const int drawn = mf::random().range(1, int(N) + 1);
+    const int drawn = engine::random().range(1, int(N) + 1);
     return *choices[size_t(drawn - 1)];
 }
 
 // "Plays": the player's own clip becomes `clip`, started from its beginning.
-void plays(mf::AudioSource* player, const std::string& clip) {
+void plays(engine::AudioSource* player, const std::string& clip) {
     if (!player) return;
     player->setClip(clip);
     player->play();
 }
 
 // "Plays once": on top of whatever the player is playing, its own clip untouched.
-void playsOnce(mf::AudioSource* player, const std::string& clip) {
+void playsOnce(engine::AudioSource* player, const std::string& clip) {
     if (player) player->playOneShot(clip);
 }
 
-void setMuted(mf::AudioSource* player, bool mute) {
+void setMuted(engine::AudioSource* player, bool mute) {
     if (player) player->setMute(mute);
 }
 
@@ -69,7 +69,7 @@ void MusicBackground::onDestroy() {
 void MusicBackground::ensurePlayers() {
     struct Slot {
         const char* name;
-        mf::Ref<mf::AudioSource> MusicBackground::*player;
+        engine::Ref<engine::AudioSource> MusicBackground::*player;
     };
     static constexpr std::array<Slot, 5> slots{{{"musicSound", &MusicBackground::musicSound},
                                                 {"otherSound", &MusicBackground::otherSound},
@@ -77,18 +77,18 @@ void MusicBackground::ensurePlayers() {
                                                 {"bikeSoundPlus", &MusicBackground::bikeSoundPlus},
                                                 {"finishSound", &MusicBackground::finishSound}}};
     for (const Slot& slot : slots) {
-        mf::Ref<mf::AudioSource>& player = this->*slot.player;
+        engine::Ref<engine::AudioSource>& player = this->*slot.player;
         if (player) continue;
-        if (mf::Object* child = object().find(slot.name)) {
-            if (auto* source = child->getComponent<mf::AudioSource>()) {
+        if (engine::Object* child = object().find(slot.name)) {
+            if (auto* source = child->getComponent<engine::AudioSource>()) {
                 player = source;
                 continue;
             }
         }
-        mf::log::error("MusicBackground on '", object().name, "': field ", slot.name,
+        engine::log::error("MusicBackground on '", object().name, "': field ", slot.name,
                        " (an AudioSource) is not set and no child '", slot.name, "' has one; making one");
-        mf::Object* child = world().createObject(slot.name, &object());
-        auto* source = child->addComponent<mf::AudioSource>();
+        engine::Object* child = world().createObject(slot.name, &object());
+        auto* source = child->addComponent<engine::AudioSource>();
         source->playOnAwake = false;
         player = source;
     }
@@ -135,8 +135,8 @@ void MusicBackground::playSoundDie() {
     startSequence(waitPlaySoundEX());
 }
 
-mf::Sequence MusicBackground::waitPlaySoundEX() {
-    co_await mf::wait(kExplosionAfterCry);
+engine::Sequence MusicBackground::waitPlaySoundEX() {
+    co_await engine::wait(kExplosionAfterCry);
     playsOnce(bikeSoundPlus.get(), explosionBike);
 }
 
@@ -201,4 +201,4 @@ MOTOFLIP_COMPONENT(MusicBackground, FIELD(musicSound), FIELD(otherSound), FIELD(
                    OPERATION(DelayMute), [](auto& b) { b.operation("MuteMusic", &MusicBackground::MuteMusicValue); },
                    [](auto& b) { b.operation("MuteSoundFX", &MusicBackground::MuteSoundFXValue); });
 
-}  // namespace moto
+}  // namespace game

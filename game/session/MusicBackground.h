@@ -19,21 +19,21 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Registry.h"
 
-namespace mf {
+namespace engine {
 class AudioSource;
 }
 
-namespace moto {
+namespace game {
 
-class MusicBackground : public mf::Component {
+class MusicBackground : public engine::Component {
 public:
-    static mf::Ref<MusicBackground> instance;
+    static engine::Ref<MusicBackground> instance;
 
-    mf::Ref<mf::AudioSource> musicSound;     // music
-    mf::Ref<mf::AudioSource> otherSound;     // button clicks
-    mf::Ref<mf::AudioSource> bikeSound;      // engine start, death cries, coin count
-    mf::Ref<mf::AudioSource> bikeSoundPlus;  // explosions, checkpoint, mid-air shouts
-    mf::Ref<mf::AudioSource> finishSound;    // finish and ladder sounds
+    engine::Ref<engine::AudioSource> musicSound;     // music
+    engine::Ref<engine::AudioSource> otherSound;     // button clicks
+    engine::Ref<engine::AudioSource> bikeSound;      // engine start, death cries, coin count
+    engine::Ref<engine::AudioSource> bikeSoundPlus;  // explosions, checkpoint, mid-air shouts
+    engine::Ref<engine::AudioSource> finishSound;    // finish and ladder sounds
 
     std::string BG_intro1 = "Music/BG_intro1", BG_intro2 = "Music/BG_intro2";
     std::string BGingame_1 = "Music/BGingame_1", BGingame_2 = "Music/BGingame_2", BGingame_3 = "Music/BGingame_3",
@@ -82,9 +82,9 @@ public:
     void MuteSoundFXValue(int mute) { MuteSoundFX(mute != 0); }
 
 private:
-    mf::Sequence waitPlaySoundEX();
+    engine::Sequence waitPlaySoundEX();
     void ensurePlayers();
     bool duplicate_ = false;
 };
 
-}  // namespace moto
+}  // namespace game

@@ -2,7 +2,7 @@
 #include "game/session/MusicBackground.h"
 #include "game/session/SoundHooks.h"
 
-namespace moto::music {
+namespace game::music {
 namespace {
 
 template <class Call>
@@ -23,4 +23,4 @@ void PlaySoundCoin() { withMusic([](MusicBackground& m) { m.PlaySoundCoin(); });
 void PlaySoundCheckPoint() { withMusic([](MusicBackground& m) { m.PlaySoundCheckPoint(); }); }
 void playSoundDie() { withMusic([](MusicBackground& m) { m.playSoundDie(); }); }
 
-}  // namespace moto::music
+}  // namespace game::music

@@ -3,9 +3,9 @@
 
 #define MOTOFLIP_WEAK __attribute__((weak))
 
-namespace moto::offers {
+namespace game::offers {
 
 MOTOFLIP_WEAK bool showNewSkin(int) { return false; }
 MOTOFLIP_WEAK bool showTrySkin() { return false; }
 
-}  // namespace moto::offers
+}  // namespace game::offers

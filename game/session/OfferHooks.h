@@ -3,7 +3,7 @@
 // PopupTrySkin). Their components provide the strong definitions; OfferHooks.cpp gives weak
 // defaults that show nothing, so the finish goes straight on to the panel. A shown offer calls
 // LevelController::FinishedL when it closes.
-namespace moto::offers {
+namespace game::offers {
 
 // Shows CanvasController::popupNewSkin and PopupNewSkinInGame::ShowNewBike(skin); true when
 // the popup was shown.
@@ -12,4 +12,4 @@ bool showNewSkin(int skin);
 // are LevelController::listAdd. True when the popup was shown.
 bool showTrySkin();
 
-}  // namespace moto::offers
+}  // namespace game::offers

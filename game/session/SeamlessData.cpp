@@ -11,9 +11,9 @@
 #include "game/session/TimeText.h"
 #include "game/session/CanvasController.h"
 
-namespace moto {
+namespace game {
 
-mf::Ref<SeamlessData> SeamlessData::instance;
+engine::Ref<SeamlessData> SeamlessData::instance;
 
 namespace {
 constexpr const char* kZeroClock = "00:00:00";
@@ -46,9 +46,9 @@ void SeamlessData::RunTime() {
     if (!clock_) clockAlive_ = false;  // could not start (inactive object)
 }
 
-mf::Sequence SeamlessData::stopWatch() {
+engine::Sequence SeamlessData::stopWatch() {
     // The first tick comes at once, in the frame the clock was started.
-    const mf::Ref<GameController> owner = GameController::instance;
+    const engine::Ref<GameController> owner = GameController::instance;
     const bool hadOwner = bool(owner);
     for (;;) {
         if (stopRunTime || (hadOwner && !owner)) {
@@ -58,13 +58,13 @@ mf::Sequence SeamlessData::stopWatch() {
             co_return;
         }
         if (GameController* game = owner.get()) tick(*game);
-        co_await mf::nextFrame();
+        co_await engine::nextFrame();
     }
 }
 
 void SeamlessData::tick(GameController& game) {
     if (!game.textTime) return;
-    time += mf::Time::deltaTime();
+    time += engine::Time::deltaTime();
     game.timeL = std::trunc(time);
     const TimeParts parts = splitTime(time);
     msec = static_cast<float>(parts.hundredths);
@@ -119,4 +119,4 @@ MOTOFLIP_COMPONENT(SeamlessData, FIELD(vtCreatePlayer), FIELD(touchCheckPoint), 
                    OPERATION(StopTime), OPERATION(ResetTime), OPERATION(RestartTime), OPERATION(setTextTimeRevive),
                    OPERATION(saveTime));
 
-}  // namespace moto
+}  // namespace game

@@ -17,15 +17,15 @@
 #include "engine/core/Registry.h"
 #include "engine/core/Sequence.h"
 
-namespace moto {
+namespace game {
 
 class GameController;
 
-class SeamlessData : public mf::Component {
+class SeamlessData : public engine::Component {
 public:
-    static mf::Ref<SeamlessData> instance;
+    static engine::Ref<SeamlessData> instance;
 
-    mf::Vec2 vtCreatePlayer{0, 0};  // where the next bike is created
+    engine::Vec2 vtCreatePlayer{0, 0};  // where the next bike is created
     bool touchCheckPoint = false;   // a checkpoint was entered during this attempt
     float time = 0;                 // the run clock, seconds of scaled time
     float msec = 0, sec = 0, min = 0;  // hundredths, seconds and minutes at the last tick
@@ -46,14 +46,14 @@ public:
     bool clockAlive() const { return clockAlive_; }
 
 private:
-    mf::Sequence stopWatch();
+    engine::Sequence stopWatch();
     void tick(GameController& game);
     void showClock(const std::string& text);
 
     bool clockAlive_ = false;
-    mf::SequenceHandle clock_;
-    mf::Ref<GameController> clockOwner_;  // the scene controller the clock writes to
+    engine::SequenceHandle clock_;
+    engine::Ref<GameController> clockOwner_;  // the scene controller the clock writes to
     bool clockHadOwner_ = false;
 };
 
-}  // namespace moto
+}  // namespace game

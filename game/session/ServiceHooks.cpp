@@ -5,7 +5,7 @@
 
 #define MOTOFLIP_WEAK __attribute__((weak))
 
-namespace moto::ads {
+namespace game::ads {
 
 MOTOFLIP_WEAK bool videoIsLoaded() { return false; }
 MOTOFLIP_WEAK void showVideo(std::function<void()>, std::function<void(bool)> onClosed, const std::string&,
@@ -14,18 +14,18 @@ MOTOFLIP_WEAK void showVideo(std::function<void()>, std::function<void(bool)> on
 }
 MOTOFLIP_WEAK void RequestRewarded(const std::string&) {}
 
-}  // namespace moto::ads
+}  // namespace game::ads
 
-namespace moto::analytics {
+namespace game::analytics {
 
 MOTOFLIP_WEAK void logEvent(const std::string& name, const nlohmann::ordered_json& parameters) {
-    mf::log::info("event ", name, " ", parameters.dump());
+    engine::log::info("event ", name, " ", parameters.dump());
 }
 
-}  // namespace moto::analytics
+}  // namespace game::analytics
 
-namespace moto::remote {
+namespace game::remote {
 
 MOTOFLIP_WEAK void saveDataConfigIfMissing() {}
 
-}  // namespace moto::remote
+}  // namespace game::remote

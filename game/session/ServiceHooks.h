@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace moto::ads {
+namespace game::ads {
 
 // AdsController::instance exists and its videoIsLoaded is true.
 bool videoIsLoaded();
@@ -20,19 +20,19 @@ void showVideo(std::function<void()> onRewarded, std::function<void(bool rewarde
 // Starts loading a video for this place.
 void RequestRewarded(const std::string& position);
 
-}  // namespace moto::ads
+}  // namespace game::ads
 
-namespace moto::analytics {
+namespace game::analytics {
 
 // One named event with its parameters (an object of texts and numbers).
 void logEvent(const std::string& name, const nlohmann::ordered_json& parameters);
 
-}  // namespace moto::analytics
+}  // namespace game::analytics
 
-namespace moto::remote {
+namespace game::remote {
 
 // When the save store has never received the copy of the remote values, make it now
 // (RemoteConfig::SaveDataConfig).
 void saveDataConfigIfMissing();
 
-}  // namespace moto::remote
+}  // namespace game::remote

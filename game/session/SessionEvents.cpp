@@ -2,7 +2,7 @@
 
 #include "game/save/Data.h"
 
-namespace moto::events {
+namespace game::events {
 
 nlohmann::ordered_json levelParameters(const std::string& levelName) {
     nlohmann::ordered_json p;
@@ -19,4 +19,4 @@ nlohmann::ordered_json dayParameters() {
     return p;
 }
 
-}  // namespace moto::events
+}  // namespace game::events

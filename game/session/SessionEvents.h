@@ -5,9 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
-namespace moto::events {
+namespace game::events {
 
 nlohmann::ordered_json levelParameters(const std::string& levelName);
 nlohmann::ordered_json dayParameters();
 
-}  // namespace moto::events
+}  // namespace game::events

@@ -3,7 +3,7 @@
 
 #define MOTOFLIP_WEAK __attribute__((weak))
 
-namespace moto {
+namespace game {
 
 MOTOFLIP_WEAK bool sessionIsFinished() { return false; }
 MOTOFLIP_WEAK void sessionSetFinished() {}
@@ -21,4 +21,4 @@ MOTOFLIP_WEAK bool sessionIsNotZoom() { return false; }
 MOTOFLIP_WEAK void sessionZoomCam() {}
 MOTOFLIP_WEAK void sessionUnZoomCam() {}
 
-}  // namespace moto
+}  // namespace game

@@ -31,7 +31,7 @@
 // the cause of the last death) from game/bike/BikeRunStats.h; nothing to implement for that.
 // All of these run on the main thread, inside physics callbacks or the bike's first frame.
 
-namespace moto {
+namespace game {
 
 bool sessionIsFinished();
 void sessionSetFinished();
@@ -49,4 +49,4 @@ bool sessionIsNotZoom();
 void sessionZoomCam();
 void sessionUnZoomCam();
 
-}  // namespace moto
+}  // namespace game

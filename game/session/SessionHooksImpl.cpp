@@ -7,7 +7,7 @@
 #include "game/session/SessionHooks.h"
 #include "game/session/SessionPorts.h"
 
-namespace moto {
+namespace game {
 
 bool sessionIsFinished() {
     GameController* game = GameController::instance.get();
@@ -70,4 +70,4 @@ void sessionUnZoomCam() {
     if (LevelController* level = LevelController::instance.get()) level->unZoomCam();
 }
 
-}  // namespace moto
+}  // namespace game

@@ -1,6 +1,6 @@
 #include "game/session/SessionPorts.h"
 
-namespace moto {
+namespace game {
 namespace {
 SessionPorts gHooks;
 SessionPorts* gPorts = &gHooks;
@@ -9,4 +9,4 @@ SessionPorts* gPorts = &gHooks;
 SessionPorts& sessionPorts() { return *gPorts; }
 void setSessionPorts(SessionPorts* ports) { gPorts = ports ? ports : &gHooks; }
 
-}  // namespace moto
+}  // namespace game

@@ -12,7 +12,7 @@
 #include "game/session/ServiceHooks.h"
 #include "game/session/SoundHooks.h"
 
-namespace moto {
+namespace game {
 
 class SessionPorts {
 public:
@@ -61,4 +61,4 @@ SessionPorts& sessionPorts();
 // nullptr puts the hooks back. Not owned.
 void setSessionPorts(SessionPorts* ports);
 
-}  // namespace moto
+}  // namespace game

@@ -12,7 +12,7 @@
 #include "game/session/SeamlessData.h"
 #include "game/session/TimeText.h"
 
-namespace moto {
+namespace game {
 namespace {
 
 struct BikeState {
@@ -42,12 +42,12 @@ void recordBikeForReport() {
     newBikeController* bike = newBikeController::instance.get();
     if (!bike) return;
     // The root carries the body.
-    const mf::Vec3 at = bike->object().transform().position();
-    const mf::Vec2 v = body::velocity(bike->moto);
+    const engine::Vec3 at = bike->object().transform().position();
+    const engine::Vec2 v = body::velocity(bike->moto);
     gLastBike = {true, at.x, at.y, v.x, v.y, bike->bodyAngle(), bike->isGround, bike->isDie};
 }
 
-void fillSessionReport(mf::World& world, nlohmann::ordered_json& report) {
+void fillSessionReport(engine::World& world, nlohmann::ordered_json& report) {
     (void)world;
     recordBikeForReport();
     GameController* game = GameController::instance.get();
@@ -66,7 +66,7 @@ void fillSessionReport(mf::World& world, nlohmann::ordered_json& report) {
     report["levelUnlock"] = Data::levelUnlock();
     report["countRevive"] = Data::countRevive();
     const CanvasController* canvas = CanvasController::instance.get();
-    const mf::Object* panel = canvas ? canvas->shownPanel() : nullptr;
+    const engine::Object* panel = canvas ? canvas->shownPanel() : nullptr;
     if (panel) report["panel"] = panel->name;
     else report["panel"] = nullptr;
 
@@ -76,4 +76,4 @@ void fillSessionReport(mf::World& world, nlohmann::ordered_json& report) {
     report["deathCause"] = stats.deathCause;
 }
 
-}  // namespace moto
+}  // namespace game

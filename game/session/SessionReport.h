@@ -3,15 +3,15 @@
 // the clock, the finish, the stored progress and the panel on screen.
 #include <nlohmann/json.hpp>
 
-namespace mf {
+namespace engine {
 class World;
 }
 
-namespace moto {
+namespace game {
 
 // Remembers the live bike's state, so that a run that ends after a death still reports where
 // the bike was. The gameplay controller calls it every frame.
 void recordBikeForReport();
-void fillSessionReport(mf::World& world, nlohmann::ordered_json& report);
+void fillSessionReport(engine::World& world, nlohmann::ordered_json& report);
 
-}  // namespace moto
+}  // namespace game

@@ -8,27 +8,27 @@
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiText.h"
 
-namespace moto::ui {
+namespace game::ui {
 
-inline void show(const mf::Ref<mf::Object>& object, bool shown = true) {
-    if (mf::Object* o = object.get()) o->setActive(shown);
+inline void show(const engine::Ref<engine::Object>& object, bool shown = true) {
+    if (engine::Object* o = object.get()) o->setActive(shown);
 }
-inline void hide(const mf::Ref<mf::Object>& object) { show(object, false); }
-inline bool isShown(const mf::Ref<mf::Object>& object) {
-    const mf::Object* o = object.get();
+inline void hide(const engine::Ref<engine::Object>& object) { show(object, false); }
+inline bool isShown(const engine::Ref<engine::Object>& object) {
+    const engine::Object* o = object.get();
     return o && o->activeInHierarchy();
 }
 
-inline void setText(const mf::Ref<mf::UiText>& text, const std::string& value) {
-    if (mf::UiText* t = text.get()) t->setText(value);
+inline void setText(const engine::Ref<engine::UiText>& text, const std::string& value) {
+    if (engine::UiText* t = text.get()) t->setText(value);
 }
 
-inline void setClickable(mf::UiButton* button, bool clickable) {
+inline void setClickable(engine::UiButton* button, bool clickable) {
     if (button) button->setInteractable(clickable);
 }
-inline void setClickable(const mf::Ref<mf::UiButton>& button, bool clickable) { setClickable(button.get(), clickable); }
-inline void setClickable(const mf::Ref<mf::Object>& object, bool clickable) {
-    if (mf::Object* o = object.get()) setClickable(o->getComponent<mf::UiButton>(), clickable);
+inline void setClickable(const engine::Ref<engine::UiButton>& button, bool clickable) { setClickable(button.get(), clickable); }
+inline void setClickable(const engine::Ref<engine::Object>& object, bool clickable) {
+    if (engine::Object* o = object.get()) setClickable(o->getComponent<engine::UiButton>(), clickable);
 }
 
-}  // namespace moto::ui
+}  // namespace game::ui

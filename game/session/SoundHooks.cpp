@@ -3,7 +3,7 @@
 
 #define MOTOFLIP_WEAK __attribute__((weak))
 
-namespace moto::music {
+namespace game::music {
 
 MOTOFLIP_WEAK void playbtClickSound() {}
 MOTOFLIP_WEAK void MuteMusic(bool) {}
@@ -16,4 +16,4 @@ MOTOFLIP_WEAK void PlaySoundCoin() {}
 MOTOFLIP_WEAK void PlaySoundCheckPoint() {}
 MOTOFLIP_WEAK void playSoundDie() {}
 
-}  // namespace moto::music
+}  // namespace game::music

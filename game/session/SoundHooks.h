@@ -14,7 +14,7 @@
 //   PlaySoundCoin()        the coin count-ups of the finish panel
 //   PlaySoundCheckPoint()  a checkpoint's first contact
 //   playSoundDie()         the rider's death
-namespace moto::music {
+namespace game::music {
 
 void playbtClickSound();
 void MuteMusic(bool mute);
@@ -27,4 +27,4 @@ void PlaySoundCoin();
 void PlaySoundCheckPoint();
 void playSoundDie();
 
-}  // namespace moto::music
+}  // namespace game::music

@@ -5,7 +5,7 @@
 #include "game/config/RemoteConfig.h"
 #include "game/save/Data.h"
 
-namespace moto {
+namespace game {
 namespace {
 constexpr int kGameplayScene = 1;
 }
@@ -16,14 +16,14 @@ void StartPlaceholder::start() {
     startSequence(waitRemoteValues());
 }
 
-mf::Sequence StartPlaceholder::waitRemoteValues() {
-    double until = mf::Time::realtimeSinceStartup() + maxWaitSeconds;
+engine::Sequence StartPlaceholder::waitRemoteValues() {
+    double until = engine::Time::realtimeSinceStartup() + maxWaitSeconds;
     while (RemoteConfig::instance && !RemoteConfig::instance->fetchSettled() &&
-           mf::Time::realtimeSinceStartup() < until)
-        co_await mf::nextFrame();
+           engine::Time::realtimeSinceStartup() < until)
+        co_await engine::nextFrame();
     world().loadScene(kGameplayScene);
 }
 
 MOTOFLIP_COMPONENT(StartPlaceholder, FIELD(maxWaitSeconds));
 
-}  // namespace moto
+}  // namespace game

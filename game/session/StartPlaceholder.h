@@ -8,15 +8,15 @@
 #include "engine/core/Component.h"
 #include "engine/core/Registry.h"
 
-namespace moto {
+namespace game {
 
-class StartPlaceholder : public mf::Component {
+class StartPlaceholder : public engine::Component {
 public:
     float maxWaitSeconds = 2.0f;  // real time
     void start() override;
 
 private:
-    mf::Sequence waitRemoteValues();
+    engine::Sequence waitRemoteValues();
 };
 
-}  // namespace moto
+}  // namespace game

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace moto {
+namespace game {
 namespace {
 
 // At least two digits; a negative number keeps its sign in front.
@@ -43,4 +43,4 @@ bool isEarlier(const TimeParts& run, const TimeParts& best) {
     return run.hundredths < best.hundredths;
 }
 
-}  // namespace moto
+}  // namespace game

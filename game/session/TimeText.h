@@ -5,7 +5,7 @@
 // into the same parts as the run that produced it.
 #include <string>
 
-namespace moto {
+namespace game {
 
 struct TimeParts {
     int minutes = 0;
@@ -22,4 +22,4 @@ inline std::string timeText(float seconds) { return timeText(splitTime(seconds))
 // Strictly earlier: minutes, then seconds, then hundredths. Equal parts are not earlier.
 bool isEarlier(const TimeParts& run, const TimeParts& best);
 
-}  // namespace moto
+}  // namespace game

@@ -10,7 +10,7 @@ namespace {
 
 
 TEST(Attempt, AFreeReviveRespawnsAtTheCheckpointWithTheClockCarriedOn) {
-    mf::log::setQuiet(true);
+    engine::log::setQuiet(true);
     // The checkpoint stands at x = 40 (its root at the respawn height), the die wall at x = 60.
     scenario::GameRun died;
     died.options.levelFile = scenario::testLevel("CheckpointDeath.json");
@@ -34,12 +34,12 @@ TEST(Attempt, AFreeReviveRespawnsAtTheCheckpointWithTheClockCarriedOn) {
     EXPECT_EQ(r.report["countRevive"], 1);
     // The clock shows the carried time and waits for the next press.
     EXPECT_EQ(r.report["clock"], clockAtDeath) << r.report.dump();
-    mf::log::setQuiet(false);
+    engine::log::setQuiet(false);
 }
 
 // A bike revived at a checkpoint stands on the ground, not in it: gas takes it on.
 TEST(Attempt, ABikeRevivedAtTheCheckpointRidesOnUnderGas) {
-    mf::log::setQuiet(true);
+    engine::log::setQuiet(true);
     scenario::GameRun run;
     run.options.levelFile = scenario::testLevel("CheckpointDeath.json");
     run.pref("free_respawns=int:1").script("0 down gas\n12 up gas\n12 click btRevive\n13 down gas\n").seconds(14.5);
@@ -49,7 +49,7 @@ TEST(Attempt, ABikeRevivedAtTheCheckpointRidesOnUnderGas) {
     EXPECT_EQ(r.report["countRevive"], 1) << r.report.dump();
     EXPECT_GT(r.report["bike"]["x"].get<double>(), 40.0 + 4.0) << r.report.dump();
     EXPECT_FALSE(r.report["bike"]["isDie"].get<bool>()) << r.report.dump();
-    mf::log::setQuiet(false);
+    engine::log::setQuiet(false);
 }
 
 }  // namespace

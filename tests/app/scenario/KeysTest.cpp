@@ -19,7 +19,7 @@ struct PanelCase {
 };
 
 TEST(Keys, ConfirmPressesTheMainButtonOfEachPanel) {
-    mf::log::setQuiet(true);
+    engine::log::setQuiet(true);
     const PanelCase cases[] = {
         {"pause: resume", "", "0 down gas\n3 click btPause\n4 click confirm\n", 6, "A01", 0},
         {"revive: free revive", "DieWall.json", "0 down gas\n8 up gas\n8 click confirm\n", 10, "T02", 1},
@@ -36,12 +36,12 @@ TEST(Keys, ConfirmPressesTheMainButtonOfEachPanel) {
         EXPECT_EQ(r.report["levelName"], c.levelName) << c.what;
         EXPECT_EQ(r.report["countRevive"], c.countRevive) << c.what;
     }
-    mf::log::setQuiet(false);
+    engine::log::setQuiet(false);
 }
 
 // The pause key pauses; the time scale is back at 1 after the confirm: the clock runs on.
 TEST(Keys, PauseKeyThenConfirmLetsTheClockRunOn) {
-    mf::log::setQuiet(true);
+    engine::log::setQuiet(true);
     scenario::GameRun paused;
     paused.options.level = 1;
     paused.script("0 down gas\n3 click pause\n").seconds(6);
@@ -54,7 +54,7 @@ TEST(Keys, PauseKeyThenConfirmLetsTheClockRunOn) {
     auto r = resumed.go();
     EXPECT_EQ(r.report["panel"], nullptr) << r.report.dump();
     EXPECT_GT(r.report["clock"].get<std::string>(), p.report["clock"].get<std::string>()) << r.report.dump();
-    mf::log::setQuiet(false);
+    engine::log::setQuiet(false);
 }
 
 }  // namespace

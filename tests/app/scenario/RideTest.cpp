@@ -20,8 +20,8 @@ std::string readFile(const std::string& path) {
 
 class Ride : public ::testing::Test {
 protected:
-    void SetUp() override { mf::log::setQuiet(true); }
-    void TearDown() override { mf::log::setQuiet(false); }
+    void SetUp() override { engine::log::setQuiet(true); }
+    void TearDown() override { engine::log::setQuiet(false); }
 };
 
 TEST_F(Ride, GasAloneCarriesTheBikeFortyMetresIntoLevelOne) {

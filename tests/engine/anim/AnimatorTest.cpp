@@ -4,7 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
-namespace mf {
+namespace engine {
 
 // Records the operations the animator calls by name.
 struct PoseRecorder : Component {
@@ -138,4 +138,4 @@ TEST(Animator, AnOperationTheObjectLacksIsLoggedNotFatal) {
 }
 
 }  // namespace
-}  // namespace mf
+}  // namespace engine

@@ -4,7 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
-namespace mf {
+namespace engine {
 namespace {
 
 using nlohmann::json;
@@ -143,4 +143,4 @@ TEST(SkeletonAnimation, AMissingDataFileLeavesTheObjectAloneWithAnError) {
 }
 
 }  // namespace
-}  // namespace mf
+}  // namespace engine

@@ -12,7 +12,7 @@
 #include "engine/core/World.h"
 #include "tests/engine/audio/SoundFiles.h"
 
-namespace mf {
+namespace engine {
 namespace {
 
 class AudioSourceTest : public ::testing::Test {
@@ -352,4 +352,4 @@ TEST_F(AudioSourceTest, ContentSetsTheFieldsThroughTheSameRules) {
 }
 
 }  // namespace
-}  // namespace mf
+}  // namespace engine

@@ -6,7 +6,7 @@
 #include "engine/core/Content.h"
 #include "tests/engine/audio/SoundFiles.h"
 
-namespace mf {
+namespace engine {
 namespace {
 
 using test::WavShape;
@@ -126,4 +126,4 @@ TEST(ClipFileTest, ResourcePathsFindTheWavThenTheOgg) {
 }
 
 }  // namespace
-}  // namespace mf
+}  // namespace engine

@@ -12,7 +12,7 @@
 #include "engine/core/World.h"
 #include "tests/engine/audio/SoundFiles.h"
 
-namespace mf {
+namespace engine {
 namespace {
 
 // Sets an environment variable for the life of the object.
@@ -130,4 +130,4 @@ TEST_F(MixerChoiceTest, TheSdlMixerPlaysPausesAndStops) {
 }
 
 }  // namespace
-}  // namespace mf
+}  // namespace engine

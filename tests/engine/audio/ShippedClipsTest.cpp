@@ -11,7 +11,7 @@
 #include "engine/audio/ClipFile.h"
 #include "engine/core/Content.h"
 
-namespace mf {
+namespace engine {
 namespace {
 
 class ShippedClipsTest : public ::testing::Test {
@@ -80,4 +80,4 @@ TEST_F(ShippedClipsTest, EffectsPeakBelowFullScale) {
 }
 
 }  // namespace
-}  // namespace mf
+}  // namespace engine

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-namespace mf::test {
+namespace engine::test {
 
 inline void putLe(std::string& out, uint64_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(char((value >> (8 * i)) & 0xFF));
@@ -110,4 +110,4 @@ private:
     std::string path_;
 };
 
-}  // namespace mf::test
+}  // namespace engine::test

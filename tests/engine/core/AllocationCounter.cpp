@@ -22,8 +22,8 @@ void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
-namespace mf::test {
+namespace engine::test {
 CountingAllocations::CountingAllocations() { gCount = 0; gCounting = true; }
 CountingAllocations::~CountingAllocations() { gCounting = false; }
 size_t CountingAllocations::count() const { return gCount; }
-}  // namespace mf::test
+}  // namespace engine::test

@@ -2,7 +2,7 @@
 // Counts heap allocations made on this thread while a Counting scope is alive.
 #include <cstddef>
 
-namespace mf::test {
+namespace engine::test {
 
 class CountingAllocations {
 public:
@@ -11,4 +11,4 @@ public:
     size_t count() const;
 };
 
-}  // namespace mf::test
+}  // namespace engine::test

@@ -10,7 +10,7 @@
 #include "engine/core/Content.h"
 #include "engine/core/Log.h"
 
-namespace mf::test {
+namespace engine::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -230,4 +230,4 @@ TEST_F(ContentFiles, ResolvePathKeepsInsideTheAssetFolder) {
 }
 
 }  // namespace
-}  // namespace mf::test
+}  // namespace engine::test

@@ -9,7 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Tween.h"
 
-namespace mf::test {
+namespace engine::test {
 namespace {
 
 constexpr float kStep = 1.0f / 50.0f;  // one frame = exactly one fixed step
@@ -428,4 +428,4 @@ TEST_F(Lifecycle, QuitReachesEveryComponent) {
 }
 
 }  // namespace
-}  // namespace mf::test
+}  // namespace engine::test

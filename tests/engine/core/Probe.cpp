@@ -1,6 +1,6 @@
 #include "Probe.h"
 
-namespace mf::test {
+namespace engine::test {
 
 std::vector<std::string>& CallLog::lines() {
     static std::vector<std::string> l;
@@ -23,4 +23,4 @@ MOTOFLIP_COMPONENT(CoreTestFields, FIELD(count), FIELD(speed), FIELD(on), FIELD(
                    FIELD(onHit), FIELD(points), FIELD(targets), PROPERTY(mass, float, mass, setMass), OPERATION(ping),
                    OPERATION(setCount), OPERATION(addSpeed), OPERATION(rename), OPERATION(boom));
 
-}  // namespace mf::test
+}  // namespace engine::test

@@ -6,7 +6,7 @@
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
 
-namespace mf::test {
+namespace engine::test {
 
 struct CallLog {
     static std::vector<std::string>& lines();
@@ -71,4 +71,4 @@ private:
     float mass_ = 1;
 };
 
-}  // namespace mf::test
+}  // namespace engine::test

@@ -4,7 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 
-namespace mf::test {
+namespace engine::test {
 namespace {
 
 using nlohmann::json;
@@ -211,4 +211,4 @@ TEST(RandomRanges, BoundsAndDeterminism) {
 }
 
 }  // namespace
-}  // namespace mf::test
+}  // namespace engine::test

@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scheduler.h"
 
-namespace mf::test {
+namespace engine::test {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
@@ -210,4 +210,4 @@ TEST_F(Scheduling, FailuresInSequencesAndCallsAreLoggedAndContained) {
 }
 
 }  // namespace
-}  // namespace mf::test
+}  // namespace engine::test

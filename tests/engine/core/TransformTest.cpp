@@ -2,7 +2,7 @@
 
 #include "engine/core/World.h"
 
-namespace mf {
+namespace engine {
 namespace {
 
 void expectNear(Vec2 a, Vec2 b, float tol = 1e-4f) {
@@ -103,4 +103,4 @@ TEST(Transform, ChangeStampSeesOwnAndParentChanges) {
 }
 
 }  // namespace
-}  // namespace mf
+}  // namespace engine

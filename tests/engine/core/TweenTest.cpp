@@ -7,7 +7,7 @@
 #include "engine/core/Scheduler.h"
 #include "engine/core/Tween.h"
 
-namespace mf::test {
+namespace engine::test {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
@@ -205,4 +205,4 @@ TEST_F(Tweens, TheSteadyStateAllocatesNothing) {
 }
 
 }  // namespace
-}  // namespace mf::test
+}  // namespace engine::test

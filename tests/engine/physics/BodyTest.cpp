@@ -4,7 +4,7 @@
 
 #include "PhysicsFixture.h"
 
-namespace mf::test {
+namespace engine::test {
 namespace {
 
 using Bodies = PhysicsTest;
@@ -177,4 +177,4 @@ TEST_F(Bodies, RestingBodiesFallAsleepAndWakeOnAForce) {
 }
 
 }  // namespace
-}  // namespace mf::test
+}  // namespace engine::test

@@ -2,7 +2,7 @@
 // object and its body's object; once per pair of colliders; exits when a collider goes away.
 #include "PhysicsFixture.h"
 
-namespace mf::test {
+namespace engine::test {
 namespace {
 
 class Contacts : public PhysicsTest {
@@ -205,4 +205,4 @@ TEST_F(Contacts, TypeAndTriggerChangesKeepTheEventsPaired) {
 }
 
 }  // namespace
-}  // namespace mf::test
+}  // namespace engine::test

@@ -8,7 +8,7 @@
 #include "engine/core/Content.h"
 #include "engine/core/Registry.h"
 
-namespace mf::test {
+namespace engine::test {
 namespace {
 
 const char* kBike = R"({
@@ -116,4 +116,4 @@ TEST_F(Authored, ValuesThatDoNotFitAreLoggedAndKept) {
 }
 
 }  // namespace
-}  // namespace mf::test
+}  // namespace engine::test

@@ -4,7 +4,7 @@
 
 #include "PhysicsFixture.h"
 
-namespace mf::test {
+namespace engine::test {
 namespace {
 
 class Joints : public PhysicsTest {
@@ -138,4 +138,4 @@ TEST_F(Joints, WheelJointSuspensionCarriesTheChassisAndItsMotorDrives) {
 }
 
 }  // namespace
-}  // namespace mf::test
+}  // namespace engine::test

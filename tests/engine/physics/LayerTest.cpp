@@ -2,7 +2,7 @@
 // and a run-time change of an object's layer taking effect at the next step.
 #include "PhysicsFixture.h"
 
-namespace mf::test {
+namespace engine::test {
 namespace {
 
 using Layers = PhysicsTest;
@@ -99,4 +99,4 @@ TEST_F(Layers, TriggersFollowTheSameMatrix) {
 }
 
 }  // namespace
-}  // namespace mf::test
+}  // namespace engine::test

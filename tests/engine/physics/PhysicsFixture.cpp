@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace mf::test {
+namespace engine::test {
 
 std::string ContactLog::joined() const {
     std::string out;
@@ -17,4 +17,4 @@ int ContactLog::count(const std::string& line) const {
     return static_cast<int>(std::count(lines.begin(), lines.end(), line));
 }
 
-}  // namespace mf::test
+}  // namespace engine::test

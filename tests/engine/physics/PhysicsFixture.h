@@ -18,7 +18,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/ShapeColliders.h"
 
-namespace mf::test {
+namespace engine::test {
 
 constexpr float kStep = 1.0f / 50.0f;
 
@@ -101,4 +101,4 @@ public:
     World world;
 };
 
-}  // namespace mf::test
+}  // namespace engine::test

@@ -1,7 +1,7 @@
 // Queries: overlapCircle with a layer mask (the bike's ground test), its list form, ray casts.
 #include "PhysicsFixture.h"
 
-namespace mf::test {
+namespace engine::test {
 namespace {
 
 class Queries : public PhysicsTest {
@@ -80,4 +80,4 @@ TEST_F(Queries, RaycastFindsTheNearestOnTheMask) {
 }
 
 }  // namespace
-}  // namespace mf::test
+}  // namespace engine::test

@@ -5,7 +5,7 @@
 #include "PhysicsFixture.h"
 #include "engine/physics/PolygonGeometry.h"
 
-namespace mf::test {
+namespace engine::test {
 namespace {
 
 using Shapes = PhysicsTest;
@@ -162,4 +162,4 @@ TEST_F(Shapes, ChildColliderMovedOnItsBodyMovesItsShape) {
 }
 
 }  // namespace
-}  // namespace mf::test
+}  // namespace engine::test

@@ -6,7 +6,7 @@
 #include "PhysicsFixture.h"
 #include "engine/core/Tween.h"
 
-namespace mf::test {
+namespace engine::test {
 namespace {
 
 using Sync = PhysicsTest;
@@ -170,4 +170,4 @@ TEST_F(Sync, KinematicBodyMovesByItsVelocity) {
 }
 
 }  // namespace
-}  // namespace mf::test
+}  // namespace engine::test

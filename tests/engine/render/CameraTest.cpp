@@ -12,7 +12,7 @@
 #include "engine/render/FollowCamera.h"
 #include "engine/render/RenderModule.h"
 
-namespace mf {
+namespace engine {
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
@@ -246,4 +246,4 @@ TEST_F(FollowCameraTest, DrivesTheMainCameraFromItsOwnObjectAndStopsWhenTheTarge
 }
 
 }  // namespace
-}  // namespace mf
+}  // namespace engine

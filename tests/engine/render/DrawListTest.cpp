@@ -7,7 +7,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/Tessellate.h"
 
-namespace mf {
+namespace engine {
 namespace {
 
 constexpr DrawSpace W = DrawSpace::World;
@@ -216,4 +216,4 @@ TEST(DrawListTest, TransformMovesShapesButNotText) {
 }
 
 }  // namespace
-}  // namespace mf
+}  // namespace engine

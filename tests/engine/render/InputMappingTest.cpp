@@ -3,7 +3,7 @@
 
 #include "engine/render/InputMapping.h"
 
-namespace mf {
+namespace engine {
 namespace {
 
 TEST(InputMappingTest, EachFingerKeepsItsIdAndLiftedIdsAreReused) {
@@ -45,4 +45,4 @@ TEST(InputMappingTest, AxesPressPastHalfWayAndReleaseBelowAThird) {
 }
 
 }  // namespace
-}  // namespace mf
+}  // namespace engine

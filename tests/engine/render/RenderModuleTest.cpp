@@ -16,7 +16,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextRenderer.h"
 
-namespace mf {
+namespace engine {
 namespace {
 
 using Kind = ShapeRenderer::Kind;
@@ -292,9 +292,9 @@ TEST_F(RenderModuleTest, SpritesAndTextsPlaceThemselvesOnTheirObject) {
 }
 
 }  // namespace
-}  // namespace mf
+}  // namespace engine
 
-namespace mf {
+namespace engine {
 namespace {
 
 // What a content author writes for a camera rig and a bike part reaches the components.
@@ -346,4 +346,4 @@ TEST(RenderContentTest, ContentFilesSetTheRenderFieldsByName) {
 }
 
 }  // namespace
-}  // namespace mf
+}  // namespace engine

@@ -9,7 +9,7 @@
 #include "engine/render/ImageFile.h"
 #include "engine/render/Window.h"
 
-namespace mf {
+namespace engine {
 namespace {
 
 bool near(const std::vector<uint8_t>& px, int r, int g, int b) {
@@ -82,4 +82,4 @@ TEST(WindowTest, DrawsWorldScreenTextAndMissingImagesAndWritesTheFrame) {
 }
 
 }  // namespace
-}  // namespace mf
+}  // namespace engine

@@ -14,7 +14,7 @@
 #include "engine/core/World.h"
 #include "engine/services/MainThreadDispatcher.h"
 
-namespace mf {
+namespace engine {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
@@ -105,4 +105,4 @@ TEST_F(DispatcherTest, AWorkerThatOutlivesTheWorldIsDroppedQuietly) {
 }
 
 }  // namespace
-}  // namespace mf
+}  // namespace engine

@@ -14,7 +14,7 @@
 #include "engine/core/World.h"
 #include "engine/services/RemoteConfigClient.h"
 
-namespace mf {
+namespace engine {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
@@ -167,4 +167,4 @@ TEST(RemoteValueTest, ConversionsFailRatherThanGuess) {
 }
 
 }  // namespace
-}  // namespace mf
+}  // namespace engine

@@ -5,7 +5,7 @@
 
 #include "engine/storage/DataFolder.h"
 
-namespace mf {
+namespace engine {
 namespace {
 
 // Sets or clears an environment variable for one scope.
@@ -44,4 +44,4 @@ TEST(DataFolderTest, FollowsXdgDataHomeThenHome) {
 }
 
 }  // namespace
-}  // namespace mf
+}  // namespace engine

@@ -26,7 +26,7 @@ MOTOFLIP_RECORD(ListDataBike, bike)
 
 }  // namespace game_records
 
-namespace mf {
+namespace engine {
 namespace {
 
 using game_records::DataBike;
@@ -218,4 +218,4 @@ TEST(JsonRecordTest, ArraysOfNestedRecords) {
 }
 
 }  // namespace
-}  // namespace mf
+}  // namespace engine

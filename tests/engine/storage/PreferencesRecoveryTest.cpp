@@ -14,7 +14,7 @@
 #include "engine/storage/Preferences.h"
 #include "tests/engine/storage/TempDir.h"
 
-namespace mf {
+namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
@@ -194,4 +194,4 @@ TEST_F(PreferencesRecoveryTest, AWriteThatCannotBeCommittedReportsFalse) {
 }
 
 }  // namespace
-}  // namespace mf
+}  // namespace engine

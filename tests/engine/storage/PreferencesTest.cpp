@@ -13,7 +13,7 @@
 #include "engine/storage/Preferences.h"
 #include "tests/engine/storage/TempDir.h"
 
-namespace mf {
+namespace engine {
 namespace {
 
 using test::TempDir;
@@ -189,4 +189,4 @@ TEST_F(PreferencesTest, AWriteIsOnDiskWhenItReturns) {
 }
 
 }  // namespace
-}  // namespace mf
+}  // namespace engine

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <string>
 
-namespace mf::test {
+namespace engine::test {
 
 class TempDir {
 public:
@@ -38,4 +38,4 @@ inline void writeBytes(const std::string& path, const std::string& bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-}  // namespace mf::test
+}  // namespace engine::test

@@ -2,7 +2,7 @@
 // the same handlers as a touch, or plain handlers bound by the game.
 #include "UiFixture.h"
 
-using namespace mf;
+using namespace engine;
 using uitest::Counts;
 
 namespace {
@@ -188,8 +188,8 @@ TEST_F(Actions, LosingFocusLetsHeldControlsGo) {
     frame();
     ASSERT_EQ(counts["gas"], (Counts{1, 0, 0}));
     ASSERT_EQ(counts["cw"], (Counts{1, 0, 0}));
-    mf::InputEvent lost;
-    lost.type = mf::InputEvent::Type::FocusLost;
+    engine::InputEvent lost;
+    lost.type = engine::InputEvent::Type::FocusLost;
     ui.feed(lost);
     frame();
     EXPECT_EQ(counts["gas"], (Counts{1, 1, 0}));

@@ -5,7 +5,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/ui/UiMask.h"
 
-using namespace mf;
+using namespace engine;
 using uitest::Counts;
 
 namespace {

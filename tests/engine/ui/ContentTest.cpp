@@ -7,7 +7,7 @@
 #include "engine/ui/UiSlider.h"
 #include "engine/ui/UiText.h"
 
-using namespace mf;
+using namespace engine;
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/ui/UiText.h"
 
-using namespace mf;
+using namespace engine;
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/ui/UiSlider.h"
 
-using namespace mf;
+using namespace engine;
 using uitest::Counts;
 
 namespace {

@@ -28,32 +28,32 @@ inline std::ostream& operator<<(std::ostream& o, const Counts& c) {
 class UiFixture : public ::testing::Test {
 protected:
     UiFixture() {
-        mf::log::setQuiet(true);
+        engine::log::setQuiet(true);
         canvasObject = world.createObject("Canvas");
-        canvas = canvasObject->addComponent<mf::Canvas>();
+        canvas = canvasObject->addComponent<engine::Canvas>();
         ui.setWindowSize(1920, 1080);
     }
 
     // A box of `size` at `pos` from its anchor point (anchorMin == anchorMax == pivot == anchor).
-    mf::Object* element(const std::string& name, mf::Object* parent, mf::Vec2 anchor, mf::Vec2 pos, mf::Vec2 size) {
-        mf::Object* o = world.createObject(name, parent ? parent : canvasObject);
-        auto* r = o->addComponent<mf::UiRect>();
+    engine::Object* element(const std::string& name, engine::Object* parent, engine::Vec2 anchor, engine::Vec2 pos, engine::Vec2 size) {
+        engine::Object* o = world.createObject(name, parent ? parent : canvasObject);
+        auto* r = o->addComponent<engine::UiRect>();
         r->anchorMin = r->anchorMax = r->pivot = anchor;
         r->anchoredPosition = pos;
         r->sizeDelta = size;
         return o;
     }
     // A full-canvas panel (to show and hide groups).
-    mf::Object* panel(const std::string& name, mf::Object* parent = nullptr) {
-        mf::Object* o = world.createObject(name, parent ? parent : canvasObject);
-        o->addComponent<mf::UiRect>()->stretch();
+    engine::Object* panel(const std::string& name, engine::Object* parent = nullptr) {
+        engine::Object* o = world.createObject(name, parent ? parent : canvasObject);
+        o->addComponent<engine::UiRect>()->stretch();
         return o;
     }
-    mf::UiButton* button(const std::string& name, mf::Object* parent, mf::Vec2 anchor, mf::Vec2 pos,
-                         mf::Vec2 size = {200, 200}) {
-        mf::Object* o = element(name, parent, anchor, pos, size);
-        o->addComponent<mf::UiImage>();
-        auto* b = o->addComponent<mf::UiButton>();
+    engine::UiButton* button(const std::string& name, engine::Object* parent, engine::Vec2 anchor, engine::Vec2 pos,
+                         engine::Vec2 size = {200, 200}) {
+        engine::Object* o = element(name, parent, anchor, pos, size);
+        o->addComponent<engine::UiImage>();
+        auto* b = o->addComponent<engine::UiButton>();
         Counts* c = &counts[name];
         b->pressed = [c] { ++c->down; };
         b->released = [c] { ++c->up; };
@@ -61,19 +61,19 @@ protected:
         return b;
     }
 
-    void send(mf::InputEvent::Type type, int pointer, mf::Vec2 at) {
-        mf::InputEvent e;
+    void send(engine::InputEvent::Type type, int pointer, engine::Vec2 at) {
+        engine::InputEvent e;
         e.type = type;
         e.pointerId = pointer;
         e.position = at;
         ui.feed(e);
     }
-    void down(int pointer, mf::Vec2 at) { send(mf::InputEvent::Type::PointerDown, pointer, at); }
-    void move(int pointer, mf::Vec2 at) { send(mf::InputEvent::Type::PointerMove, pointer, at); }
-    void up(int pointer, mf::Vec2 at) { send(mf::InputEvent::Type::PointerUp, pointer, at); }
+    void down(int pointer, engine::Vec2 at) { send(engine::InputEvent::Type::PointerDown, pointer, at); }
+    void move(int pointer, engine::Vec2 at) { send(engine::InputEvent::Type::PointerMove, pointer, at); }
+    void up(int pointer, engine::Vec2 at) { send(engine::InputEvent::Type::PointerUp, pointer, at); }
     void key(const std::string& name, bool pressed, bool repeat = false) {
-        mf::InputEvent e;
-        e.type = pressed ? mf::InputEvent::Type::KeyDown : mf::InputEvent::Type::KeyUp;
+        engine::InputEvent e;
+        e.type = pressed ? engine::InputEvent::Type::KeyDown : engine::InputEvent::Type::KeyUp;
         e.key = name;
         e.repeat = repeat;
         ui.feed(e);
@@ -81,17 +81,17 @@ protected:
     void frame() { world.frame(1.0f / 60.0f); }
 
     // Centre of an element in window pixels.
-    mf::Vec2 centreOf(const mf::Object* o) {
+    engine::Vec2 centreOf(const engine::Object* o) {
         auto r = ui.windowRectOf(*o);
         EXPECT_TRUE(r.has_value()) << o->name << " is not shown";
-        return r ? r->centre() : mf::Vec2{-1, -1};
+        return r ? r->centre() : engine::Vec2{-1, -1};
     }
 
     std::map<std::string, Counts> counts;  // outlives the world and its buttons' hooks
-    mf::World world;
-    mf::UiModule& ui = world.module<mf::UiModule>();
-    mf::Object* canvasObject = nullptr;
-    mf::Canvas* canvas = nullptr;
+    engine::World world;
+    engine::UiModule& ui = world.module<engine::UiModule>();
+    engine::Object* canvasObject = nullptr;
+    engine::Canvas* canvas = nullptr;
 };
 
 }  // namespace uitest

@@ -8,7 +8,7 @@
 #include "engine/physics/ShapeColliders.h"
 #include "game/bike/Shell.h"
 
-namespace moto::test {
+namespace game::test {
 namespace {
 
 using A = BikeTestAccess;
@@ -164,7 +164,7 @@ TEST_F(FlipFixture, FlipsAreTurnsOf250DegreesBetweenLeavingAndTouchingGround) {
     const Case cases[] = {{0, 249, 0}, {0, 250.5f, 1}, {0, 360, 1}, {0, -360, 1}, {10, 509, 1},
                           {0, 500, 2}, {0, -749, 2}, {0, 760, 3}, {720, 360, 1}};
     for (const Case& c : cases) {
-        mf::Collider& ground = rig.farZone("Untagged", 8);
+        engine::Collider& ground = rig.farZone("Untagged", 8);
         rig.session.flips.clear();
         turnTo(c.leave);
         shell->onTriggerExit(ground);
@@ -181,9 +181,9 @@ TEST_F(FlipFixture, FlipsAreTurnsOf250DegreesBetweenLeavingAndTouchingGround) {
 }
 
 TEST_F(FlipFixture, OnlyLayers8And10CountAndTheLastExitIsComparedWhicheverColliderItWas) {
-    mf::Collider& ground8 = rig.farZone("Untagged", 8);
-    mf::Collider& ground10 = rig.farZone("Untagged", 10);
-    mf::Collider& other = rig.farZone("Untagged", 0);
+    engine::Collider& ground8 = rig.farZone("Untagged", 8);
+    engine::Collider& ground10 = rig.farZone("Untagged", 10);
+    engine::Collider& other = rig.farZone("Untagged", 0);
     turnTo(0);
     shell->onTriggerExit(ground8);
     turnTo(300);
@@ -197,7 +197,7 @@ TEST_F(FlipFixture, OnlyLayers8And10CountAndTheLastExitIsComparedWhicheverCollid
 }
 
 TEST_F(FlipFixture, AFlipAfterTheFinishIsCountedButNotHandedOver) {
-    mf::Collider& ground = rig.farZone("Untagged", 8);
+    engine::Collider& ground = rig.farZone("Untagged", 8);
     turnTo(0);
     shell->onTriggerExit(ground);
     turnTo(-380);
@@ -209,4 +209,4 @@ TEST_F(FlipFixture, AFlipAfterTheFinishIsCountedButNotHandedOver) {
 }
 
 }  // namespace
-}  // namespace moto::test
+}  // namespace game::test

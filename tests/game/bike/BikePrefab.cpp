@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-namespace moto::test {
+namespace game::test {
 
 using nlohmann::json;
 
 namespace {
 
-json vec(mf::Vec2 v) { return json::array({v.x, v.y}); }
+json vec(engine::Vec2 v) { return json::array({v.x, v.y}); }
 
 // Floats written as the short decimals a content file holds (0.45, not 0.449999988).
 void roundNumbers(json& j) {
@@ -19,7 +19,7 @@ void roundNumbers(json& j) {
     }
 }
 
-json wheel(const char* id, const char* name, mf::Vec2 anchor, float drag, const BikeSetup& s) {
+json wheel(const char* id, const char* name, engine::Vec2 anchor, float drag, const BikeSetup& s) {
     return {
         {"id", id}, {"name", name}, {"layer", s.bikeLayer}, {"position", vec(anchor)},
         {"components",
@@ -33,7 +33,7 @@ json wheel(const char* id, const char* name, mf::Vec2 anchor, float drag, const 
     };
 }
 
-json marker(const char* id, const char* name, mf::Vec2 at) {
+json marker(const char* id, const char* name, engine::Vec2 at) {
     return {{"id", id}, {"name", name}, {"position", vec(at)}};
 }
 
@@ -73,7 +73,7 @@ json bikePrefab(const BikeSetup& s) {
     if (!s.animator.empty()) animator["controller"] = s.animator;
     comps.push_back(animator);
 
-    const mf::Vec2 shellTop{s.shellOffset.x, s.shellOffset.y + s.shellSize.y / 2 + 0.15f};
+    const engine::Vec2 shellTop{s.shellOffset.x, s.shellOffset.y + s.shellSize.y / 2 + 0.15f};
     json children = json::array({
         wheel("wheelF", "FrontWheel", s.frontAnchor, s.frontDrag, s),
         wheel("wheelB", "BackWheel", s.backAnchor, s.backDrag, s),
@@ -102,4 +102,4 @@ json bikePrefab(const BikeSetup& s) {
     return root;
 }
 
-}  // namespace moto::test
+}  // namespace game::test

@@ -7,14 +7,14 @@
 
 #include "engine/core/Math.h"
 
-namespace moto::test {
+namespace game::test {
 
 struct BikeSetup {
     // Body (root): frame and rider.
     float bodyMass = 1;
     float bodyInertia = 80;
-    mf::Vec2 bodyCenterOfMass{0, -0.2f};
-    mf::Vec2 bodySize{1.6f, 0.6f};
+    engine::Vec2 bodyCenterOfMass{0, -0.2f};
+    engine::Vec2 bodySize{1.6f, 0.6f};
     float bodyGravity = 2;
     float bodyDrag = 1;
     float bodyAngularDrag = 5;  // tames the lean on the ground; the air lean still reaches its guard
@@ -27,14 +27,14 @@ struct BikeSetup {
     float backDrag = 1;
     float wheelAngularDrag = 0.05f;
     float wheelFriction = 0.95f;
-    mf::Vec2 frontAnchor{0.8f, -0.35f};
-    mf::Vec2 backAnchor{-0.8f, -0.35f};
+    engine::Vec2 frontAnchor{0.8f, -0.35f};
+    engine::Vec2 backAnchor{-0.8f, -0.35f};
     // Triggers.
     // The body's trigger reaches 5 cm below the wheels, so that it rests in the ground while the
     // bike rides and leaves it only when both wheels do: the flip counter needs that.
-    mf::Vec2 shellSize{2.0f, 1.6f};
-    mf::Vec2 shellOffset{0, -0.05f};
-    mf::Vec2 headCentre{0.05f, 1.05f};
+    engine::Vec2 shellSize{2.0f, 1.6f};
+    engine::Vec2 shellOffset{0, -0.05f};
+    engine::Vec2 headCentre{0.05f, 1.05f};
     float headRadius = 0.17f;
     int bikeLayer = 9;
     // Prefabs and animation content ("" leaves them out).
@@ -45,4 +45,4 @@ struct BikeSetup {
 // PointSeed, Shell, ShellTop, Head, SmokeDf, SmokeAf and (with a skeleton) Rider.
 nlohmann::json bikePrefab(const BikeSetup& setup = {});
 
-}  // namespace moto::test
+}  // namespace game::test

@@ -10,13 +10,13 @@
 #include "game/bike/BikeBody.h"
 #include "game/bike/newBikeController.h"
 
-namespace mf {
+namespace engine {
 class RigidBody;
 class Collider;
 class Animator;
-}  // namespace mf
+}  // namespace engine
 
-namespace moto {
+namespace game {
 
 class Shell;
 class Bounce;
@@ -33,7 +33,7 @@ struct BikeTestAccess {
     static float& countActionFed(newBikeController& b) { return b.countActionFed; }
     static float& dragIsFly(newBikeController& b) { return b.dragIsFly; }
     static int& indexAnimUp(newBikeController& b) { return b.indexAnimUp; }
-    static mf::Animator* anim(newBikeController& b);
+    static engine::Animator* anim(newBikeController& b);
     static bool touched(Shell& s);
     static int angleAf(Shell& s);
     static int countRotation(Shell& s);
@@ -44,41 +44,41 @@ namespace test {
 
 // Every torque, force and impulse the bike hands to the physics.
 struct TraceRecorder : body::Trace {
-    struct Entry { const mf::RigidBody* target; char kind; float torque; mf::Vec2 vec; };
+    struct Entry { const engine::RigidBody* target; char kind; float torque; engine::Vec2 vec; };
     std::vector<Entry> entries;
     TraceRecorder() { body::setTrace(this); }
     ~TraceRecorder() override { body::setTrace(nullptr); }
-    void torque(const mf::RigidBody* t, float v) override { entries.push_back({t, 'T', v, {}}); }
-    void force(const mf::RigidBody* t, mf::Vec2 v) override { entries.push_back({t, 'F', 0, v}); }
-    void impulse(const mf::RigidBody* t, mf::Vec2 v) override { entries.push_back({t, 'I', 0, v}); }
-    std::vector<float> torquesOn(const mf::RigidBody* t) const;
-    std::vector<mf::Vec2> forcesOn(const mf::RigidBody* t, char kind = 'F') const;
+    void torque(const engine::RigidBody* t, float v) override { entries.push_back({t, 'T', v, {}}); }
+    void force(const engine::RigidBody* t, engine::Vec2 v) override { entries.push_back({t, 'F', 0, v}); }
+    void impulse(const engine::RigidBody* t, engine::Vec2 v) override { entries.push_back({t, 'I', 0, v}); }
+    std::vector<float> torquesOn(const engine::RigidBody* t) const;
+    std::vector<engine::Vec2> forcesOn(const engine::RigidBody* t, char kind = 'F') const;
     void clear() { entries.clear(); }
 };
 
 class BikeRig {
 public:
     explicit BikeRig(bool withGround = true);
-    static mf::WorldSettings silentSettings();  // also makes the sound silent
+    static engine::WorldSettings silentSettings();  // also makes the sound silent
     ~BikeRig();
 
-    mf::World world;
+    engine::World world;
     SessionRecorder session;
 
     // Static box (solid or trigger) with a tag, on a layer.
-    mf::Object* box(const std::string& name, const std::string& tag, int layer, mf::Vec2 centre, mf::Vec2 size,
+    engine::Object* box(const std::string& name, const std::string& tag, int layer, engine::Vec2 centre, engine::Vec2 size,
                     bool trigger = false);
     // A trigger far from everything, to hand to trigger handlers directly.
-    mf::Collider& farZone(const std::string& tag, int layer = 0);
+    engine::Collider& farZone(const std::string& tag, int layer = 0);
 
     // Builds the bike from the template set-up with its wheels resting at `at` (centre of the body).
-    newBikeController& spawn(mf::Vec2 at = {0, 0.8f}, BikeSetup setup = testSetup());
+    newBikeController& spawn(engine::Vec2 at = {0, 0.8f}, BikeSetup setup = testSetup());
     static BikeSetup testSetup();  // the template set-up with the test prefabs for puffs, boom and debris
 
     newBikeController& bike() const { return *bike_; }
-    mf::RigidBody& body() const;
-    mf::RigidBody& front() const;
-    mf::RigidBody& back() const;
+    engine::RigidBody& body() const;
+    engine::RigidBody& front() const;
+    engine::RigidBody& back() const;
     Shell& shell() const;
 
     void steps(int n = 1);
@@ -86,7 +86,7 @@ public:
     // Lets the bike settle on the ground.
     void settle() { seconds(1.0f); }
     int countRoots(const std::string& name) const;
-    std::vector<mf::Object*> rootsNamed(const std::string& name) const;
+    std::vector<engine::Object*> rootsNamed(const std::string& name) const;
 
 private:
     newBikeController* bike_ = nullptr;
@@ -94,4 +94,4 @@ private:
 };
 
 }  // namespace test
-}  // namespace moto
+}  // namespace game

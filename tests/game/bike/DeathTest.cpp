@@ -9,7 +9,7 @@
 #include "game/bike/HeadOfBike.h"
 #include "game/bike/Shell.h"
 
-namespace moto::test {
+namespace game::test {
 namespace {
 
 // Records, at each session call, whether the bike was already marked dead.
@@ -28,8 +28,8 @@ TEST(BikeDeath, TheSequenceRunsInOrderAndDebrisFliesWithFixedVelocities) {
     newBikeController& b = rig.spawn({0, 3});
     rig.steps(1);
     rig.body().setVelocity({15, 0});  // the debris ignores the bike's own speed
-    mf::Vec3 at = b.object().transform().position();
-    mf::Ref<newBikeController> ref(&b);
+    engine::Vec3 at = b.object().transform().position();
+    engine::Ref<newBikeController> ref(&b);
     death.calls.clear();
     b.playerDie();
 
@@ -40,12 +40,12 @@ TEST(BikeDeath, TheSequenceRunsInOrderAndDebrisFliesWithFixedVelocities) {
     ASSERT_EQ(boom.size(), 1u);
     EXPECT_EQ(boom[0]->transform().position(), at);
     auto debris = rig.rootsNamed("Debris");
-    const mf::Vec2 velocities[] = {{0, 3}, {2, 6}, {2, 4}, {-1, 8}, {-2, 5}, {-4, 9}};
+    const engine::Vec2 velocities[] = {{0, 3}, {2, 6}, {2, 4}, {-1, 8}, {-2, 5}, {-4, 9}};
     ASSERT_EQ(debris.size(), 6u);
     for (size_t i = 0; i < 6; ++i) {
         EXPECT_EQ(debris[i]->transform().position(), at);
         EXPECT_FLOAT_EQ(debris[i]->transform().rotation(), 0);
-        EXPECT_EQ(debris[i]->getComponent<mf::RigidBody>()->velocity(), velocities[i]) << i;
+        EXPECT_EQ(debris[i]->getComponent<engine::RigidBody>()->velocity(), velocities[i]) << i;
     }
     EXPECT_TRUE(ref);  // gone only at the end of the frame
     EXPECT_EQ(bikeRunStats().deaths, 1);
@@ -79,14 +79,14 @@ TEST(BikeDeath, EachKillerKillsOnceAndNamesItself) {
         rig.settle();
         ASSERT_FALSE(b.isDie);
         std::string name = c.name;
-        mf::Vec2 body = b.object().transform().position().xy();
-        mf::Vec2 head = body + mf::Vec2(0.05f, 1.05f);
-        if (name == "all at once") rig.box("corner", "die", 0, body + mf::Vec2(0.72f, 0.22f), {0.1f, 0.1f});
-        if (name == "die in shell" || name == "all at once") rig.box("spike", "die", 0, body + mf::Vec2(0, 0.3f), {0.3f, 0.3f}, true);
+        engine::Vec2 body = b.object().transform().position().xy();
+        engine::Vec2 head = body + engine::Vec2(0.05f, 1.05f);
+        if (name == "all at once") rig.box("corner", "die", 0, body + engine::Vec2(0.72f, 0.22f), {0.1f, 0.1f});
+        if (name == "die in shell" || name == "all at once") rig.box("spike", "die", 0, body + engine::Vec2(0, 0.3f), {0.3f, 0.3f}, true);
         if (name == "head on die" || name == "all at once") rig.box("laser", "die", 0, head, {0.1f, 0.1f}, true);
         if (name == "head on ground") rig.box("beam", "Untagged", 8, head, {0.1f, 0.1f});
         // The bike is destroyed at the end of the frame of its death: watch it through a Ref.
-        mf::Ref<newBikeController> bike(&b);
+        engine::Ref<newBikeController> bike(&b);
         for (int i = 0; i < 100 && bikeRunStats().deaths == 0; ++i) rig.steps(1);
         EXPECT_TRUE(!bike || bike->isDie);
         EXPECT_EQ(bikeRunStats().deaths, 1);
@@ -104,11 +104,11 @@ TEST(BikeDeath, ASolidContactWithADieObjectKillsButOtherSolidsDoNot) {
     BikeRig rig;
     newBikeController& b = rig.spawn();
     rig.settle();
-    mf::Collider* own = b.object().getComponent<mf::BoxCollider>();
-    mf::Collision wall{&rig.farZone("Untagged"), own, {}, {}, {}};
+    engine::Collider* own = b.object().getComponent<engine::BoxCollider>();
+    engine::Collision wall{&rig.farZone("Untagged"), own, {}, {}, {}};
     b.onCollisionEnter(wall);
     EXPECT_FALSE(b.isDie);
-    mf::Collision spikes{&rig.farZone("die"), own, {}, {}, {}};
+    engine::Collision spikes{&rig.farZone("die"), own, {}, {}, {}};
     b.onCollisionEnter(spikes);
     b.onCollisionEnter(spikes);
     EXPECT_TRUE(b.isDie);
@@ -120,7 +120,7 @@ TEST(BikeDeath, AGroundObjectKillsThroughTheHeadButNotThroughTheBody) {
     BikeRig rig;
     newBikeController& b = rig.spawn();
     rig.settle();
-    mf::Collider& ground = rig.farZone("Untagged", 8);
+    engine::Collider& ground = rig.farZone("Untagged", 8);
     rig.shell().onTriggerEnter(ground);
     b.onTriggerEnter(ground);
     EXPECT_FALSE(b.isDie);
@@ -132,13 +132,13 @@ TEST(BikeDeath, AGroundObjectKillsThroughTheHeadButNotThroughTheBody) {
 TEST(BikeTriggers, CheckpointsStoreTheirPositionEveryTimeTheLastOneWins) {
     BikeRig rig;
     newBikeController& b = rig.spawn();
-    mf::Collider& first = rig.farZone("checkPoint");
-    mf::Collider& second = rig.farZone("checkPoint");
+    engine::Collider& first = rig.farZone("checkPoint");
+    engine::Collider& second = rig.farZone("checkPoint");
     b.onTriggerEnter(first);
     b.onTriggerEnter(second);
     b.onTriggerEnter(first);
     EXPECT_EQ(rig.session.count("touchCheckPoint"), 3);
-    mf::Vec3 p = first.object().transform().position();
+    engine::Vec3 p = first.object().transform().position();
     EXPECT_FLOAT_EQ(rig.session.checkX, p.x);
     EXPECT_FLOAT_EQ(rig.session.checkY, p.y);
 }
@@ -148,7 +148,7 @@ TEST(BikeTriggers, TheFinishLineFinishesOnce) {
     newBikeController& b = rig.spawn();
     rig.steps(1);
     b.soundBG->play();
-    mf::Collider& line = rig.farZone("finished");
+    engine::Collider& line = rig.farZone("finished");
     b.onTriggerEnter(line);
     EXPECT_EQ(rig.session.calls, (std::vector<std::string>{"playBG_bikeGas", "setFinished", "Finished"}));
     EXPECT_TRUE(b.soundBG->isPaused());
@@ -159,4 +159,4 @@ TEST(BikeTriggers, TheFinishLineFinishesOnce) {
 }
 
 }  // namespace
-}  // namespace moto::test
+}  // namespace game::test

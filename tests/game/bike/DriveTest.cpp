@@ -8,7 +8,7 @@
 #include "engine/physics/Joints.h"
 #include "engine/physics/RigidBody.h"
 
-namespace moto::test {
+namespace game::test {
 namespace {
 
 using A = BikeTestAccess;
@@ -24,7 +24,7 @@ TEST(BikeCreation, TakesItsOwnPartsAndTheSessionsFlagsWhenCreated) {
     EXPECT_TRUE(b.isFinished);
     ASSERT_TRUE(b.soundBG);
     EXPECT_TRUE(b.soundBG->mute());
-    EXPECT_EQ(A::anim(b), b.object().getComponent<mf::Animator>());
+    EXPECT_EQ(A::anim(b), b.object().getComponent<engine::Animator>());
     rig.session.finishedFlag = false;  // a copy: nothing updates it later
     rig.steps(2);
     EXPECT_TRUE(b.isFinished);
@@ -64,7 +64,7 @@ TEST(BikeCreation, ControlsAreOperationsThatButtonsBindByName) {
         {"btRotateClockwiseUp", 0, false, false, true, false}, {"btTurnBackClockwiseUp", 0, false, false, false, false},
     };
     for (const Case& c : cases) {
-        ASSERT_TRUE(mf::Registry::instance().callOnObject(b.object(), c.op)) << c.op;
+        ASSERT_TRUE(engine::Registry::instance().callOnObject(b.object(), c.op)) << c.op;
         EXPECT_EQ(b.input, c.input) << c.op;
         EXPECT_EQ(A::isBrake(b), c.brake) << c.op;
         EXPECT_EQ(A::rotateClockwise(b), c.cw) << c.op;
@@ -142,7 +142,7 @@ TEST_F(StepFixture, BrakeDragGrowsFasterAtOrBelowFourAndPitchesOnlyAbove) {
     for (const Case& c : cases) {
         rig.body().setVelocity({c.vx, 0});
         rig.front().setLinearDrag(2);
-        mf::HingeJoint* motor = b->backTire.get();
+        engine::HingeJoint* motor = b->backTire.get();
         ASSERT_NE(motor, nullptr);
         motor->enableMotor(true);
         A::isBrake(*b) = true;
@@ -174,7 +174,7 @@ TEST_F(StepFixture, WithoutBrakingTheFrontDragIsRewrittenEveryStep) {
 }
 
 TEST_F(StepFixture, PressurePushesOnlyInTheFourDirections) {
-    struct Case { int direction; mf::Vec2 impulse; bool pushes; };
+    struct Case { int direction; engine::Vec2 impulse; bool pushes; };
     const Case cases[] = {{1, {3, 0}, true}, {2, {-3, 0}, true}, {3, {0, 3}, true}, {4, {0, -3}, true},
                           {0, {}, false}, {5, {}, false}, {-1, {}, false}};
     for (const Case& c : cases) {
@@ -208,7 +208,7 @@ TEST_F(StepFixture, TheStateParameterFollowsControlsGroundAndFall) {
         {false, 0, true, false, false, false, -3, 1},  {false, 0, false, false, true, false, -0.5f, 3},
         {false, -1, false, false, false, false, -0.5f, 1},
     };
-    mf::Animator* anim = A::anim(*b);
+    engine::Animator* anim = A::anim(*b);
     ASSERT_NE(anim, nullptr);
     for (const Case& c : cases) {
         A::turnBackClockwise(*b) = c.ccw;
@@ -275,7 +275,7 @@ TEST_F(PuffFixture, AFullBurstIsFourPuffsAndACutShortOneShortensTheNext) {
 }
 
 TEST_F(PuffFixture, PuffsAppearAtPointSeedUnrotatedAndStopOnceTheSessionFinished) {
-    mf::Vec3 at = b->PointSeed->transform().position();
+    engine::Vec3 at = b->PointSeed->transform().position();
     b->btGasDown();
     auto first = rig.rootsNamed("Puff");
     ASSERT_EQ(first.size(), 1u);
@@ -303,7 +303,7 @@ TEST(BikeInTheAir, GasInTheAirAddsNoDriveTorqueAndLandingPuffsOnce) {
         rig.steps(1);
     }
     ASSERT_TRUE(b.isGround);
-    mf::Vec3 seedAt = b.PointSeed->transform().position();
+    engine::Vec3 seedAt = b.PointSeed->transform().position();
     auto landing = rig.rootsNamed("Puff");
     ASSERT_EQ(landing.size(), 1u);
     EXPECT_NEAR(landing[0]->transform().position().x, seedAt.x + 0.5f, 0.05f);
@@ -329,4 +329,4 @@ TEST(BikeBrakeAndGas, BothHeldDriveAndBrakeInTheSameSteps) {
 }
 
 }  // namespace
-}  // namespace moto::test
+}  // namespace game::test

@@ -9,7 +9,7 @@
 #include "engine/core/Content.h"
 #include "game/bike/Shell.h"
 
-namespace moto::test {
+namespace game::test {
 namespace {
 
 using A = BikeTestAccess;
@@ -20,16 +20,16 @@ const char* const kAnimations[] = {"bases", "down", "up", "up1Start", "up1Loop",
 struct PoseFixture : ::testing::Test {
     BikeRig rig{false};
     newBikeController* b = nullptr;
-    mf::SkeletonAnimation* skel = nullptr;
+    engine::SkeletonAnimation* skel = nullptr;
     void SetUp() override {
         b = &rig.spawn({0, 5});
-        mf::Object* rider = rig.world.createObject("Rider", &b->object());
-        skel = rider->addComponent<mf::SkeletonAnimation>();
+        engine::Object* rider = rig.world.createObject("Rider", &b->object());
+        skel = rider->addComponent<engine::SkeletonAnimation>();
         skel->mixDuration = 0;
-        mf::SkeletonData data;
+        engine::SkeletonData data;
         data.bones.push_back({"hip", -1, {}, 0, nlohmann::json::array()});
         for (const char* name : kAnimations) {
-            mf::Animation a;
+            engine::Animation a;
             a.name = name;
             a.duration = 1;
             data.animations.emplace(name, a);
@@ -39,7 +39,7 @@ struct PoseFixture : ::testing::Test {
         rig.steps(1);
         b->setEnabled(false);
     }
-    const mf::TrackEntry& track() const { return *skel->state().current(0); }
+    const engine::TrackEntry& track() const { return *skel->state().current(0); }
     std::string playing() const { return std::string(skel->currentName(0)); }
 };
 
@@ -129,7 +129,7 @@ TEST_F(PoseFixture, TwoUpAnimZonesLeaveTrickModeOnAndBothVariantsOccur) {
 // the bike's operations as "State" changes.
 TEST(RiderContent, TheShippedRiderAndStatesDriveThePoses) {
     BikeRig rig(false);
-    mf::Content::setAssetRoot(MOTOFLIP_SOURCE_ASSETS);
+    engine::Content::setAssetRoot(MOTOFLIP_SOURCE_ASSETS);
     BikeSetup s = BikeRig::testSetup();
     s.seed = s.boom = s.debris = "";
     s.skeleton = "Anim/Rider";
@@ -138,7 +138,7 @@ TEST(RiderContent, TheShippedRiderAndStatesDriveThePoses) {
     ASSERT_TRUE(b.riderSkeleton);
     ASSERT_TRUE(b.riderSkeleton->hasData());
     for (const char* name : kAnimations) EXPECT_NE(b.riderSkeleton->findAnimation(name), nullptr) << name;
-    mf::Animator* anim = A::anim(b);
+    engine::Animator* anim = A::anim(b);
     ASSERT_TRUE(anim && anim->hasController());
     b.setEnabled(false);  // the test writes "State" itself
     rig.steps(1);
@@ -153,4 +153,4 @@ TEST(RiderContent, TheShippedRiderAndStatesDriveThePoses) {
 }
 
 }  // namespace
-}  // namespace moto::test
+}  // namespace game::test

@@ -8,7 +8,7 @@
 #include "game/bike/BikeRunStats.h"
 #include "game/bike/BikeSession.h"
 
-namespace moto::test {
+namespace game::test {
 
 struct SessionRecorder : BikeSession {
     bool finishedFlag = false;
@@ -30,7 +30,7 @@ struct SessionRecorder : BikeSession {
     bool muteSound() override { return mute; }
     void playBikeGas() override { calls.push_back("playBG_bikeGas"); }
     void playSoundDie() override { calls.push_back("playSoundDie"); }
-    void shakeCam(float t, float a, float f) override { calls.push_back(mf::concat("ShakeCam ", t, " ", a, " ", f)); }
+    void shakeCam(float t, float a, float f) override { calls.push_back(engine::concat("ShakeCam ", t, " ", a, " ", f)); }
     void panelReviveTrue() override { calls.push_back("panelReviveTrue"); }
     bool isZoom() override { return zoom; }
     bool isNotZoom() override { return notZoom; }
@@ -44,4 +44,4 @@ struct SessionRecorder : BikeSession {
     }
 };
 
-}  // namespace moto::test
+}  // namespace game::test

@@ -11,7 +11,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/ShapeColliders.h"
 
-namespace moto::test {
+namespace game::test {
 namespace {
 
 constexpr float kDeg = 3.14159265f / 180;
@@ -19,16 +19,16 @@ constexpr float kDeg = 3.14159265f / 180;
 constexpr float kCutOffSpeed = 1500 * kDeg * 0.45f;
 
 // A ground chain on layer 8 with the friction levels give their ground.
-mf::Object* course(BikeRig& rig, std::vector<mf::Vec2> points) {
-    mf::Object* o = rig.world.createObject("course");
+engine::Object* course(BikeRig& rig, std::vector<engine::Vec2> points) {
+    engine::Object* o = rig.world.createObject("course");
     o->setLayer(8);
-    auto* edge = o->addComponent<mf::EdgeCollider>();
+    auto* edge = o->addComponent<engine::EdgeCollider>();
     edge->setPoints(points);
     edge->setFriction(1);
     return o;
 }
 
-mf::Object* flat(BikeRig& rig) { return course(rig, {{-50, 0}, {400, 0}}); }
+engine::Object* flat(BikeRig& rig) { return course(rig, {{-50, 0}, {400, 0}}); }
 
 float speed(BikeRig& rig) { return rig.body().velocity().x; }
 
@@ -79,7 +79,7 @@ TEST(BikeFeel, BrakingFromTopSpeedWhileHoldingTheNoseUpStopsWithinThreeSeconds) 
 TEST(BikeFeel, ClimbsAThirtyDegreeSlopeAtFullGas) {
     BikeRig rig(false);
     const float s = 30 * kDeg, length = 25;
-    mf::Vec2 foot{20, 0}, top{foot.x + length * std::cos(s), length * std::sin(s)};
+    engine::Vec2 foot{20, 0}, top{foot.x + length * std::cos(s), length * std::sin(s)};
     course(rig, {{-50, 0}, foot, top, {top.x + 50, top.y}});
     newBikeController& b = rig.spawn();
     rig.settle();
@@ -91,7 +91,7 @@ TEST(BikeFeel, ClimbsAThirtyDegreeSlopeAtFullGas) {
 }
 
 float jointGap(BikeRig& rig, const BikeSetup& s) {
-    const mf::Transform& t = rig.bike().object().transform();
+    const engine::Transform& t = rig.bike().object().transform();
     return std::max((rig.front().position() - t.transformPoint(s.frontAnchor)).length(),
                     (rig.back().position() - t.transformPoint(s.backAnchor)).length());
 }
@@ -122,7 +122,7 @@ TEST(BikeFeel, NothingJittersAtRest) {
     flat(rig);
     newBikeController& b = rig.spawn();
     rig.seconds(2);
-    mf::Vec2 at = rig.body().position();
+    engine::Vec2 at = rig.body().position();
     float angle = b.bodyAngle();
     rig.seconds(2);
     EXPECT_LT((rig.body().position() - at).length(), 0.001f);
@@ -135,9 +135,9 @@ TEST(BikeFeel, NothingJittersAtRest) {
 TEST(BikeFeel, NothingJittersAtRestDeepInsideTheLevelsObjects) {
     BikeRig rig(false);
     flat(rig);
-    mf::Object* level = rig.world.createObject("Level");
-    mf::Object* controller = rig.world.createObject("LevelController", level);
-    mf::Object* platform = rig.world.createObject("Platform", controller);
+    engine::Object* level = rig.world.createObject("Level");
+    engine::Object* controller = rig.world.createObject("LevelController", level);
+    engine::Object* platform = rig.world.createObject("Platform", controller);
     newBikeController& b = rig.spawn({0, 1.5f});  // dropped from a spawn marker a little above the ground
     b.object().setParent(controller, true);
     rig.seconds(2);
@@ -195,7 +195,7 @@ TEST(BikeFeel, ReleasedInTheAirAForwardMovingBikeLevelsItself) {
     BikeRig rig(false);
     newBikeController& b = rig.spawn({0, 80});
     rig.steps(1);
-    for (mf::RigidBody* r : {&rig.body(), &rig.front(), &rig.back()}) r->setVelocity({8, 0});
+    for (engine::RigidBody* r : {&rig.body(), &rig.front(), &rig.back()}) r->setVelocity({8, 0});
     b.object().transform().setRotation(60);
     rig.steps(1);
     float lowest = 60;
@@ -210,11 +210,11 @@ TEST(BikeFeel, ReleasedInTheAirAForwardMovingBikeLevelsItself) {
 // A kicker with a 6 m transition up to 40 degrees, a 2 m drop onto a 30 degree landing.
 TEST(BikeFeel, ABackflipOffAKickerAtFullSpeedLandsAndCountsOneFlip) {
     BikeRig rig(false);
-    std::vector<mf::Vec2> pts = {{-20, 0}, {40, 0}};
+    std::vector<engine::Vec2> pts = {{-20, 0}, {40, 0}};
     for (float d = 2; d <= 40.01f; d += 2) pts.push_back({40 + 6 * std::sin(d * kDeg), 6 * (1 - std::cos(d * kDeg))});
-    mf::Vec2 lip = pts.back();
-    mf::Vec2 landing{lip.x + 0.6f, lip.y - 2};
-    mf::Vec2 bottom{landing.x + 40 * std::cos(30 * kDeg), landing.y - 40 * std::sin(30 * kDeg)};
+    engine::Vec2 lip = pts.back();
+    engine::Vec2 landing{lip.x + 0.6f, lip.y - 2};
+    engine::Vec2 bottom{landing.x + 40 * std::cos(30 * kDeg), landing.y - 40 * std::sin(30 * kDeg)};
     pts.insert(pts.end(), {{lip.x + 0.3f, lip.y - 0.3f}, landing, bottom, {bottom.x + 15, bottom.y}, {bottom.x + 200, bottom.y}});
     course(rig, pts);
     newBikeController& b = rig.spawn();
@@ -295,4 +295,4 @@ TEST(BikeTemplates, EveryShippedTemplateCarriesTheTunedSetUp) {
 }
 
 }  // namespace
-}  // namespace moto::test
+}  // namespace game::test

@@ -11,7 +11,7 @@
 #include "game/bike/ZoneValues.h"
 #include "game/bike/Zones.h"
 
-namespace moto::test {
+namespace game::test {
 namespace {
 
 using A = BikeTestAccess;
@@ -28,19 +28,19 @@ struct ZoneFixture : ::testing::Test {
         shell = &rig.shell();
         trace.clear();
     }
-    float drag(mf::RigidBody& r) const { return r.linearDrag(); }
+    float drag(engine::RigidBody& r) const { return r.linearDrag(); }
 };
 
 TEST_F(ZoneFixture, EveryZoneTagOnEntryAndExit) {
     struct Case {
         const char* tag;
-        std::function<void(mf::Object&)> prepare;
+        std::function<void(engine::Object&)> prepare;
         std::function<void()> afterEntry, afterExit;
     };
-    auto ratio = [](float r) { return [r](mf::Object& z) { z.addComponent<ChangeReturnRatio>()->returnRatio = r; }; };
+    auto ratio = [](float r) { return [r](engine::Object& z) { z.addComponent<ChangeReturnRatio>()->returnRatio = r; }; };
     const Case cases[] = {
         {"upAnim", nullptr, [&] { EXPECT_TRUE(b->upPro); }, [&] { EXPECT_TRUE(b->upPro); }},
-        {"r_speed", [](mf::Object& z) { z.addComponent<SetSpeed>()->drag = 2.5f; },
+        {"r_speed", [](engine::Object& z) { z.addComponent<SetSpeed>()->drag = 2.5f; },
          [&] { EXPECT_FLOAT_EQ(drag(rig.body()), 2.5f); }, [&] { EXPECT_FLOAT_EQ(drag(rig.body()), 1); }},
         {"speedP", nullptr,
          [&] { EXPECT_EQ(b->maxBackTireTorque, -1900); EXPECT_FLOAT_EQ(b->BackTireTorqueStep, -70); },
@@ -51,21 +51,21 @@ TEST_F(ZoneFixture, EveryZoneTagOnEntryAndExit) {
         {"FU_", ratio(5),
          [&] { EXPECT_TRUE(b->touchFU_); EXPECT_FLOAT_EQ(b->angleReturnRatio, 5); },
          [&] { EXPECT_FALSE(b->touchFU_); EXPECT_FLOAT_EQ(b->angleReturnRatio, 9); }},
-        {"drag", [](mf::Object& z) { z.addComponent<ChangeDrag>()->Returndrag = 0.3f; },
+        {"drag", [](engine::Object& z) { z.addComponent<ChangeDrag>()->Returndrag = 0.3f; },
          [&] {
              EXPECT_TRUE(b->draging);
-             for (mf::RigidBody* r : {&rig.body(), &rig.front(), &rig.back()}) EXPECT_FLOAT_EQ(drag(*r), 0.3f);
+             for (engine::RigidBody* r : {&rig.body(), &rig.front(), &rig.back()}) EXPECT_FLOAT_EQ(drag(*r), 0.3f);
              EXPECT_FLOAT_EQ(A::dragIsFly(*b), 0.3f);
          },
          [&] {
              EXPECT_FALSE(b->draging);
-             for (mf::RigidBody* r : {&rig.body(), &rig.front(), &rig.back()}) EXPECT_FLOAT_EQ(drag(*r), 1);
+             for (engine::RigidBody* r : {&rig.body(), &rig.front(), &rig.back()}) EXPECT_FLOAT_EQ(drag(*r), 1);
              EXPECT_FLOAT_EQ(A::dragIsFly(*b), 0.3f);  // kept; the front wheel reads draging
          }},
         {"bounce", nullptr,
          [&] {
-             for (mf::RigidBody* r : {&rig.body(), &rig.front(), &rig.back()})
-                 EXPECT_EQ(trace.forcesOn(r), (std::vector<mf::Vec2>{{1000, 0}}));
+             for (engine::RigidBody* r : {&rig.body(), &rig.front(), &rig.back()})
+                 EXPECT_EQ(trace.forcesOn(r), (std::vector<engine::Vec2>{{1000, 0}}));
              EXPECT_TRUE(A::touched(*shell));
          },
          [&] { EXPECT_EQ(trace.forcesOn(&rig.body()).size(), 1u); }},
@@ -74,7 +74,7 @@ TEST_F(ZoneFixture, EveryZoneTagOnEntryAndExit) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);
-        mf::Collider& zone = rig.farZone(c.tag);
+        engine::Collider& zone = rig.farZone(c.tag);
         if (c.prepare) c.prepare(zone.object());
         trace.clear();
         rig.session.calls.clear();
@@ -100,7 +100,7 @@ TEST_F(ZoneFixture, CameraZonesZoomByDirectionAndTheSessionsZoomState) {
         rig.body().setVelocity({c.vx, 0});
         rig.session.zoom = c.zoom;
         rig.session.notZoom = c.notZoom;
-        mf::Collider& zone = rig.farZone(c.tag);
+        engine::Collider& zone = rig.farZone(c.tag);
         rig.session.calls.clear();
         shell->onTriggerEnter(zone);
         EXPECT_EQ(rig.session.calls, c.onEntry[0] ? std::vector<std::string>{c.onEntry} : std::vector<std::string>{});
@@ -115,12 +115,12 @@ TEST_F(ZoneFixture, ABounceZoneThrowsOncePerLifeAndABounceComponentOncePerZone) 
     shell->onTriggerEnter(rig.farZone("bounce"));  // another zone, same life
     EXPECT_EQ(trace.forcesOn(&rig.body()).size(), 1u);
 
-    mf::Vec3 at = b->object().transform().position();
-    mf::Object* pad = rig.box("pad", "Untagged", 0, {at.x - 2, at.y}, {1, 1}, true);
+    engine::Vec3 at = b->object().transform().position();
+    engine::Object* pad = rig.box("pad", "Untagged", 0, {at.x - 2, at.y}, {1, 1}, true);
     auto* bounce = pad->addComponent<Bounce>();
     bounce->Force = 10;
     trace.clear();
-    mf::Collider& shellCollider = *shell->object().getComponent<mf::BoxCollider>();
+    engine::Collider& shellCollider = *shell->object().getComponent<engine::BoxCollider>();
     bounce->onTriggerEnter(shellCollider);
     bounce->onTriggerEnter(shellCollider);
     auto pushes = trace.forcesOn(&rig.body());
@@ -150,7 +150,7 @@ TEST_F(ZoneFixture, GravityAndDragOperationsSetTheThreeBodies) {
 
 TEST_F(ZoneFixture, PushesAndThrowsActAlongTheirDirections) {
     b->object().transform().setRotation(90);  // the bike's up now points to -x
-    struct Case { const char* name; std::function<void()> call; mf::Vec2 body, wheel; char kind; };
+    struct Case { const char* name; std::function<void()> call; engine::Vec2 body, wheel; char kind; };
     const Case cases[] = {
         {"bounce", [&] { b->bounce(100); }, {-100, 0}, {-100, 0}, 'F'},
         {"rbY", [&] { b->rbY(); }, {-850, 0}, {-910, 0}, 'F'},
@@ -166,7 +166,7 @@ TEST_F(ZoneFixture, PushesAndThrowsActAlongTheirDirections) {
     rig.steps(1);  // the body follows the turned transform
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        b->object().transform().setPosition(mf::Vec3(0, 5, 0));
+        b->object().transform().setPosition(engine::Vec3(0, 5, 0));
         trace.clear();
         c.call();
         auto body = trace.forcesOn(&rig.body(), c.kind);
@@ -207,7 +207,7 @@ TEST(BikeParenting, GetPerentIsRefusedWhileNotSetParentAndAcceptedAfterASecond) 
     BikeRig rig;
     newBikeController& b = rig.spawn();
     rig.steps(1);
-    mf::Object* platform = rig.world.createObject("platform");
+    engine::Object* platform = rig.world.createObject("platform");
     b.notSetParent = true;
     b.getPerent(*platform);
     EXPECT_EQ(b.object().parent(), nullptr);
@@ -228,20 +228,20 @@ TEST(BikeZones, LeavingChangeGInsideSetGandChildRestoresStandardGravity) {
     BikeRig rig;
     newBikeController& b = rig.spawn({0, 0.8f});
     rig.settle();
-    mf::Vec2 at = b.object().transform().position().xy();
-    mf::Object* carry = rig.box("carry", "Untagged", 0, at, {8, 6}, true);
+    engine::Vec2 at = b.object().transform().position().xy();
+    engine::Object* carry = rig.box("carry", "Untagged", 0, at, {8, 6}, true);
     auto* child = carry->addComponent<SetGandChild>();
     child->notSetChild = true;
     rig.steps(2);
     EXPECT_FLOAT_EQ(rig.body().gravityScale(), 1);
     EXPECT_FLOAT_EQ(rig.front().gravityScale(), 0.5f);
 
-    mf::Object* heavy = rig.box("heavy", "Untagged", 0, at, {6, 4}, true);
+    engine::Object* heavy = rig.box("heavy", "Untagged", 0, at, {6, 4}, true);
     heavy->addComponent<ChangeG>();
     rig.steps(2);
     EXPECT_FLOAT_EQ(rig.body().gravityScale(), 2.5f);
     EXPECT_FLOAT_EQ(rig.back().gravityScale(), 1);
-    heavy->transform().setPosition(mf::Vec2(at.x + 100, at.y));  // the bike leaves the ChangeG zone
+    heavy->transform().setPosition(engine::Vec2(at.x + 100, at.y));  // the bike leaves the ChangeG zone
     rig.steps(2);
     EXPECT_FLOAT_EQ(rig.body().gravityScale(), 2);
     EXPECT_FLOAT_EQ(rig.front().gravityScale(), 0.9f);
@@ -252,15 +252,15 @@ TEST(BikeZones, SetGandChildCarriesTheBikeUnlessTold) {
     BikeRig rig;
     newBikeController& b = rig.spawn({0, 0.8f});
     rig.settle();
-    mf::Object* carry = rig.box("carry", "Untagged", 0, b.object().transform().position().xy(), {8, 6}, true);
+    engine::Object* carry = rig.box("carry", "Untagged", 0, b.object().transform().position().xy(), {8, 6}, true);
     carry->addComponent<SetGandChild>();
     rig.steps(2);
     EXPECT_EQ(b.object().parent(), carry);
-    b.object().transform().setPosition(mf::Vec2(60, 0.8f));  // out of the zone
+    b.object().transform().setPosition(engine::Vec2(60, 0.8f));  // out of the zone
     rig.steps(2);
     EXPECT_EQ(b.object().parent(), nullptr);
     EXPECT_FLOAT_EQ(rig.body().gravityScale(), 2);
 }
 
 }  // namespace
-}  // namespace moto::test
+}  // namespace game::test

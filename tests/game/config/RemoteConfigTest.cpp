@@ -23,7 +23,7 @@
 #include "game/session/ServiceHooks.h"
 #include "tests/game/save/SaveStoreFixture.h"
 
-namespace moto {
+namespace game {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
@@ -31,31 +31,31 @@ constexpr float kFrame = 1.0f / 60.0f;
 // What the fake service holds; the client answers at once.
 struct FakeService {
     std::map<std::string, std::string> values;
-    mf::DependencyStatus dependencies = mf::DependencyStatus::Available;
-    mf::LastFetchStatus status = mf::LastFetchStatus::Success;
+    engine::DependencyStatus dependencies = engine::DependencyStatus::Available;
+    engine::LastFetchStatus status = engine::LastFetchStatus::Success;
     int clients = 0, fetches = 0;
 };
 
-class FakeClient : public mf::RemoteConfigClient {
+class FakeClient : public engine::RemoteConfigClient {
 public:
     explicit FakeClient(FakeService& s) : s_(s) { ++s_.clients; }
-    void checkDependencies(std::function<void(mf::DependencyStatus)> done) override { done(s_.dependencies); }
+    void checkDependencies(std::function<void(engine::DependencyStatus)> done) override { done(s_.dependencies); }
     void setDefaults(std::map<std::string, std::string> d) override { defaults_ = std::move(d); }
-    void fetch(double, std::function<void(mf::FetchOutcome)> done) override {
+    void fetch(double, std::function<void(engine::FetchOutcome)> done) override {
         ++s_.fetches;
-        done(s_.status == mf::LastFetchStatus::Success ? mf::FetchOutcome::Completed : mf::FetchOutcome::Faulted);
+        done(s_.status == engine::LastFetchStatus::Success ? engine::FetchOutcome::Completed : engine::FetchOutcome::Faulted);
     }
-    mf::RemoteConfigInfo info() const override {
-        return {s_.status, s_.status == mf::LastFetchStatus::Failure ? mf::FetchFailureReason::Error
-                                                                     : mf::FetchFailureReason::None, 0, 42};
+    engine::RemoteConfigInfo info() const override {
+        return {s_.status, s_.status == engine::LastFetchStatus::Failure ? engine::FetchFailureReason::Error
+                                                                     : engine::FetchFailureReason::None, 0, 42};
     }
     void activate(std::function<void(bool)> done) override {
         active_ = s_.values;
         done(true);
     }
-    mf::RemoteValue getValue(std::string_view key) const override {
-        if (auto it = active_.find(std::string(key)); it != active_.end()) return {it->second, mf::ValueSource::Remote};
-        if (auto it = defaults_.find(std::string(key)); it != defaults_.end()) return {it->second, mf::ValueSource::Default};
+    engine::RemoteValue getValue(std::string_view key) const override {
+        if (auto it = active_.find(std::string(key)); it != active_.end()) return {it->second, engine::ValueSource::Remote};
+        if (auto it = defaults_.find(std::string(key)); it != defaults_.end()) return {it->second, engine::ValueSource::Default};
         return {};
     }
 private:
@@ -106,7 +106,7 @@ class RemoteConfigTest : public test::SaveStoreTest {
 protected:
     void SetUp() override {
         SaveStoreTest::SetUp();
-        RemoteConfig::clientFactory = [this](mf::World&) { return std::make_unique<FakeClient>(service); };
+        RemoteConfig::clientFactory = [this](engine::World&) { return std::make_unique<FakeClient>(service); };
     }
     void TearDown() override {
         world.reset();
@@ -120,14 +120,14 @@ protected:
     }
 
     FakeService service;
-    std::unique_ptr<mf::World> world = std::make_unique<mf::World>();
+    std::unique_ptr<engine::World> world = std::make_unique<engine::World>();
 };
 
 TEST_F(RemoteConfigTest, ALaunchCopiesEveryFetchedValueIntoTheStore) {
     service.values = kFullDocument;
-    mf::log::Capture capture;
+    engine::log::Capture capture;
     RemoteConfig* rc = launch();
-    EXPECT_EQ(rc->dependencyStatus, mf::DependencyStatus::Available);
+    EXPECT_EQ(rc->dependencyStatus, engine::DependencyStatus::Available);
     EXPECT_TRUE(rc->fetchSettled());
     EXPECT_EQ(StoreView::read(), (StoreView{5, 2, 0.25f, true, "A01_A02", "{\"map\":[]}", "{\"star_0\":1}",
                                             "{\"coinRandomUnlock\":9}", "{\"spin\":[]}"}));
@@ -155,20 +155,20 @@ TEST_F(RemoteConfigTest, KeysPinnedOnTheCommandLineKeepTheirValue) {
 }
 
 TEST_F(RemoteConfigTest, NoDependenciesOrAFailedFetchLeaveTheStoreAsItWas) {
-    struct Case { const char* name; mf::DependencyStatus deps; mf::LastFetchStatus status; int fetches; const char* logged; };
+    struct Case { const char* name; engine::DependencyStatus deps; engine::LastFetchStatus status; int fetches; const char* logged; };
     const Case cases[] = {
-        {"no dependencies", mf::DependencyStatus::UnavailableMissing, mf::LastFetchStatus::Success, 0,
+        {"no dependencies", engine::DependencyStatus::UnavailableMissing, engine::LastFetchStatus::Success, 0,
          "could not resolve all dependencies"},
-        {"fetch failed", mf::DependencyStatus::Available, mf::LastFetchStatus::Failure, 1, "Fetch failed for unknown reason"},
-        {"still pending", mf::DependencyStatus::Available, mf::LastFetchStatus::Pending, 1, "still pending"},
+        {"fetch failed", engine::DependencyStatus::Available, engine::LastFetchStatus::Failure, 1, "Fetch failed for unknown reason"},
+        {"still pending", engine::DependencyStatus::Available, engine::LastFetchStatus::Pending, 1, "still pending"},
     };
     for (const Case& c : cases) {
         freshStore();
-        world = std::make_unique<mf::World>();
+        world = std::make_unique<engine::World>();
         service = {kFullDocument, c.deps, c.status};
         storeEarlierCopy();
         const StoreView before = StoreView::read();
-        mf::log::Capture capture;
+        engine::log::Capture capture;
         launch();
         EXPECT_EQ(service.fetches, c.fetches) << c.name;
         EXPECT_EQ(StoreView::read(), before) << c.name;
@@ -192,11 +192,11 @@ TEST_F(RemoteConfigTest, ReadingStopsAtTheFirstBadKeyAndTablesNotReceivedKeepThe
     };
     for (const Case& c : cases) {
         freshStore();
-        world = std::make_unique<mf::World>();
+        world = std::make_unique<engine::World>();
         service = {kFullDocument};
         if (c.text) service.values[c.key] = *c.text; else service.values.erase(c.key);
         storeEarlierCopy();
-        mf::log::Capture capture;
+        engine::log::Capture capture;
         launch();
         EXPECT_EQ(StoreView::read(), c.expected) << c.name;
         if (c.text != "not json") {
@@ -217,7 +217,7 @@ TEST_F(RemoteConfigTest, NumbersOutOfTheStoresRangeSaturate) {
 }
 
 TEST_F(RemoteConfigTest, TheCopyIfMissingMarkNeverLetsBuiltInsReplaceFetchedValues) {
-    service.dependencies = mf::DependencyStatus::UnavailableOther;  // a run that fetches nothing
+    service.dependencies = engine::DependencyStatus::UnavailableOther;  // a run that fetches nothing
     // No RemoteConfig running: nothing to copy, and no mark.
     remote::saveDataConfigIfMissing();
     EXPECT_FALSE(RemoteConfig::storeHasCopy());
@@ -239,7 +239,7 @@ TEST_F(RemoteConfigTest, TheCopyIfMissingMarkNeverLetsBuiltInsReplaceFetchedValu
 TEST_F(RemoteConfigTest, ASecondCopyDestroysItselfAndTheFirstRunsTheLaunchOnce) {
     service.values = kFullDocument;
     RemoteConfig* first = launch();
-    mf::Object* second = world->createObject("RemoteConfig (2)");
+    engine::Object* second = world->createObject("RemoteConfig (2)");
     second->addComponent<RemoteConfig>();
     world->frame(kFrame);
     EXPECT_EQ(RemoteConfig::instance.get(), first);
@@ -256,9 +256,9 @@ TEST_F(RemoteConfigTest, TheEmbeddedBackendServesTheAssetDocument) {
     std::ofstream(root / "config" / "remote_config.json") << R"({"time_auto_run_game":"3","free_respawns":"3",
         "time_bonus_flip":"0.2","live_game_strem":"false","map_load_oder":"A01_A02_A03","config_map":"{}",
         "coin_levelcomplete":"{}","config_level_unlock_skin":"{}","config_spin":"{}"})";
-    const std::string previousRoot = mf::Content::assetRoot();
-    mf::Content::setAssetRoot(root.string());
-    RemoteConfig::clientFactory = [](mf::World& w) { return mf::makeDefaultRemoteConfigClient(w, {"", 0.1}); };
+    const std::string previousRoot = engine::Content::assetRoot();
+    engine::Content::setAssetRoot(root.string());
+    RemoteConfig::clientFactory = [](engine::World& w) { return engine::makeDefaultRemoteConfigClient(w, {"", 0.1}); };
 
     RemoteConfig* rc = launch();
     EXPECT_FALSE(rc->fetchSettled());
@@ -268,9 +268,9 @@ TEST_F(RemoteConfigTest, TheEmbeddedBackendServesTheAssetDocument) {
     EXPECT_EQ(Data::Map_load_oder(), "A01_A02_A03");
     EXPECT_FLOAT_EQ(Data::Time_bonus_flip(), 0.2f);
 
-    mf::Content::setAssetRoot(previousRoot);
+    engine::Content::setAssetRoot(previousRoot);
     std::filesystem::remove_all(root);
 }
 
 }  // namespace
-}  // namespace moto
+}  // namespace game

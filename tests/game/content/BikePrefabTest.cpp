@@ -15,7 +15,7 @@
 #include "game/bike/HeadOfBike.h"
 #include "game/bike/newBikeController.h"
 
-namespace moto::test {
+namespace game::test {
 namespace {
 
 constexpr int kSkins = 18;
@@ -30,11 +30,11 @@ const std::set<std::string> kPerSkin = {"bodyAfDie", "bikeAfDie", "wheelAfDie", 
 std::string bikePath(int i) { return "Bike/Bike" + std::to_string(i); }
 
 // Everything about an object tree that is not drawing, as JSON.
-nlohmann::json signature(const mf::Object& o) {
+nlohmann::json signature(const engine::Object& o) {
     nlohmann::json sig = nlohmann::json::object();
     nlohmann::json comps = nlohmann::json::array();
     for (const auto& c : o.components()) {
-        const mf::TypeInfo* type = c->typeInfo();
+        const engine::TypeInfo* type = c->typeInfo();
         if (!type || !kPhysical.count(type->name)) continue;
         nlohmann::json fields = {{"type", type->name}};
         for (const auto& f : type->fields)
@@ -42,12 +42,12 @@ nlohmann::json signature(const mf::Object& o) {
         comps.push_back(fields);
     }
     nlohmann::json kids = nlohmann::json::array();
-    for (const mf::Object* child : o.children()) {
+    for (const engine::Object* child : o.children()) {
         nlohmann::json k = signature(*child);
         if (!k.empty()) kids.push_back(k);
     }
     if (comps.empty() && kids.empty() && o.tag.empty()) return nlohmann::json::object();
-    const mf::Vec3 p = o.transform().localPosition();
+    const engine::Vec3 p = o.transform().localPosition();
     sig = {{"name", o.name}, {"tag", o.tag}, {"layer", o.layer()}, {"position", {p.x, p.y}},
            {"components", comps}, {"children", kids}};
     return sig;
@@ -55,17 +55,17 @@ nlohmann::json signature(const mf::Object& o) {
 
 class BikeTemplates : public ::testing::Test {
 protected:
-    void SetUp() override { mf::AudioModule::useSilent(); }
-    mf::World world;
-    mf::Object* load(int i) { return world.content().instantiate(bikePath(i), mf::Vec3{0, 0, 0}, 0.0f, nullptr); }
+    void SetUp() override { engine::AudioModule::useSilent(); }
+    engine::World world;
+    engine::Object* load(int i) { return world.content().instantiate(bikePath(i), engine::Vec3{0, 0, 0}, 0.0f, nullptr); }
 };
 
 TEST_F(BikeTemplates, AllSkinsShareOnePhysicalSetUp) {
-    mf::Object* first = load(0);
+    engine::Object* first = load(0);
     ASSERT_TRUE(first);
     const nlohmann::json reference = signature(*first);
     for (int i = 1; i < kSkins; ++i) {
-        mf::Object* bike = load(i);
+        engine::Object* bike = load(i);
         ASSERT_TRUE(bike) << bikePath(i);
         EXPECT_EQ(signature(*bike), reference) << bikePath(i) << " differs from " << bikePath(0);
     }
@@ -74,22 +74,22 @@ TEST_F(BikeTemplates, AllSkinsShareOnePhysicalSetUp) {
 TEST_F(BikeTemplates, EachSkinIsWiredToItsOwnPiecesAndSharedEffects) {
     std::set<std::string> debrisSeen;
     for (int i = 0; i < kSkins; ++i) {
-        mf::Object* bike = load(i);
+        engine::Object* bike = load(i);
         ASSERT_TRUE(bike) << bikePath(i);
         auto* c = bike->getComponent<newBikeController>();
         ASSERT_TRUE(c);
-        for (const mf::PrefabRef* p : {&c->bodyAfDie, &c->bikeAfDie, &c->wheelAfDie, &c->wheelAfDie1, &c->afDie,
+        for (const engine::PrefabRef* p : {&c->bodyAfDie, &c->bikeAfDie, &c->wheelAfDie, &c->wheelAfDie1, &c->afDie,
                                        &c->afDie1}) {
-            EXPECT_TRUE(mf::Content::exists(p->path)) << bikePath(i) << ": " << p->path;
+            EXPECT_TRUE(engine::Content::exists(p->path)) << bikePath(i) << ": " << p->path;
             EXPECT_TRUE(debrisSeen.insert(p->path).second) << p->path << " is shared by two skins";
         }
-        for (const mf::PrefabRef* p : {&c->Seed, &c->Boom}) EXPECT_TRUE(mf::Content::exists(p->path)) << p->path;
+        for (const engine::PrefabRef* p : {&c->Seed, &c->Boom}) EXPECT_TRUE(engine::Content::exists(p->path)) << p->path;
         ASSERT_TRUE(c->smokeDf && c->smokeAf && c->PointSeed && c->riderSkeleton) << bikePath(i);
         EXPECT_TRUE(c->smokeDf->activeSelf()) << "idle smoke shows until the first gas press";
         EXPECT_FALSE(c->smokeAf->activeSelf());
         // Exactly one shell, one top trigger and one head, all triggers.
         int shells = 0, tops = 0, heads = 0;
-        for (const mf::Object* child : bike->children()) {
+        for (const engine::Object* child : bike->children()) {
             shells += child->compareTag("shell");
             tops += child->compareTag("shellTop");
             heads += child->getComponent<HeadOfBike>() != nullptr;
@@ -103,13 +103,13 @@ TEST_F(BikeTemplates, EachSkinIsWiredToItsOwnPiecesAndSharedEffects) {
 // Placed as a level places it (a child of the level controller's object, itself a child of the
 // level's root), the bike settles on flat ground and stays there.
 TEST_F(BikeTemplates, BikeInALevelSettlesOnFlatGround) {
-    mf::Object* ground = world.createObject("Ground");
+    engine::Object* ground = world.createObject("Ground");
     ground->setLayer(8);
-    ground->transform().setPosition(mf::Vec2{0, -0.5f});
-    ground->addComponent<mf::BoxCollider>()->setSize({200, 1});
-    mf::Object* levelRoot = world.createObject("A99 Test");
-    mf::Object* controllerObject = world.createObject("LevelController", levelRoot);
-    mf::Object* bike = world.content().instantiate(bikePath(0), mf::Vec3{0, 0.95f, 0}, 0.0f, nullptr);
+    ground->transform().setPosition(engine::Vec2{0, -0.5f});
+    ground->addComponent<engine::BoxCollider>()->setSize({200, 1});
+    engine::Object* levelRoot = world.createObject("A99 Test");
+    engine::Object* controllerObject = world.createObject("LevelController", levelRoot);
+    engine::Object* bike = world.content().instantiate(bikePath(0), engine::Vec3{0, 0.95f, 0}, 0.0f, nullptr);
     ASSERT_TRUE(bike);
     bike->setParent(controllerObject, true);
     float low = 1e9f, high = -1e9f;
@@ -126,4 +126,4 @@ TEST_F(BikeTemplates, BikeInALevelSettlesOnFlatGround) {
 }
 
 }  // namespace
-}  // namespace moto::test
+}  // namespace game::test

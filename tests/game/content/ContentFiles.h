@@ -22,13 +22,13 @@
 #include "game/GameSetup.h"
 #include "game/save/Data.h"
 
-namespace moto::test {
+namespace game::test {
 
 // Resource paths ("Level/A01") of the JSON files under assets/<folder>, sorted.
 inline std::vector<std::string> resourcesIn(const std::string& folder) {
     namespace fs = std::filesystem;
     std::vector<std::string> out;
-    const fs::path root = mf::Content::assetRoot();
+    const fs::path root = engine::Content::assetRoot();
     std::error_code ec;
     for (auto it = fs::recursive_directory_iterator(root / folder, ec); !ec && it != fs::recursive_directory_iterator();
          it.increment(ec)) {
@@ -45,10 +45,10 @@ inline nlohmann::json readJson(const std::string& file) {
     return nlohmann::json::parse(in, nullptr, false);
 }
 
-inline std::string assetFile(const std::string& resource) { return mf::Content::assetRoot() + "/" + resource + ".json"; }
+inline std::string assetFile(const std::string& resource) { return engine::Content::assetRoot() + "/" + resource + ".json"; }
 
 // The error lines of a capture.
-inline std::vector<std::string> errors(const mf::log::Capture& capture) {
+inline std::vector<std::string> errors(const engine::log::Capture& capture) {
     std::vector<std::string> out;
     for (const auto& line : capture.lines())
         if (line.rfind("error:", 0) == 0) out.push_back(line);
@@ -65,13 +65,13 @@ inline std::string joined(const std::vector<std::string>& lines) {
 class GameRun {
 public:
     explicit GameRun(const std::string& levelOrder, int level, const std::string& levelFile = {}) {
-        mf::AudioModule::useSilent();
+        engine::AudioModule::useSilent();
         dataDir_ = std::filesystem::temp_directory_path() /
                    ("motoflip-content-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
         std::filesystem::remove_all(dataDir_);
         std::filesystem::create_directories(dataDir_);
-        store_ = mf::Preferences::open(dataDir_.string());
-        world_ = std::make_unique<mf::World>();
+        store_ = engine::Preferences::open(dataDir_.string());
+        world_ = std::make_unique<engine::World>();
         store_->setString("map_load_oder", levelOrder);
         store_->setInt("levelSelect", level);
         LaunchOptions options;
@@ -99,8 +99,8 @@ public:
         std::error_code ec;
         std::filesystem::remove_all(dataDir_, ec);
     }
-    mf::World& world() { return *world_; }
-    mf::UiModule& ui() { return world_->module<mf::UiModule>(); }
+    engine::World& world() { return *world_; }
+    engine::UiModule& ui() { return world_->module<engine::UiModule>(); }
     void frames(int n) {
         for (int i = 0; i < n; ++i) world_->frame(1.0f / 60.0f);
     }
@@ -111,8 +111,8 @@ private:
         return n;
     }
     std::filesystem::path dataDir_;
-    std::unique_ptr<mf::Preferences> store_;
-    std::unique_ptr<mf::World> world_;
+    std::unique_ptr<engine::Preferences> store_;
+    std::unique_ptr<engine::World> world_;
 };
 
-}  // namespace moto::test
+}  // namespace game::test

@@ -4,7 +4,7 @@
 #include "ContentFiles.h"
 #include "engine/core/Object.h"
 
-namespace moto::test {
+namespace game::test {
 namespace {
 
 struct Folder {
@@ -20,11 +20,11 @@ TEST_P(ContentLoad, EveryFileInstantiatesWithoutAnError) {
     const Folder folder = GetParam();
     const auto files = resourcesIn(folder.name);
     ASSERT_GE(files.size(), folder.atLeast) << "assets/" << folder.name;
-    mf::AudioModule::useSilent();
+    engine::AudioModule::useSilent();
     for (const auto& path : files) {
-        mf::World world;
-        mf::log::Capture capture;
-        mf::Object* o = world.content().instantiate(path, std::nullopt, std::nullopt, nullptr);
+        engine::World world;
+        engine::log::Capture capture;
+        engine::Object* o = world.content().instantiate(path, std::nullopt, std::nullopt, nullptr);
         EXPECT_TRUE(o) << path;
         EXPECT_TRUE(errors(capture).empty()) << path << ":\n" << joined(errors(capture));
     }
@@ -49,7 +49,7 @@ void collectPaths(const nlohmann::json& j, const std::string& key, std::vector<s
 
 bool fileExists(const std::string& resource, std::initializer_list<const char*> extensions) {
     for (const char* ext : extensions)
-        if (std::filesystem::exists(mf::Content::assetRoot() + "/" + resource + ext)) return true;
+        if (std::filesystem::exists(engine::Content::assetRoot() + "/" + resource + ext)) return true;
     return false;
 }
 
@@ -80,10 +80,10 @@ TEST(ContentReferences, EveryNamedPictureSoundAndPrefabExists) {
 }
 
 TEST(ContentScenes, BothScenesLoadWithoutAnError) {
-    mf::AudioModule::useSilent();
+    engine::AudioModule::useSilent();
     for (const char* scene : {"Scenes/Start", "Scenes/Gameplay"}) {
-        mf::World world;
-        mf::log::Capture capture;
+        engine::World world;
+        engine::log::Capture capture;
         EXPECT_TRUE(world.content().loadScene(scene)) << scene;
         EXPECT_FALSE(world.roots().empty()) << scene;
         EXPECT_TRUE(errors(capture).empty()) << scene << ":\n" << joined(errors(capture));
@@ -100,7 +100,7 @@ TEST(ContentScenes, EveryLevelStartsInTheGameplaySceneWithoutAnError) {
         order.append(l, l.find('/') + 1);
     }
     for (size_t i = 0; i < levels.size(); ++i) {
-        mf::log::Capture capture;
+        engine::log::Capture capture;
         GameRun run(order, static_cast<int>(i) + 1);
         EXPECT_TRUE(run.untilRide()) << levels[i];
         run.frames(30);
@@ -111,4 +111,4 @@ TEST(ContentScenes, EveryLevelStartsInTheGameplaySceneWithoutAnError) {
 }
 
 }  // namespace
-}  // namespace moto::test
+}  // namespace game::test

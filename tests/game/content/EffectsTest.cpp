@@ -10,23 +10,23 @@
 #include "game/fx/FxEmitter.h"
 #include "game/fx/FxLife.h"
 
-namespace moto::test {
+namespace game::test {
 namespace {
 
 class Effects : public ::testing::Test {
 protected:
-    void SetUp() override { mf::AudioModule::useSilent(); }
+    void SetUp() override { engine::AudioModule::useSilent(); }
     void seconds(float s) {
         for (int i = 0; i < static_cast<int>(s * 60 + 0.5f); ++i) world.frame(1.0f / 60.0f);
     }
     size_t liveRoots() const { return world.roots().size(); }
-    mf::World world;
+    engine::World world;
 };
 
 TEST_F(Effects, FxLifeFadesGrowsDriftsAndLeaves) {
-    mf::Object* puff = world.createObject("puff");
-    auto* shape = puff->addComponent<mf::ShapeRenderer>();
-    shape->color = mf::Color{1, 1, 1, 0.8f};
+    engine::Object* puff = world.createObject("puff");
+    auto* shape = puff->addComponent<engine::ShapeRenderer>();
+    shape->color = engine::Color{1, 1, 1, 0.8f};
     auto* life = puff->addComponent<FxLife>();
     life->life = 1;
     life->fadeOut = 0.5f;
@@ -44,10 +44,10 @@ TEST_F(Effects, FxLifeFadesGrowsDriftsAndLeaves) {
 }
 
 TEST_F(Effects, AChildWithItsOwnClockIsNotFadedByItsParent) {
-    mf::Object* burst = world.createObject("burst");
+    engine::Object* burst = world.createObject("burst");
     burst->addComponent<FxLife>()->life = 2;  // no fade of its own before 1.5 s
-    mf::Object* flash = world.createObject("flash", burst);
-    auto* shape = flash->addComponent<mf::ShapeRenderer>();
+    engine::Object* flash = world.createObject("flash", burst);
+    auto* shape = flash->addComponent<engine::ShapeRenderer>();
     auto* flashLife = flash->addComponent<FxLife>();
     flashLife->life = 0.5f;
     flashLife->fadeOut = 0.5f;
@@ -59,9 +59,9 @@ TEST_F(Effects, AChildWithItsOwnClockIsNotFadedByItsParent) {
 }
 
 TEST_F(Effects, EmitterSpawnsAtItsIntervalAndStopsOnABrokenPrefab) {
-    mf::Object* exhaust = world.createObject("exhaust");
+    engine::Object* exhaust = world.createObject("exhaust");
     auto* emitter = exhaust->addComponent<FxEmitter>();
-    emitter->prefab = mf::PrefabRef{"Fx/SmokePuff"};
+    emitter->prefab = engine::PrefabRef{"Fx/SmokePuff"};
     emitter->interval = 0.1f;
     seconds(1.0f);
     // About ten puffs a second, each leaving after under a second: a handful alive at once.
@@ -71,21 +71,21 @@ TEST_F(Effects, EmitterSpawnsAtItsIntervalAndStopsOnABrokenPrefab) {
     seconds(2.0f);
     EXPECT_EQ(liveRoots(), 1u) << "no puffs while hidden, and the old ones have left";
 
-    mf::log::Capture capture;
-    mf::Object* broken = world.createObject("broken");
+    engine::log::Capture capture;
+    engine::Object* broken = world.createObject("broken");
     auto* bad = broken->addComponent<FxEmitter>();
-    bad->prefab = mf::PrefabRef{"Fx/NoSuchPuff"};
+    bad->prefab = engine::PrefabRef{"Fx/NoSuchPuff"};
     seconds(1.0f);
     EXPECT_EQ(errors(capture).size(), 1u) << "one error, not one a frame:\n" << joined(errors(capture));
 }
 
 TEST_F(Effects, BackdropLayerFollowsTheCameraByItsFraction) {
-    mf::Object* cam = world.createObject("cam");
-    cam->addComponent<mf::Camera>()->main = true;
-    mf::Object* hills = world.createObject("hills");
-    hills->transform().setPosition(mf::Vec2{10, -2});
+    engine::Object* cam = world.createObject("cam");
+    cam->addComponent<engine::Camera>()->main = true;
+    engine::Object* hills = world.createObject("hills");
+    hills->transform().setPosition(engine::Vec2{10, -2});
     hills->addComponent<BackdropLayer>()->follow = {0.75f, 0.5f};
-    cam->transform().setPosition(mf::Vec2{100, 8});
+    cam->transform().setPosition(engine::Vec2{100, 8});
     world.frame(1.0f / 60.0f);
     EXPECT_NEAR(hills->transform().position().x, 10 + 75, 1e-3);
     EXPECT_NEAR(hills->transform().position().y, -2 + 4, 1e-3);
@@ -95,10 +95,10 @@ TEST_F(Effects, BackdropLayerFollowsTheCameraByItsFraction) {
 TEST_F(Effects, ShippedEffectsAndDebrisLeaveOnTheirOwn) {
     std::vector<std::string> shots = {"Fx/Seed", "Fx/SmokePuff", "Fx/SmokePuffDark", "Fx/Boom", "Fx/Flower"};
     for (const auto& d : resourcesIn("Bike/Debris")) shots.push_back(d);
-    for (const auto& path : shots) ASSERT_TRUE(world.instantiate(path, mf::Vec3{0, 50, 0})) << path;
+    for (const auto& path : shots) ASSERT_TRUE(world.instantiate(path, engine::Vec3{0, 50, 0})) << path;
     seconds(4.5f);
     EXPECT_EQ(liveRoots(), 0u);
 }
 
 }  // namespace
-}  // namespace moto::test
+}  // namespace game::test

@@ -11,47 +11,47 @@
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiText.h"
 
-namespace moto::test {
+namespace game::test {
 namespace {
 
-void walk(mf::Object& o, const std::function<void(mf::Object&)>& f) {
+void walk(engine::Object& o, const std::function<void(engine::Object&)>& f) {
     f(o);
-    for (mf::Object* c : o.children()) walk(*c, f);
+    for (engine::Object* c : o.children()) walk(*c, f);
 }
 
 class Interface : public ::testing::Test {
 protected:
     void SetUp() override {
-        mf::AudioModule::useSilent();
+        engine::AudioModule::useSilent();
         ASSERT_TRUE(world.content().loadScene("Scenes/Gameplay"));
         canvas = world.find("Canvas");
         ASSERT_TRUE(canvas);
     }
-    std::vector<mf::UiButton*> buttons() {
-        std::vector<mf::UiButton*> out;
-        walk(*canvas, [&](mf::Object& o) {
-            if (auto* b = o.getComponent<mf::UiButton>()) out.push_back(b);
+    std::vector<engine::UiButton*> buttons() {
+        std::vector<engine::UiButton*> out;
+        walk(*canvas, [&](engine::Object& o) {
+            if (auto* b = o.getComponent<engine::UiButton>()) out.push_back(b);
         });
         return out;
     }
-    mf::Object* named(const std::string& name) { return canvas->findDeep(name); }
-    mf::World world;
-    mf::Object* canvas = nullptr;
+    engine::Object* named(const std::string& name) { return canvas->findDeep(name); }
+    engine::World world;
+    engine::Object* canvas = nullptr;
 };
 
 TEST_F(Interface, EveryButtonCallsAnExistingHandler) {
     const auto all = buttons();
     ASSERT_GT(all.size(), 20u);
-    for (mf::UiButton* b : all) {
+    for (engine::UiButton* b : all) {
         const std::string& name = b->object().name;
         const size_t count = b->onClick.size() + b->onDown.size() + b->onUp.size();
         EXPECT_GT(count, 0u) << name << " does nothing";
         for (const auto* list : {&b->onClick, &b->onDown, &b->onUp})
-            for (const mf::Binding& binding : *list) {
+            for (const engine::Binding& binding : *list) {
                 ASSERT_TRUE(binding.target) << name << ": binding without a target";
                 bool found = false;
                 for (const auto& c : binding.target->components())
-                    if (const mf::TypeInfo* t = c->typeInfo(); t && t->operation(binding.operation)) found = true;
+                    if (const engine::TypeInfo* t = c->typeInfo(); t && t->operation(binding.operation)) found = true;
                 EXPECT_TRUE(found) << name << ": no operation '" << binding.operation << "' on "
                                    << binding.target->name;
             }
@@ -64,9 +64,9 @@ TEST_F(Interface, DrivingControlsArePressAndReleaseWithTheirKeys) {
                              Control{"btBrake", "brake", "btBrakeDown", "btBrakeUp"},
                              Control{"btLeanBack", "ccw", "btTurnBackClockwiseDown", "btTurnBackClockwiseUp"},
                              Control{"btLeanForward", "cw", "btRotateClockwiseDown", "btRotateClockwiseUp"}}) {
-        mf::Object* o = named(c.button);
+        engine::Object* o = named(c.button);
         ASSERT_TRUE(o) << c.button;
-        auto* b = o->getComponent<mf::UiButton>();
+        auto* b = o->getComponent<engine::UiButton>();
         ASSERT_TRUE(b);
         EXPECT_EQ(b->action, c.action);
         ASSERT_EQ(b->onDown.size(), 1u) << c.button;
@@ -75,7 +75,7 @@ TEST_F(Interface, DrivingControlsArePressAndReleaseWithTheirKeys) {
         EXPECT_EQ(b->onUp[0].operation, c.up);
         EXPECT_TRUE(b->onClick.empty()) << c.button << ": a held control acts on press and release only";
     }
-    EXPECT_EQ(named("btPause")->getComponent<mf::UiButton>()->action, "pause");
+    EXPECT_EQ(named("btPause")->getComponent<engine::UiButton>()->action, "pause");
 }
 
 struct Screen {
@@ -88,10 +88,10 @@ void PrintTo(const Screen& s, std::ostream* os) { *os << s.name << " " << s.widt
 class InterfaceLayout : public Interface, public ::testing::WithParamInterface<Screen> {
 protected:
     // The shown buttons' window rectangles.
-    std::vector<std::pair<std::string, mf::UiBox>> shownButtons() {
-        std::vector<std::pair<std::string, mf::UiBox>> out;
-        auto& ui = world.module<mf::UiModule>();
-        for (mf::UiButton* b : buttons())
+    std::vector<std::pair<std::string, engine::UiBox>> shownButtons() {
+        std::vector<std::pair<std::string, engine::UiBox>> out;
+        auto& ui = world.module<engine::UiModule>();
+        for (engine::UiButton* b : buttons())
             if (auto box = ui.windowRectOf(b->object())) out.emplace_back(b->object().name, *box);
         return out;
     }
@@ -108,7 +108,7 @@ protected:
             EXPECT_GE(std::min(box.width(), box.height()), minSide * s.height)
                 << what << " " << name << " is too small for a thumb on " << s.name;
             for (size_t j = i + 1; j < shown.size(); ++j) {
-                const mf::UiBox overlap = box.intersect(shown[j].second);
+                const engine::UiBox overlap = box.intersect(shown[j].second);
                 EXPECT_TRUE(overlap.width() <= 0 || overlap.height() <= 0)
                     << what << ": " << name << " overlaps " << shown[j].first << " on " << s.name;
             }
@@ -117,9 +117,9 @@ protected:
 };
 
 TEST_P(InterfaceLayout, RideControlsAndTopBar) {
-    world.module<mf::UiModule>().setWindowSize(GetParam().width, GetParam().height);
+    world.module<engine::UiModule>().setWindowSize(GetParam().width, GetParam().height);
     expectTidy("ride", 0.1f);
-    auto& ui = world.module<mf::UiModule>();
+    auto& ui = world.module<engine::UiModule>();
     const Screen s = GetParam();
     // Thumb-sized controls in the bottom corners: leans left, brake and gas right.
     for (const char* name : {"btLeanBack", "btLeanForward", "btBrake", "btGas"}) {
@@ -138,11 +138,11 @@ TEST_P(InterfaceLayout, RideControlsAndTopBar) {
 }
 
 TEST_P(InterfaceLayout, EachPanelFitsAndKeepsItsButtonsApart) {
-    world.module<mf::UiModule>().setWindowSize(GetParam().width, GetParam().height);
+    world.module<engine::UiModule>().setWindowSize(GetParam().width, GetParam().height);
     named("ListBtControll")->setActive(false);
     named("listViewNoBanner")->setActive(false);
     for (const char* panel : {"PanelPause", "PanelRevive", "PanelFinished", "popupEarnCoin"}) {
-        mf::Object* p = named(panel);
+        engine::Object* p = named(panel);
         ASSERT_TRUE(p) << panel;
         p->setActive(true);
         expectTidy(panel, 0.08f);
@@ -156,13 +156,13 @@ INSTANTIATE_TEST_SUITE_P(Phones, InterfaceLayout,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Interface, ErrorPopupRestsOutOfViewAndSlidesToTheMiddle) {
-    auto& ui = world.module<mf::UiModule>();
+    auto& ui = world.module<engine::UiModule>();
     ui.setWindowSize(1920, 1080);
-    mf::Object* popup = named("popupError");
-    mf::Object* rest = named("positionT");
+    engine::Object* popup = named("popupError");
+    engine::Object* rest = named("positionT");
     ASSERT_TRUE(popup && rest);
-    auto* popupRect = popup->getComponent<mf::UiRect>();
-    auto* restRect = rest->getComponent<mf::UiRect>();
+    auto* popupRect = popup->getComponent<engine::UiRect>();
+    auto* restRect = rest->getComponent<engine::UiRect>();
     EXPECT_EQ(popupRect->anchoredPosition.y, restRect->anchoredPosition.y) << "it starts where it rests";
     auto box = ui.windowRectOf(*popup);
     ASSERT_TRUE(box);
@@ -175,14 +175,14 @@ TEST_F(Interface, ErrorPopupRestsOutOfViewAndSlidesToTheMiddle) {
 }
 
 TEST(FlipText, IsAnImageWithTwoTexts) {
-    mf::AudioModule::useSilent();
-    mf::World world;
-    mf::Object* flip = world.content().instantiate("UI/FlipText", std::nullopt, std::nullopt, nullptr);
+    engine::AudioModule::useSilent();
+    engine::World world;
+    engine::Object* flip = world.content().instantiate("UI/FlipText", std::nullopt, std::nullopt, nullptr);
     ASSERT_TRUE(flip);
-    EXPECT_TRUE(flip->getComponent<mf::UiRect>());
+    EXPECT_TRUE(flip->getComponent<engine::UiRect>());
     ASSERT_GE(flip->children().size(), 2u);
-    for (int i = 0; i < 2; ++i) EXPECT_TRUE(flip->children()[i]->getComponent<mf::UiText>());
+    for (int i = 0; i < 2; ++i) EXPECT_TRUE(flip->children()[i]->getComponent<engine::UiText>());
 }
 
 }  // namespace
-}  // namespace moto::test
+}  // namespace game::test

@@ -16,51 +16,51 @@
 #include "game/session/LevelController.h"
 #include "game/session/SeamlessData.h"
 
-namespace moto::test {
+namespace game::test {
 namespace {
 
 constexpr int kGround = 8;
 
-void collect(mf::Object& o, std::vector<mf::Object*>& out) {
+void collect(engine::Object& o, std::vector<engine::Object*>& out) {
     out.push_back(&o);
-    for (mf::Object* c : o.children()) collect(*c, out);
+    for (engine::Object* c : o.children()) collect(*c, out);
 }
 
 struct LevelFacts {
-    mf::Object* root = nullptr;
+    engine::Object* root = nullptr;
     std::vector<LevelController*> controllers;  // anywhere in the level
-    std::vector<mf::Object*> finishes, checkpoints, groundChains;
+    std::vector<engine::Object*> finishes, checkpoints, groundChains;
 };
 
-LevelFacts factsOf(mf::Object* root) {
+LevelFacts factsOf(engine::Object* root) {
     LevelFacts f;
     f.root = root;
-    std::vector<mf::Object*> all;
+    std::vector<engine::Object*> all;
     collect(*root, all);
-    for (mf::Object* o : all) {
+    for (engine::Object* o : all) {
         if (auto* lc = o->getComponent<LevelController>()) f.controllers.push_back(lc);
         if (o->compareTag("finished")) f.finishes.push_back(o);
         if (o->compareTag("checkPoint")) f.checkpoints.push_back(o);
-        if (o->layer() == kGround && o->getComponent<mf::EdgeCollider>()) f.groundChains.push_back(o);
+        if (o->layer() == kGround && o->getComponent<engine::EdgeCollider>()) f.groundChains.push_back(o);
     }
     return f;
 }
 
 // Ground under a point, straight down within `depth` (solid colliders only).
-bool groundBelow(mf::Vec2 at, float depth) {
-    return static_cast<bool>(mf::Physics::raycast(at, {0, -1}, depth, 1u << kGround));
+bool groundBelow(engine::Vec2 at, float depth) {
+    return static_cast<bool>(engine::Physics::raycast(at, {0, -1}, depth, 1u << kGround));
 }
 
 class ShippedLevel : public ::testing::TestWithParam<std::string> {
 protected:
-    void SetUp() override { mf::AudioModule::useSilent(); }
-    mf::World world;
+    void SetUp() override { engine::AudioModule::useSilent(); }
+    engine::World world;
 };
 
 TEST_P(ShippedLevel, HasEverythingALevelNeeds) {
     const std::string path = GetParam();
     const std::string name = path.substr(path.find('/') + 1);
-    mf::Object* root = world.content().instantiate(path, std::nullopt, std::nullopt, nullptr);
+    engine::Object* root = world.content().instantiate(path, std::nullopt, std::nullopt, nullptr);
     ASSERT_TRUE(root) << path;
     const LevelFacts f = factsOf(root);
 
@@ -77,25 +77,25 @@ TEST_P(ShippedLevel, HasEverythingALevelNeeds) {
 
     ASSERT_FALSE(f.groundChains.empty()) << path << ": no EdgeCollider ground on layer 8";
     ASSERT_EQ(f.finishes.size(), 1u) << path << ": one trigger tagged \"finished\"";
-    const auto* finish = f.finishes[0]->getComponent<mf::BoxCollider>();
+    const auto* finish = f.finishes[0]->getComponent<engine::BoxCollider>();
     ASSERT_TRUE(finish && finish->isTrigger()) << path << ": the finish is a trigger";
 
-    world.module<mf::PhysicsWorld>().flushPending();
-    const mf::Vec2 spawn = lc.vt->transform().position().xy();
+    world.module<engine::PhysicsWorld>().flushPending();
+    const engine::Vec2 spawn = lc.vt->transform().position().xy();
     EXPECT_TRUE(groundBelow(spawn, 1.5f)) << path << ": the spawn marker is not just above the ground";
-    const mf::Vec2 line = f.finishes[0]->transform().position().xy();
+    const engine::Vec2 line = f.finishes[0]->transform().position().xy();
     EXPECT_GT(line.x - spawn.x, 90.0f) << path << ": a ride of at least 90 m";
-    EXPECT_TRUE(groundBelow(line + mf::Vec2{0, 2}, 3.0f)) << path << ": the finish line stands on the ground";
-    for (mf::Object* cp : f.checkpoints) {
+    EXPECT_TRUE(groundBelow(line + engine::Vec2{0, 2}, 3.0f)) << path << ": the finish line stands on the ground";
+    for (engine::Object* cp : f.checkpoints) {
         EXPECT_TRUE(cp->getComponent<CheckPoint>()) << cp->name;
         EXPECT_EQ(cp->getComponent<CheckPoint>()->listI.size(), 3u) << cp->name << ": three lamps";
-        const mf::Vec2 at = cp->transform().position().xy();
+        const engine::Vec2 at = cp->transform().position().xy();
         EXPECT_TRUE(at.x > spawn.x && at.x < line.x) << cp->name << " lies between spawn and finish";
-        EXPECT_TRUE(groundBelow(at + mf::Vec2{0, 1}, 2.0f)) << cp->name << ": a revive here lands on ground";
+        EXPECT_TRUE(groundBelow(at + engine::Vec2{0, 1}, 2.0f)) << cp->name << ": a revive here lands on ground";
         // A revived bike is created at the checkpoint as a new one is at the spawn marker: it
         // stands as high above the ground, or the wheels start inside it and never roll.
-        const mf::RaycastHit cpGround = mf::Physics::raycast(at, {0, -1}, 3.0f, 1u << kGround);
-        const mf::RaycastHit spawnGround = mf::Physics::raycast(spawn, {0, -1}, 3.0f, 1u << kGround);
+        const engine::RaycastHit cpGround = engine::Physics::raycast(at, {0, -1}, 3.0f, 1u << kGround);
+        const engine::RaycastHit spawnGround = engine::Physics::raycast(spawn, {0, -1}, 3.0f, 1u << kGround);
         if (cpGround && spawnGround)
             EXPECT_NEAR(cpGround.distance, spawnGround.distance, 0.1f) << cp->name << ": stands as high as the spawn marker";
         else
@@ -108,14 +108,14 @@ INSTANTIATE_TEST_SUITE_P(All, ShippedLevel, ::testing::ValuesIn(resourcesIn("Lev
 
 TEST(ShippedLevels, TheFallbackAndTheIntroductoryLevelsExist) {
     for (const char* name : {"Level/A00", "Level/A01", "Level/A02", "Level/A03"})
-        EXPECT_TRUE(mf::Content::exists(name)) << name;
+        EXPECT_TRUE(engine::Content::exists(name)) << name;
 }
 
 TEST(ShippedLevels, LaterLevelsHaveCheckpoints) {
-    mf::AudioModule::useSilent();
+    engine::AudioModule::useSilent();
     for (const char* name : {"Level/A02", "Level/A03"}) {
-        mf::World world;
-        mf::Object* root = world.content().instantiate(name, std::nullopt, std::nullopt, nullptr);
+        engine::World world;
+        engine::Object* root = world.content().instantiate(name, std::nullopt, std::nullopt, nullptr);
         ASSERT_TRUE(root) << name;
         EXPECT_FALSE(factsOf(root).checkpoints.empty()) << name;
     }
@@ -203,4 +203,4 @@ INSTANTIATE_TEST_SUITE_P(Intro, Rideable,
                          });
 
 }  // namespace
-}  // namespace moto::test
+}  // namespace game::test

@@ -7,7 +7,7 @@
 #include "game/bike/newBikeController.h"
 #include "game/session/GameController.h"
 
-namespace moto::test {
+namespace game::test {
 namespace {
 
 const std::string kLevels = MOTOFLIP_TEST_DIR "/game/levels/";
@@ -26,7 +26,7 @@ class TestLevel : public ::testing::TestWithParam<Expect> {};
 TEST_P(TestLevel, PlaysOutAsItsNameSays) {
     const Expect e = GetParam();
     resetBikeRunStats();
-    mf::log::Capture capture;
+    engine::log::Capture capture;
     GameRun run("_", 1, kLevels + e.level + ".json");
     ASSERT_TRUE(run.untilRide()) << e.level;
     ASSERT_TRUE(run.ui().pressByName("gas"));
@@ -76,4 +76,4 @@ TEST(TestLevels, EveryFileIsCovered) {
 }
 
 }  // namespace
-}  // namespace moto::test
+}  // namespace game::test

@@ -16,7 +16,7 @@
 #include "game/session/SessionHooks.h"
 #include "tests/game/save/SaveStoreFixture.h"
 
-namespace moto::test {
+namespace game::test {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
@@ -30,11 +30,11 @@ protected:
 
     // Runs the level's first frame.
     void buildLevel(bool zoomStart, float shakeDuration = 0.3f) {
-        world_ = std::make_unique<mf::World>();
-        mf::Object* camera = world_->createObject("Camera");
-        camera->addComponent<mf::Camera>()->main = true;
-        follow_ = camera->addComponent<mf::FollowCamera>();
-        mf::Object* root = world_->createObject("A01");
+        world_ = std::make_unique<engine::World>();
+        engine::Object* camera = world_->createObject("Camera");
+        camera->addComponent<engine::Camera>()->main = true;
+        follow_ = camera->addComponent<engine::FollowCamera>();
+        engine::Object* root = world_->createObject("A01");
         level_ = world_->createObject("LevelController", root)->addComponent<LevelController>();
         level_->cammeraAuto = follow_;
         level_->zoomStart = zoomStart;
@@ -56,12 +56,12 @@ protected:
         }
         return sizes;
     }
-    mf::CameraNoise& noise() { return *level_->virtualCameraNoise; }
+    engine::CameraNoise& noise() { return *level_->virtualCameraNoise; }
     size_t runningSequences() const { return world_->scheduler().sequenceCount(); }
 
-    std::unique_ptr<mf::World> world_;
-    mf::Ref<mf::FollowCamera> follow_;
-    mf::Ref<LevelController> level_;
+    std::unique_ptr<engine::World> world_;
+    engine::Ref<engine::FollowCamera> follow_;
+    engine::Ref<LevelController> level_;
 };
 
 TEST_F(CameraTest, ZoomStartWidensInTwentyNineStepsOfSevenHundredths) {
@@ -170,10 +170,10 @@ TEST_F(CameraTest, CameraFolowEasesTheSizeAndTheLastChangeWins) {
     };
     for (Case c : {Case{"plain camera", false}, Case{"followed camera", true}}) {
         SCOPED_TRACE(c.name);
-        world_ = std::make_unique<mf::World>();
-        mf::Object* object = world_->createObject("Main Camera");
-        auto* camera = object->addComponent<mf::Camera>();
-        if (c.followed) object->addComponent<mf::FollowCamera>();
+        world_ = std::make_unique<engine::World>();
+        engine::Object* object = world_->createObject("Main Camera");
+        auto* camera = object->addComponent<engine::Camera>();
+        if (c.followed) object->addComponent<engine::FollowCamera>();
         auto* folow = object->addComponent<CameraFolow>();
         folow->camm = camera;
         folow->speed = 1;
@@ -194,4 +194,4 @@ TEST_F(CameraTest, CameraFolowEasesTheSizeAndTheLastChangeWins) {
 }
 
 }  // namespace
-}  // namespace moto::test
+}  // namespace game::test

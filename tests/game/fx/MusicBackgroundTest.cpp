@@ -13,7 +13,7 @@
 #include "game/session/SoundHooks.h"
 #include "tests/game/fx/MusicFixture.h"
 
-namespace moto::test {
+namespace game::test {
 namespace {
 
 using Clips = std::set<std::string>;
@@ -24,9 +24,9 @@ const Clips kInGame = {"Music/BGingame_1", "Music/BGingame_2", "Music/BGingame_3
 const Clips kCries = {"Sounds/dieSound1", "Sounds/dieSound2"};
 const Clips kShouts = {"Sounds/hoo1", "Sounds/hoo2", "Sounds/hoo3", "Sounds/hoo4", "Sounds/hoo5"};
 
-int musicObjects(mf::World& world) {
+int musicObjects(engine::World& world) {
     int n = 0;
-    for (mf::Object* root : world.roots()) n += root->getComponent<MusicBackground>() && !root->isDestroyed();
+    for (engine::Object* root : world.roots()) n += root->getComponent<MusicBackground>() && !root->isDestroyed();
     return n;
 }
 
@@ -35,14 +35,14 @@ TEST_F(MusicTest, LaunchPlaysAnIntroUnderTheStoredSwitches) {
         bool muteMusic, muteSound;
     };
     for (Case c : {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}}) {
-        SCOPED_TRACE(mf::concat("muteMusic ", c.muteMusic, " muteSound ", c.muteSound));
+        SCOPED_TRACE(engine::concat("muteMusic ", c.muteMusic, " muteSound ", c.muteSound));
         freshStore();
         Data::muteMusic(c.muteMusic);
         Data::muteSound(c.muteSound);
         launch();
 
         ASSERT_EQ(plays().size(), 1u);
-        const mf::PlayRecord& intro = plays()[0];
+        const engine::PlayRecord& intro = plays()[0];
         EXPECT_EQ(intro.source, "musicSound");
         EXPECT_TRUE(kIntros.count(intro.clip)) << intro.clip;
         EXPECT_FALSE(intro.oneShot);
@@ -84,12 +84,12 @@ TEST_F(MusicTest, EachSoundGoesToItsPlayer) {
         SCOPED_TRACE(c.operation);
         launch();
         load(1);
-        mf::AudioSource& source = player(c.player);
+        engine::AudioSource& source = player(c.player);
         const std::string before = source.clip();
         audio().clearHistory();
 
         std::string error;
-        ASSERT_TRUE(mf::Registry::instance().call(music(), c.operation, {}, &error)) << error;
+        ASSERT_TRUE(engine::Registry::instance().call(music(), c.operation, {}, &error)) << error;
         ASSERT_EQ(plays().size(), 1u);
         EXPECT_EQ(plays()[0].source, c.player);
         EXPECT_TRUE(c.clips.count(plays()[0].clip)) << plays()[0].clip;
@@ -103,7 +103,7 @@ TEST_F(MusicTest, PlaysReplacesThePlayersClipAndOnceGoesOnTop) {
     load(1);
     music().PlaySoundWoods();
     music().playFinishSound();
-    mf::AudioSource& finish = player("finishSound");
+    engine::AudioSource& finish = player("finishSound");
     EXPECT_EQ(finish.clip(), "Sounds/woods");
     EXPECT_TRUE(finish.isPlaying());
     EXPECT_EQ(finish.oneShotsPlaying(), 1);
@@ -112,7 +112,7 @@ TEST_F(MusicTest, PlaysReplacesThePlayersClipAndOnceGoesOnTop) {
     music().playTNTSound();
     music().playSoundHoo();
     music().PlaySoundCheckPoint();
-    mf::AudioSource& plus = player("bikeSoundPlus");
+    engine::AudioSource& plus = player("bikeSoundPlus");
     EXPECT_EQ(plus.clip(), "Sounds/checkPoint");
     EXPECT_TRUE(plus.isPlaying());
     EXPECT_EQ(plus.oneShotsPlaying(), 1);
@@ -229,7 +229,7 @@ TEST_F(MusicTest, EffectMuteReachesTheGameplayPlayersOnlyOutsideTheStartScene) {
     music::PlaySoundCheckPoint();
     music::playFinishSound();
     ASSERT_EQ(plays().size(), 4u);
-    for (const mf::PlayRecord& play : plays()) EXPECT_TRUE(play.muted) << play.clip;
+    for (const engine::PlayRecord& play : plays()) EXPECT_TRUE(play.muted) << play.clip;
 
     music::MuteSoundFX(false);
     EXPECT_FALSE(player("otherSound").mute());
@@ -263,7 +263,7 @@ TEST_F(MusicTest, EngineStartPlaysOnceInTwoSeconds) {
     audio().clearHistory();
     auto gasPlays = [&] {
         int n = 0;
-        for (const mf::PlayRecord& play : plays()) n += play.clip == "Sounds/BG_bike_gas";
+        for (const engine::PlayRecord& play : plays()) n += play.clip == "Sounds/BG_bike_gas";
         return n;
     };
     music::playBG_bikeGas();
@@ -298,10 +298,10 @@ TEST_F(MusicTest, MuteBikePausesTheBikePlayerAfterASecond) {
 }
 
 TEST_F(MusicTest, UnwiredPlayersAreMadeAndNamed) {
-    mf::log::Capture log;
-    mf::WorldSettings settings;
-    world_ = std::make_unique<mf::World>(settings);
-    world_->registerScene(0, "Start", [](mf::World& w) { w.createObject("Music")->addComponent<MusicBackground>(); });
+    engine::log::Capture log;
+    engine::WorldSettings settings;
+    world_ = std::make_unique<engine::World>(settings);
+    world_->registerScene(0, "Start", [](engine::World& w) { w.createObject("Music")->addComponent<MusicBackground>(); });
     world_->loadSceneNow(0);
     frame();
     EXPECT_TRUE(log.contains("field bikeSoundPlus"));
@@ -329,23 +329,23 @@ TEST_F(MusicTest, HooksWithoutMusicDoNothing) {
 
 // The clip names the component plays by default are files the game ships (soundgen's output).
 TEST(MusicClips, EveryDefaultClipIsAShippedFile) {
-    const std::string previousRoot = mf::Content::assetRoot();
-    mf::Content::setAssetRoot(MOTOFLIP_SOURCE_ASSETS);
-    const mf::TypeInfo* type = mf::Registry::instance().find("MusicBackground");
+    const std::string previousRoot = engine::Content::assetRoot();
+    engine::Content::setAssetRoot(MOTOFLIP_SOURCE_ASSETS);
+    const engine::TypeInfo* type = engine::Registry::instance().find("MusicBackground");
     ASSERT_NE(type, nullptr);
     MusicBackground defaults;
     int clips = 0;
-    for (const mf::FieldInfo& field : type->fields) {
-        if (field.kind != mf::FieldKind::String) continue;
+    for (const engine::FieldInfo& field : type->fields) {
+        if (field.kind != engine::FieldKind::String) continue;
         const std::string path = field.get(defaults).get<std::string>();
         if (path.empty()) continue;  // the last choices start empty
         ++clips;
         std::string error;
-        EXPECT_FALSE(mf::clipfile::resolve(path, error).empty()) << field.name << ": " << error;
+        EXPECT_FALSE(engine::clipfile::resolve(path, error).empty()) << field.name << ": " << error;
     }
     EXPECT_EQ(clips, 23);
-    mf::Content::setAssetRoot(previousRoot);
+    engine::Content::setAssetRoot(previousRoot);
 }
 
 }  // namespace
-}  // namespace moto::test
+}  // namespace game::test

@@ -16,7 +16,7 @@
 #include "tests/engine/audio/SoundFiles.h"
 #include "tests/game/save/SaveStoreFixture.h"
 
-namespace moto::test {
+namespace game::test {
 
 inline const std::vector<std::string>& musicClipNames() {
     static const std::vector<std::string> names = {
@@ -40,30 +40,30 @@ protected:
 
     void SetUp() override {
         SaveStoreTest::SetUp();
-        mf::AudioModule::useSilent(true);
-        previousRoot_ = mf::Content::assetRoot();
-        mf::Content::setAssetRoot(assets_.path());
+        engine::AudioModule::useSilent(true);
+        previousRoot_ = engine::Content::assetRoot();
+        engine::Content::setAssetRoot(assets_.path());
         // 40 s at 1 kHz: every clip is still sounding when a test looks.
         for (const std::string& name : musicClipNames())
-            assets_.write(name + ".wav", mf::test::makeWav({1000, 1, 8, 1000 * 40}));
+            assets_.write(name + ".wav", engine::test::makeWav({1000, 1, 8, 1000 * 40}));
     }
     void TearDown() override {
         world_.reset();
-        mf::Content::setAssetRoot(previousRoot_);
-        mf::AudioModule::useSilent(false);
+        engine::Content::setAssetRoot(previousRoot_);
+        engine::AudioModule::useSilent(false);
         SaveStoreTest::TearDown();
     }
 
     // Scene 0 "Start" holds the music object, scene 1 "Gameplay" nothing.
     void launch(uint64_t seed = 1) {
         world_.reset();  // its music object would count as the one instance
-        mf::WorldSettings settings;
+        engine::WorldSettings settings;
         settings.seed = seed;
-        world_ = std::make_unique<mf::World>(settings);
-        world_->registerScene(0, "Start", [](mf::World& w) {
-            mf::Object* root = w.createObject("MusicBackground");
+        world_ = std::make_unique<engine::World>(settings);
+        world_->registerScene(0, "Start", [](engine::World& w) {
+            engine::Object* root = w.createObject("MusicBackground");
             for (const std::string& name : playerNames())
-                w.createObject(name, root)->addComponent<mf::AudioSource>()->playOnAwake = false;
+                w.createObject(name, root)->addComponent<engine::AudioSource>()->playOnAwake = false;
             root->addComponent<MusicBackground>();
         });
         world_->registerScene(1, "Gameplay");
@@ -80,15 +80,15 @@ protected:
     void advance(float seconds) { frame(int(seconds / kFrame + 0.5f)); }
 
     MusicBackground& music() { return *MusicBackground::instance; }
-    mf::AudioSource& player(const std::string& name) {
-        return *music().object().find(name)->getComponent<mf::AudioSource>();
+    engine::AudioSource& player(const std::string& name) {
+        return *music().object().find(name)->getComponent<engine::AudioSource>();
     }
-    mf::AudioModule& audio() { return world_->module<mf::AudioModule>(); }
-    const std::vector<mf::PlayRecord>& plays() { return audio().history(); }
+    engine::AudioModule& audio() { return world_->module<engine::AudioModule>(); }
+    const std::vector<engine::PlayRecord>& plays() { return audio().history(); }
 
-    mf::test::AssetDir assets_;
+    engine::test::AssetDir assets_;
     std::string previousRoot_;
-    std::unique_ptr<mf::World> world_;
+    std::unique_ptr<engine::World> world_;
 };
 
-}  // namespace moto::test
+}  // namespace game::test

@@ -11,7 +11,7 @@
 #include "game/save/DataKeyname.h"
 #include "tests/game/save/SaveStoreFixture.h"
 
-namespace moto {
+namespace game {
 namespace {
 
 using test::SaveStoreTest;
@@ -81,7 +81,7 @@ const std::vector<PropertyRow> kProperties = {
 // For each kind: the default on a fresh store, a write through the setter landing under the
 // key with the right kind, and a value put straight into the store seen by the next read.
 struct CheckRow {
-    mf::Preferences& store;
+    engine::Preferences& store;
     const char* key;
 
     void operator()(const IntAccess& a) const {
@@ -152,14 +152,14 @@ TEST_F(SaveStoreTest, ReadingNeverWrites) {
 }
 
 TEST_F(SaveStoreTest, BooleansAreTrueOnlyForAStoredOne) {
-    struct Stored { const char* what; void (*put)(mf::Preferences&, const char*); bool reads; };
+    struct Stored { const char* what; void (*put)(engine::Preferences&, const char*); bool reads; };
     const Stored cases[] = {
-        {"int 1", [](mf::Preferences& s, const char* k) { s.setInt(k, 1); }, true},
-        {"int 0", [](mf::Preferences& s, const char* k) { s.setInt(k, 0); }, false},
-        {"int 2", [](mf::Preferences& s, const char* k) { s.setInt(k, 2); }, false},
-        {"int -1", [](mf::Preferences& s, const char* k) { s.setInt(k, -1); }, false},
-        {"float 1.0", [](mf::Preferences& s, const char* k) { s.setFloat(k, 1.0f); }, false},
-        {"string \"1\"", [](mf::Preferences& s, const char* k) { s.setString(k, "1"); }, false},
+        {"int 1", [](engine::Preferences& s, const char* k) { s.setInt(k, 1); }, true},
+        {"int 0", [](engine::Preferences& s, const char* k) { s.setInt(k, 0); }, false},
+        {"int 2", [](engine::Preferences& s, const char* k) { s.setInt(k, 2); }, false},
+        {"int -1", [](engine::Preferences& s, const char* k) { s.setInt(k, -1); }, false},
+        {"float 1.0", [](engine::Preferences& s, const char* k) { s.setFloat(k, 1.0f); }, false},
+        {"string \"1\"", [](engine::Preferences& s, const char* k) { s.setString(k, "1"); }, false},
     };
     for (const PropertyRow& row : kProperties) {
         const auto* flag = std::get_if<BoolAccess>(&row.access);
@@ -204,7 +204,7 @@ TEST_F(SaveStoreTest, PerLevelKeysFollowThePrefixWithTheLevelNumber) {
 TEST_F(SaveStoreTest, LevelNumbersBelowOneAreRefused) {
     for (int level : {0, -1}) {
         SCOPED_TRACE(level);
-        mf::log::Capture log;
+        engine::log::Capture log;
         Data::SetTimeLLevel(level, 5.0f);
         Data::SetSaveStarLevel(level, 3);
         Data::SetFirstPlayLevel(level, 1);
@@ -243,7 +243,7 @@ TEST_F(SaveStoreTest, RawKeysReachTheStoreUnderTheNameTheCallerBuilds) {
 TEST_F(SaveStoreTest, WithoutAStoreReadsAnswerDefaultsAndWritesAreDroppedWithOneError) {
     Data::setStore(nullptr);
     {
-        mf::log::Capture log;
+        engine::log::Capture log;
         EXPECT_EQ(Data::levelSelected(), 1);
         EXPECT_EQ(Data::nameSkinTry(), "_");
         EXPECT_EQ(Data::secondsQuitSpin(), 43200);
@@ -266,10 +266,10 @@ TEST_F(SaveStoreTest, WithoutAStoreReadsAnswerDefaultsAndWritesAreDroppedWithOne
 
     // Detaching again reports again: a new spell without a store is worth a new line.
     Data::setStore(nullptr);
-    mf::log::Capture log;
+    engine::log::Capture log;
     Data::countCoin(1);
     EXPECT_EQ(log.lines().size(), 1u);
 }
 
 }  // namespace
-}  // namespace moto
+}  // namespace game

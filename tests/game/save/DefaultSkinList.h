@@ -1,6 +1,6 @@
 #pragma once
 // The stored text of a fresh install's skin list, written out in full.
-namespace moto::test {
+namespace game::test {
 
 inline constexpr const char* kDefaultSkinListText =
     "{\"bike\":["
@@ -24,4 +24,4 @@ inline constexpr const char* kDefaultSkinListText =
     "{\"name\":\"PremiumSkin6\",\"Unlock\":true,\"TrySkin\":false}"
     "]}";
 
-}  // namespace moto::test
+}  // namespace game::test

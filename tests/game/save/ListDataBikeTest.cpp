@@ -12,17 +12,17 @@
 #include "tests/game/save/DefaultSkinList.h"
 #include "tests/game/save/SaveStoreFixture.h"
 
-namespace moto {
+namespace game {
 namespace {
 
 using test::SaveStoreTest;
 
 TEST(ListDataBike, DefaultListIsWrittenByteForByte) {
-    EXPECT_EQ(mf::toJson(ListDataBike{}), test::kDefaultSkinListText);
+    EXPECT_EQ(engine::toJson(ListDataBike{}), test::kDefaultSkinListText);
 }
 
 TEST(ListDataBike, DefaultTextReadsBackAsTheDefaultList) {
-    const auto parsed = mf::fromJson<ListDataBike>(test::kDefaultSkinListText);
+    const auto parsed = engine::fromJson<ListDataBike>(test::kDefaultSkinListText);
     ASSERT_TRUE(parsed);
     EXPECT_EQ(*parsed, ListDataBike{});
 }
@@ -33,9 +33,9 @@ TEST_F(SaveStoreTest, SavedListLoadsBackAsSaved) {
     list.bike[3].TrySkin = true;
     list.bike[17].TrySkin = true;
     ASSERT_TRUE(ListDataBike::save(list));
-    EXPECT_EQ(Data::listSkinUnlock(), mf::toJson(list));
+    EXPECT_EQ(Data::listSkinUnlock(), engine::toJson(list));
 
-    mf::log::Capture log;
+    engine::log::Capture log;
     EXPECT_EQ(ListDataBike::load(), list);
     EXPECT_TRUE(log.lines().empty());
 }
@@ -73,17 +73,17 @@ TEST_F(SaveStoreTest, LoadTurnsWhatIsStoredIntoEighteenSkins) {
          "expected a JSON object"},
         {"an array", "[1,2]", ListDataBike{}, "expected a JSON object"},
         {"an object without the list", "{}", ListDataBike{}, "no member 'bike'"},
-        {"three skins", mf::toJson(shortList),
+        {"three skins", engine::toJson(shortList),
          withChanges([](ListDataBike& l) { l.bike[1].Unlock = l.bike[1].TrySkin = true; }),
          "holds 3 skins, expected 18"},
-        {"twenty skins", mf::toJson(longList),
+        {"twenty skins", engine::toJson(longList),
          withChanges([](ListDataBike& l) { l.bike[9].Unlock = true; }),
          "holds 20 skins, expected 18"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.stored) Data::listSkinUnlock(*c.stored);
-        mf::log::Capture log;
+        engine::log::Capture log;
         const ListDataBike loaded = ListDataBike::load();
         EXPECT_EQ(loaded.bike.size(), 18u);
         EXPECT_EQ(loaded, c.expected);
@@ -95,4 +95,4 @@ TEST_F(SaveStoreTest, LoadTurnsWhatIsStoredIntoEighteenSkins) {
 }
 
 }  // namespace
-}  // namespace moto
+}  // namespace game

@@ -11,16 +11,16 @@
 #include "engine/storage/Preferences.h"
 #include "game/save/Data.h"
 
-namespace moto::test {
+namespace game::test {
 
 class SaveStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        mf::log::setQuiet(true);
+        engine::log::setQuiet(true);
         std::string pattern = (std::filesystem::temp_directory_path() / "moto-save-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
-        prefs_ = mf::Preferences::open(dir_);
+        prefs_ = engine::Preferences::open(dir_);
         ASSERT_TRUE(prefs_);
         Data::setStore(prefs_.get());
     }
@@ -31,7 +31,7 @@ protected:
         if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
     }
 
-    mf::Preferences& store() { return *prefs_; }
+    engine::Preferences& store() { return *prefs_; }
     // For tables whose cases each need an empty store.
     void freshStore() {
         TearDown();
@@ -40,7 +40,7 @@ protected:
 
 private:
     std::string dir_;
-    std::unique_ptr<mf::Preferences> prefs_;
+    std::unique_ptr<engine::Preferences> prefs_;
 };
 
-}  // namespace moto::test
+}  // namespace game::test

@@ -14,7 +14,7 @@
 #include "tests/game/save/DefaultSkinList.h"
 #include "tests/game/save/SaveStoreFixture.h"
 
-namespace moto {
+namespace game {
 namespace {
 
 using test::SaveStoreTest;
@@ -62,13 +62,13 @@ TEST_F(SkinOperationsTest, EachOperationWritesWhatItChanges) {
         freshStore();
         c.before();
         const std::optional<std::string> listBefore = stored(DataKeyname::listSkinUnlock);
-        mf::log::Capture log;
+        engine::log::Capture log;
         EXPECT_TRUE(c.run());
         if (c.listChange) {
             // The whole list goes back, all 18 skins, in the stored form.
             ListDataBike expected;
             c.listChange(expected);
-            EXPECT_EQ(stored(DataKeyname::listSkinUnlock), mf::toJson(expected));
+            EXPECT_EQ(stored(DataKeyname::listSkinUnlock), engine::toJson(expected));
         } else {
             EXPECT_EQ(stored(DataKeyname::listSkinUnlock), listBefore);
         }
@@ -88,7 +88,7 @@ TEST_F(SkinOperationsTest, FinishEndsOnlyTheTrialThatNameSkinTryNames) {
     EXPECT_TRUE(skins::endTrialOnFinish());
     ListDataBike expected;
     expected.bike[4].TrySkin = true;
-    EXPECT_EQ(Data::listSkinUnlock(), mf::toJson(expected));
+    EXPECT_EQ(Data::listSkinUnlock(), engine::toJson(expected));
     EXPECT_EQ(Data::nameSkinTry(), "_");
 }
 
@@ -112,10 +112,10 @@ TEST_F(SkinOperationsTest, FinishWithADamagedTrialEndsItAndLeavesTheListAlone) {
         list.bike[3].TrySkin = true;
         ASSERT_TRUE(ListDataBike::save(list));
         Data::nameSkinTry(damaged);
-        mf::log::Capture log;
+        engine::log::Capture log;
         EXPECT_TRUE(skins::endTrialOnFinish());
         EXPECT_TRUE(log.contains("key 'nameSkinTry'"));
-        EXPECT_EQ(Data::listSkinUnlock(), mf::toJson(list));
+        EXPECT_EQ(Data::listSkinUnlock(), engine::toJson(list));
         EXPECT_EQ(Data::nameSkinTry(), "_");
     }
 }
@@ -136,7 +136,7 @@ TEST_F(SkinOperationsTest, RefusedRequestsChangeNothing) {
     };
     for (const Refusal& c : cases) {
         SCOPED_TRACE(c.what);
-        mf::log::Capture log;
+        engine::log::Capture log;
         EXPECT_FALSE(c.run());
         EXPECT_TRUE(log.contains(c.error));
         EXPECT_FALSE(has(DataKeyname::listSkinUnlock));
@@ -155,4 +155,4 @@ TEST(SkinIndex, OnlyAWholeDecimalIndexNamesASkin) {
 }
 
 }  // namespace
-}  // namespace moto
+}  // namespace game

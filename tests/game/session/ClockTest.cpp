@@ -4,7 +4,7 @@
 #include "game/bike/newBikeController.h"
 #include "game/session/TimeText.h"
 
-namespace moto::test {
+namespace game::test {
 namespace {
 
 class ClockTest : public SessionTest {
@@ -101,7 +101,7 @@ TEST_F(ClockTest, DeathAtACheckpointCarriesTheClockIntoTheRevive) {
     run(1.0f);
     EXPECT_FLOAT_EQ(seamless->time, atDeath);  // idle until the first press
 
-    mf::Object* rider = world().createObject("bike");
+    engine::Object* rider = world().createObject("bike");
     rider->addComponent<newBikeController>();
     game->btGasDown();
     run(1.0f);
@@ -122,4 +122,4 @@ TEST_F(ClockTest, ReloadWithoutAStopLeavesTheNewSceneIdle) {
 }
 
 }  // namespace
-}  // namespace moto::test
+}  // namespace game::test

@@ -5,7 +5,7 @@
 
 #include "game/bike/newBikeController.h"
 
-namespace moto::test {
+namespace game::test {
 namespace {
 
 class ControlsTest : public SessionTest {
@@ -15,7 +15,7 @@ protected:
         writeLevel("A00");
         buildScene();
         frames(1);
-        mf::Object* o = world().createObject("bike");
+        engine::Object* o = world().createObject("bike");
         bike = o->addComponent<newBikeController>();
     }
     newBikeController* bike = nullptr;
@@ -81,7 +81,7 @@ TEST_F(ControlsTest, WithoutABikeEveryControlDoesNothing) {
 TEST_F(ControlsTest, PauseHidesTheRideAndResumeBringsItBack) {
     Data::muteMusic(true);
     game->btPause();
-    EXPECT_EQ(mf::Time::timeScale(), 0);
+    EXPECT_EQ(engine::Time::timeScale(), 0);
     EXPECT_TRUE(shown(canvas->PanelPause));
     EXPECT_FALSE(shown(canvas->btPause));
     EXPECT_FALSE(shown(canvas->btRestart));
@@ -89,7 +89,7 @@ TEST_F(ControlsTest, PauseHidesTheRideAndResumeBringsItBack) {
     EXPECT_FALSE(shown(canvas->btTichmusic));
     EXPECT_TRUE(shown(canvas->btTichSound));
     game->btPlay();
-    EXPECT_EQ(mf::Time::timeScale(), 1);
+    EXPECT_EQ(engine::Time::timeScale(), 1);
     EXPECT_FALSE(shown(canvas->PanelPause));
     EXPECT_TRUE(shown(canvas->btPause));
     EXPECT_TRUE(shown(canvas->btRestart));
@@ -124,15 +124,15 @@ TEST_F(ControlsTest, FlipTextsReplaceEachOtherAndEveryCreditCounts) {
                                {"children",
                                 {{{"name", "Count"}, {"components", {{{"type", "UiText"}}}}},
                                  {{"name", "Credit"}, {"components", {{{"type", "UiText"}}}}}}}});
-    game->textFlip = mf::PrefabRef{"UI/FlipText"};
+    game->textFlip = engine::PrefabRef{"UI/FlipText"};
     game->SetTextFlip(1);
-    mf::Object* first = game->textF.get();
+    engine::Object* first = game->textF.get();
     ASSERT_TRUE(first);
-    const mf::Ref<mf::Object> firstRef(first);
+    const engine::Ref<engine::Object> firstRef(first);
     EXPECT_EQ(first->parent(), canvasObject);
-    EXPECT_EQ(first->children()[0]->getComponent<mf::UiText>()->text, "FLIP X 1");
-    EXPECT_EQ(first->children()[1]->getComponent<mf::UiText>()->text, "- 0.2s");
-    const mf::Vec2 at = first->getComponent<mf::UiRect>()->anchoredPosition;
+    EXPECT_EQ(first->children()[0]->getComponent<engine::UiText>()->text, "FLIP X 1");
+    EXPECT_EQ(first->children()[1]->getComponent<engine::UiText>()->text, "- 0.2s");
+    const engine::Vec2 at = first->getComponent<engine::UiRect>()->anchoredPosition;
     EXPECT_GE(at.x, 320);
     EXPECT_LT(at.x, 500);
     EXPECT_GE(at.y, -215);
@@ -141,9 +141,9 @@ TEST_F(ControlsTest, FlipTextsReplaceEachOtherAndEveryCreditCounts) {
     game->SetTextFlip(2);
     frames(1);
     EXPECT_FALSE(firstRef);  // replaced
-    mf::Object* second = game->textF.get();
+    engine::Object* second = game->textF.get();
     ASSERT_TRUE(second);
-    EXPECT_EQ(second->children()[1]->getComponent<mf::UiText>()->text, "- 0.4s");
+    EXPECT_EQ(second->children()[1]->getComponent<engine::UiText>()->text, "- 0.4s");
     EXPECT_FLOAT_EQ(game->timeBonus, 0.6f);
     run(2.1f);
     EXPECT_FALSE(game->textF);  // gone after 2 s
@@ -164,7 +164,7 @@ TEST_F(ControlsTest, BackgroundPictureOfTheLevel) {
     LevelController::instance->setBG = 1;
     canvas->setPanelBG();
     EXPECT_EQ(canvas->panelBG->image, "Backgrounds/bg1");
-    mf::log::Capture log;
+    engine::log::Capture log;
     LevelController::instance->setBG = 7;
     canvas->setPanelBG();
     EXPECT_EQ(canvas->panelBG->image, "Backgrounds/bg1");
@@ -172,4 +172,4 @@ TEST_F(ControlsTest, BackgroundPictureOfTheLevel) {
 }
 
 }  // namespace
-}  // namespace moto::test
+}  // namespace game::test

@@ -5,7 +5,7 @@
 #include "game/save/ListDataBike.h"
 #include "game/session/TimeText.h"
 
-namespace moto::test {
+namespace game::test {
 namespace {
 
 class FinishTest : public SessionTest {
@@ -133,7 +133,7 @@ TEST_F(FinishTest, StarsAndCoinsFromTheClockAndTheTable) {
         EXPECT_EQ(shown(canvas->start2), c.stars >= 2) << c.clock;
         EXPECT_EQ(shown(canvas->start3), c.stars >= 3) << c.clock;
         EXPECT_EQ(Data::countCoin(), 100 + c.coins) << c.clock;
-        EXPECT_EQ(textOf(game->textCoinLC), mf::concat("+", c.coins));
+        EXPECT_EQ(textOf(game->textCoinLC), engine::concat("+", c.coins));
         EXPECT_EQ(textOf(game->textCoinBTBonusLC), std::to_string(2 * c.coins));
         EXPECT_EQ(textOf(game->textCoinNomal), std::to_string(100 + c.coins));
         EXPECT_EQ(Data::GetSaveStarLevel(1), c.stars);
@@ -184,11 +184,11 @@ TEST_F(FinishTest, BestTimeShowsAtOnceTheFirstTimeAndAfterARealPauseWhenBeaten) 
         run(2.1f);
         EXPECT_TRUE(shown(canvas->PanelFinished));
         EXPECT_FALSE(shown(game->newBest)) << c.clock;
-        mf::Time::setTimeScale(0);  // the wait is in real time
+        engine::Time::setTimeScale(0);  // the wait is in real time
         run(0.3f);
         EXPECT_EQ(shown(game->newBest), c.best) << c.clock;
         EXPECT_EQ(textOf(canvas->textBestTime), c.shownBest) << c.clock;
-        mf::Time::setTimeScale(1);
+        engine::Time::setTimeScale(1);
     }
     EXPECT_EQ(timeText(Data::GetTimeLLevel(1)), "00:24:33");
 }
@@ -200,7 +200,7 @@ TEST_F(FinishTest, DoubleCoinsPaysOnceAndCountsUp) {
     ports.videoReady = true;
     game->BtBonusCoinLC();
     EXPECT_EQ(ports.count("showVideo(screen_finish,x2_coin)"), 1);
-    auto* bonus = game->btBonusCoinLC->getComponent<mf::UiButton>();
+    auto* bonus = game->btBonusCoinLC->getComponent<engine::UiButton>();
     EXPECT_FALSE(bonus->interactable());
     EXPECT_FALSE(game->btNextLC->interactable());
     ports.lastReward();
@@ -227,7 +227,7 @@ TEST_F(FinishTest, DoubleCoinsVideoClosedWithoutRewardLetsThePlayerGoOn) {
     game->BtBonusCoinLC();
     ports.lastClosed(false);
     EXPECT_TRUE(game->btNextLC->interactable());
-    EXPECT_TRUE(game->btBonusCoinLC->getComponent<mf::UiButton>()->interactable());
+    EXPECT_TRUE(game->btBonusCoinLC->getComponent<engine::UiButton>()->interactable());
     EXPECT_EQ(Data::countCoin(), balance);
 }
 
@@ -322,7 +322,7 @@ TEST_F(FinishTest, ShownOfferHoldsThePanelUntilItCloses) {
 
 TEST_F(FinishTest, UnreadableOfferConfigurationGoesStraightToThePanel) {
     Data::Config_level_unlock_skin("{not json");
-    mf::log::Capture log;
+    engine::log::Capture log;
     startLevel(1);
     finishAt(25);
     EXPECT_TRUE(shown(canvas->PanelFinished));
@@ -332,7 +332,7 @@ TEST_F(FinishTest, UnreadableOfferConfigurationGoesStraightToThePanel) {
 TEST_F(FinishTest, RatingComesFirstOnEveryHundredthLevelUntilRated) {
     Data::Map_load_oder("A01_A02");
     startLevel(100);
-    mf::Object* rate = panel("panelRate", false);
+    engine::Object* rate = panel("panelRate", false);
     canvas->panelRate = rate;
     finishAt(25);
     EXPECT_TRUE(shown(canvas->panelRate));
@@ -343,4 +343,4 @@ TEST_F(FinishTest, RatingComesFirstOnEveryHundredthLevelUntilRated) {
 }
 
 }  // namespace
-}  // namespace moto::test
+}  // namespace game::test

@@ -8,7 +8,7 @@
 #include "game/session/FinishTriggers.h"
 #include "game/session/SessionHooks.h"
 
-namespace moto::test {
+namespace game::test {
 namespace {
 
 class LevelObjectsTest : public SessionTest {
@@ -24,13 +24,13 @@ protected:
         other->tag = "bike";
     }
     CheckPoint* checkpoint(int lamps) {
-        mf::Object* o = world().createObject("CheckPoint");
+        engine::Object* o = world().createObject("CheckPoint");
         o->setActive(false);
         auto* c = o->addComponent<CheckPoint>();
         c->AF = "on";
         c->DF = "off";
         for (int i = 0; i < lamps; ++i)
-            c->listI.push_back(world().createObject("lamp", o)->addComponent<mf::SpriteRenderer>());
+            c->listI.push_back(world().createObject("lamp", o)->addComponent<engine::SpriteRenderer>());
         o->setActive(true);
         return c;
     }
@@ -39,8 +39,8 @@ protected:
         for (auto& l : c.listI) out += l ? (l->image == "on" ? 'X' : l->image == "off" ? '.' : '?') : '-';
         return out;
     }
-    mf::Object* shell = nullptr;
-    mf::Object* other = nullptr;
+    engine::Object* shell = nullptr;
+    engine::Object* other = nullptr;
 };
 
 TEST_F(LevelObjectsTest, CheckpointLampsChaseInOrder) {
@@ -77,7 +77,7 @@ TEST_F(LevelObjectsTest, CheckpointSoundOnlyOnTheBodysFirstEntry) {
 }
 
 TEST_F(LevelObjectsTest, DelayedFinishCountsAsFinishedAtOnce) {
-    mf::Object* car = world().createObject("Car");
+    engine::Object* car = world().createObject("Car");
     car->setLayer(11);
     auto* fake = world().createObject("FinishFake")->addComponent<FinishFake>();
     fake->car = car;
@@ -101,7 +101,7 @@ TEST_F(LevelObjectsTest, FinishTrapFiresOnceAfterItsDelay) {
     auto* trap = world().createObject("FinishTrap")->addComponent<FinishTrap>();
     trap->touchedBy(*other);
     EXPECT_FALSE(trap->notTouch);
-    mf::Object* top = world().createObject("Top");
+    engine::Object* top = world().createObject("Top");
     top->tag = "shellTop";
     trap->touchedBy(*top);
     EXPECT_TRUE(trap->notTouch);
@@ -115,7 +115,7 @@ TEST_F(LevelObjectsTest, FinishTrapFiresOnceAfterItsDelay) {
 TEST_F(LevelObjectsTest, BikeHooksReachTheSession) {
     sessionTouchCheckPoint(12, 3);
     EXPECT_TRUE(seamless->touchCheckPoint);
-    EXPECT_EQ(seamless->vtCreatePlayer, (mf::Vec2{12, 3}));
+    EXPECT_EQ(seamless->vtCreatePlayer, (engine::Vec2{12, 3}));
 
     EXPECT_FALSE(sessionIsFinished());
     EXPECT_TRUE(sessionIsNotZoom());
@@ -145,9 +145,9 @@ TEST_F(LevelObjectsTest, BikeHooksReachTheSession) {
 }
 
 TEST_F(LevelObjectsTest, SecondSessionRecordRemovesItself) {
-    mf::Object* copy = world().createObject("SeamlessData copy");
+    engine::Object* copy = world().createObject("SeamlessData copy");
     copy->addComponent<SeamlessData>();
-    const mf::Ref<mf::Object> copyRef(copy);
+    const engine::Ref<engine::Object> copyRef(copy);
     frames(1);
     EXPECT_FALSE(copyRef);
     EXPECT_EQ(SeamlessData::instance.get(), seamless);
@@ -155,4 +155,4 @@ TEST_F(LevelObjectsTest, SecondSessionRecordRemovesItself) {
 }
 
 }  // namespace
-}  // namespace moto::test
+}  // namespace game::test

@@ -6,7 +6,7 @@
 #include "game/save/ListDataBike.h"
 #include "game/session/LevelOrder.h"
 
-namespace moto::test {
+namespace game::test {
 namespace {
 
 class LevelStartTest : public SessionTest {
@@ -51,21 +51,21 @@ TEST_F(LevelStartTest, LevelNumberPicksTheLevelOfTheOrder) {
         TearDown();
         SetUp();
         for (const char* name : {"A00", "A01", "A02", "A03"}) writeLevel(name);
-        mf::log::Capture log;
+        engine::log::Capture log;
         EXPECT_EQ(play(c.n, c.order), c.played) << c.order << " #" << c.n;
         ASSERT_TRUE(game->NewLevel) << c.order;
         EXPECT_EQ(levelNameOfRoot(game->NewLevel->name), c.played);
         EXPECT_EQ(game->levelLuu, c.n);
         EXPECT_EQ(log.contains("error: "), c.logged) << c.order << " #" << c.n;
         // The label shows the number, not the name.
-        EXPECT_EQ(textOf(canvas->textLevel), mf::concat("#", c.n));
-        EXPECT_EQ(textOf(canvas->textLevelNB), mf::concat("#", c.n));
+        EXPECT_EQ(textOf(canvas->textLevel), engine::concat("#", c.n));
+        EXPECT_EQ(textOf(canvas->textLevelNB), engine::concat("#", c.n));
     }
 }
 
 TEST_F(LevelStartTest, MissingFallbackLevelIsReportedAndTheSceneStillRuns) {
     writeLevel("A01");
-    mf::log::Capture log;
+    engine::log::Capture log;
     EXPECT_EQ(play(2, "A01_A05"), "A00");
     EXPECT_FALSE(game->NewLevel);
     EXPECT_TRUE(log.contains("fatal content error"));
@@ -118,9 +118,9 @@ TEST_F(LevelStartTest, SkinComesFromTheTrialElseTheChosenBike) {
         writeLevel("A00");
         Data::nameSkinTry(c.tried);
         Data::nameBike(c.chosen);
-        mf::log::Capture log;
+        engine::log::Capture log;
         play(1, "A01");
-        mf::Object* bike = spawnedBike();
+        engine::Object* bike = spawnedBike();
         ASSERT_TRUE(bike) << c.tried << "/" << c.chosen;
         EXPECT_EQ(bike->name, c.spawned) << c.tried << "/" << c.chosen;
         EXPECT_EQ(log.contains("error: "), c.logged) << c.tried << "/" << c.chosen;
@@ -130,16 +130,16 @@ TEST_F(LevelStartTest, SkinComesFromTheTrialElseTheChosenBike) {
 TEST_F(LevelStartTest, BikeSpawnsAtTheMarkerWithTheCameraOnIt) {
     writeLevel("A00", {.spawn = {7, 2}, .cameraSize = 6.5f});
     play(1, "A01");
-    mf::Object* bike = spawnedBike();
+    engine::Object* bike = spawnedBike();
     ASSERT_TRUE(bike);
-    EXPECT_EQ(bike->transform().position(), (mf::Vec3{7, 2, 0}));
+    EXPECT_EQ(bike->transform().position(), (engine::Vec3{7, 2, 0}));
     EXPECT_EQ(bike->parent(), &LevelController::instance->object());
     LevelController* level = LevelController::instance.get();
     EXPECT_EQ(level->cammeraAuto->target.get(), bike);
     EXPECT_FLOAT_EQ(level->cammeraAuto->orthoSize(), 6.5f);
     EXPECT_TRUE(level->isNotZoom);
     EXPECT_FALSE(level->isZoom);
-    EXPECT_EQ(seamless->vtCreatePlayer, (mf::Vec2{7, 2}));
+    EXPECT_EQ(seamless->vtCreatePlayer, (engine::Vec2{7, 2}));
     EXPECT_EQ(textOf(game->textTime), "00:00:00");
     EXPECT_TRUE(shown(canvas->btPause));
     EXPECT_EQ(canvas->panelBG->image, "Backgrounds/bg0");
@@ -164,9 +164,9 @@ TEST_F(LevelStartTest, CheckpointRespawnCarriesTheClockAndNeverStartsZoomedOut) 
     world().loadScene(1);
     ASSERT_EQ(sceneAfterFrame(), 1);
     frames(1);
-    mf::Object* bike = spawnedBike();
+    engine::Object* bike = spawnedBike();
     ASSERT_TRUE(bike);
-    EXPECT_EQ(bike->transform().position(), (mf::Vec3{25, 3, 0}));
+    EXPECT_EQ(bike->transform().position(), (engine::Vec3{25, 3, 0}));
     EXPECT_EQ(textOf(game->textTime), "00:40:00");
     EXPECT_FLOAT_EQ(game->timeL, 40);
     EXPECT_FALSE(seamless->stopRunTime);
@@ -201,9 +201,9 @@ TEST_F(LevelStartTest, LevelFileIsPlayedWhenItsRootIsNamedLikeALevel) {
     const Case cases[] = {{"T01", "T01", false}, {"BAD", "A00", true}, {"missing", "A00", true}};
     for (const Case& c : cases) {
         LaunchOptions options;
-        options.levelFile = mf::concat(mf::Content::assetRoot(), "/Level/", c.file, ".json");
+        options.levelFile = engine::concat(engine::Content::assetRoot(), "/Level/", c.file, ".json");
         installGame(world(), Data::store(), options);
-        mf::log::Capture log;
+        engine::log::Capture log;
         buildScene();
         frames(1);
         EXPECT_EQ(game->cdm, c.played) << c.file;
@@ -241,4 +241,4 @@ TEST_F(LevelStartTest, CoinTableFromTheStoreElseBuiltInStars) {
 }
 
 }  // namespace
-}  // namespace moto::test
+}  // namespace game::test

@@ -4,7 +4,7 @@
 #include "game/bike/newBikeController.h"
 #include "game/session/SessionReport.h"
 
-namespace moto::test {
+namespace game::test {
 namespace {
 
 class ReportTest : public SessionTest {};
@@ -15,8 +15,8 @@ TEST_F(ReportTest, DescribesTheRunAtItsEnd) {
     Data::Map_load_oder("A01_A02");
     buildScene();
     frames(1);
-    mf::Object* rider = world().createObject("bike");
-    rider->transform().setPosition(mf::Vec3{4, 2, 0});
+    engine::Object* rider = world().createObject("bike");
+    rider->transform().setPosition(engine::Vec3{4, 2, 0});
     rider->addComponent<newBikeController>();
     game->StartTime();
     run(1.0f);
@@ -48,4 +48,4 @@ TEST_F(ReportTest, DescribesTheRunAtItsEnd) {
 }
 
 }  // namespace
-}  // namespace moto::test
+}  // namespace game::test

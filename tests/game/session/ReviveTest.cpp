@@ -2,7 +2,7 @@
 // notice that no video is ready.
 #include "SessionFixture.h"
 
-namespace moto::test {
+namespace game::test {
 namespace {
 
 class ReviveTest : public SessionTest {
@@ -106,9 +106,9 @@ TEST_F(ReviveTest, EachWayOutSetsWhatItShouldBeforeTheLoad) {
         EXPECT_EQ(seamless->touchCheckPoint, c.touchCheckPoint) << c.path;
         EXPECT_EQ(Data::countRevive(), c.countRevive) << c.path;
         EXPECT_EQ(Data::levelSelected(), c.levelSelected) << c.path;
-        EXPECT_EQ(mf::Time::timeScale(), c.timeScaleReset ? 1.0f : 0.0f) << c.path;
+        EXPECT_EQ(engine::Time::timeScale(), c.timeScaleReset ? 1.0f : 0.0f) << c.path;
         EXPECT_EQ(sceneAfterFrame(), c.scene) << c.path;
-        mf::Time::setTimeScale(1);
+        engine::Time::setTimeScale(1);
     }
 }
 
@@ -121,7 +121,7 @@ TEST_F(ReviveTest, FreeReviveWithoutACheckpointStopsTheClockAndRestartsAtTheMark
     ASSERT_EQ(sceneAfterFrame(), 1);
     frames(1);
     EXPECT_EQ(textOf(game->textTime), "00:00:00");
-    EXPECT_EQ(spawnedBike()->transform().position(), (mf::Vec3{3, 4, 0}));
+    EXPECT_EQ(spawnedBike()->transform().position(), (engine::Vec3{3, 4, 0}));
     EXPECT_EQ(Data::countRevive(), 1);
 }
 
@@ -201,4 +201,4 @@ TEST_F(ReviveTest, PauseStopsScaledWaitsButNotTheErrorPopup) {
 }
 
 }  // namespace
-}  // namespace moto::test
+}  // namespace game::test

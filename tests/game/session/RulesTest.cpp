@@ -8,7 +8,7 @@
 #include "game/session/LevelRecords.h"
 #include "game/session/TimeText.h"
 
-namespace moto {
+namespace game {
 namespace {
 
 TEST(TimeText, SplitsTruncatingEachPart) {
@@ -104,4 +104,4 @@ TEST(Milestones, EveryFifthFinishUpToFifty) {
 }
 
 }  // namespace
-}  // namespace moto
+}  // namespace game

@@ -31,7 +31,7 @@
 #include "game/session/SeamlessData.h"
 #include "game/session/SessionPorts.h"
 
-namespace moto::test {
+namespace game::test {
 
 // Every call the session makes to the outside, in order, as "name" or "name(arg)".
 class RecordingPorts : public SessionPorts {
@@ -60,17 +60,17 @@ public:
     bool videoIsLoaded() override { return videoReady; }
     void showVideo(std::function<void()> onRewarded, std::function<void(bool)> onClosed, const std::string& position,
                    const std::string& rewardType) override {
-        calls.push_back(mf::concat("showVideo(", position, ",", rewardType, ")"));
+        calls.push_back(engine::concat("showVideo(", position, ",", rewardType, ")"));
         lastReward = std::move(onRewarded);
         lastClosed = std::move(onClosed);
     }
-    void RequestRewarded(const std::string& position) override { calls.push_back(mf::concat("RequestRewarded(", position, ")")); }
+    void RequestRewarded(const std::string& position) override { calls.push_back(engine::concat("RequestRewarded(", position, ")")); }
     void logEvent(const std::string& name, const nlohmann::ordered_json& parameters) override {
         events.push_back({{"name", name}, {"parameters", parameters}});
     }
     void saveDataConfigIfMissing() override {}
     bool showNewSkin(int skin) override {
-        calls.push_back(mf::concat("showNewSkin(", skin, ")"));
+        calls.push_back(engine::concat("showNewSkin(", skin, ")"));
         return offersShow;
     }
     bool showTrySkin() override {
@@ -99,7 +99,7 @@ public:
 
 struct LevelSpec {
     std::string rootName = "A01";
-    mf::Vec2 spawn{3, 4};
+    engine::Vec2 spawn{3, 4};
     float timeStart1 = 30, timeStart2 = 20, timeStart3 = 10;
     bool zoomStart = false;
     int setBG = 0;
@@ -109,18 +109,18 @@ struct LevelSpec {
 class SessionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        mf::log::setQuiet(true);
+        engine::log::setQuiet(true);
         std::string pattern = (std::filesystem::temp_directory_path() / "moto-session-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
-        prefs_ = mf::Preferences::open(dir_ + "/data");
+        prefs_ = engine::Preferences::open(dir_ + "/data");
         ASSERT_TRUE(prefs_);
         Data::setStore(prefs_.get());
-        previousAssets_ = mf::Content::assetRoot();
-        mf::Content::setAssetRoot(dir_ + "/assets");
+        previousAssets_ = engine::Content::assetRoot();
+        engine::Content::setAssetRoot(dir_ + "/assets");
         ports = RecordingPorts();
         setSessionPorts(&ports);
-        world_ = std::make_unique<mf::World>();
+        world_ = std::make_unique<engine::World>();
         writeBikes(3);
     }
     void TearDown() override {
@@ -128,12 +128,12 @@ protected:
         setSessionPorts(nullptr);
         Data::setStore(nullptr);
         prefs_.reset();
-        mf::Content::setAssetRoot(previousAssets_);
+        engine::Content::setAssetRoot(previousAssets_);
         std::error_code ec;
         if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
     }
 
-    mf::World& world() { return *world_; }
+    engine::World& world() { return *world_; }
 
     void writeAsset(const std::string& resourcePath, const nlohmann::json& content) {
         const std::filesystem::path path = std::filesystem::path(dir_) / "assets" / (resourcePath + ".json");
@@ -156,20 +156,20 @@ protected:
     // assets/Level/<file>.json
     void writeLevel(const std::string& file, LevelSpec spec = {}) {
         if (spec.rootName == "A01" && file != "A01") spec.rootName = file;
-        writeAsset(mf::concat("Level/", file), levelJson(spec));
+        writeAsset(engine::concat("Level/", file), levelJson(spec));
     }
     // Plain bike stand-ins "Bike/Skin0" ...: the spawned object's name tells the skin.
     void writeBikes(int count) {
-        for (int i = 0; i < count; ++i) writeAsset(mf::concat("Bike/Skin", i), {{"name", mf::concat("Skin", i)}});
+        for (int i = 0; i < count; ++i) writeAsset(engine::concat("Bike/Skin", i), {{"name", engine::concat("Skin", i)}});
     }
 
     // The persistent record, then the gameplay scene as scene 1 (rebuilt by every load of it);
     // scene 0 stands for the start scene and builds nothing.
     void buildScene() {
-        mf::Object* record = world().createObject("SeamlessData");
+        engine::Object* record = world().createObject("SeamlessData");
         seamless = record->addComponent<SeamlessData>();
-        world().registerScene(0, "Start", [this](mf::World&) { ++loads_; });
-        world().registerScene(1, "Gameplay", [this](mf::World&) { buildGameplay(); });
+        world().registerScene(0, "Start", [this](engine::World&) { ++loads_; });
+        world().registerScene(1, "Gameplay", [this](engine::World&) { buildGameplay(); });
         world().loadSceneNow(1);
     }
     // Runs frames until the scene load asked for in them has happened.
@@ -181,12 +181,12 @@ protected:
 
     void buildGameplay() {
         ++loads_;
-        mf::Object* camera = world().createObject("Main Camera");
-        mainCamera = camera->addComponent<mf::Camera>();
+        engine::Object* camera = world().createObject("Main Camera");
+        mainCamera = camera->addComponent<engine::Camera>();
         mainCamera->main = true;
 
         canvasObject = world().createObject("Canvas");
-        canvasObject->addComponent<mf::Canvas>();
+        canvasObject->addComponent<engine::Canvas>();
         canvas = canvasObject->addComponent<CanvasController>();
         canvas->ListBtControll = panel("ListBtControll");
         canvas->btPause = panel("btPause", false);
@@ -207,17 +207,17 @@ protected:
         canvas->popupEarnCoin = panel("popupEarnCoin", false);
         canvas->textLevel = text("textLevel");
         canvas->textLevelNB = text("textLevelNB");
-        mf::Object* bg = panel("panelBG");
-        canvas->panelBG = bg->addComponent<mf::UiImage>();
+        engine::Object* bg = panel("panelBG");
+        canvas->panelBG = bg->addComponent<engine::UiImage>();
         canvas->listBG = {"Backgrounds/bg0", "Backgrounds/bg1"};
 
-        mf::Object* controller = world().createObject("GameController");
+        engine::Object* controller = world().createObject("GameController");
         // Wired before awake, as the loader does: added to an inactive object, then activated.
         controller->setActive(false);
         game = controller->addComponent<GameController>();
         game->cam = mainCamera;
         game->textTimeNB = text("textTimeNB");
-        for (int i = 0; i < 3; ++i) game->listBike.push_back(mf::PrefabRef{mf::concat("Bike/Skin", i)});
+        for (int i = 0; i < 3; ++i) game->listBike.push_back(engine::PrefabRef{engine::concat("Bike/Skin", i)});
         game->textTimeStart1 = text("textTimeStart1");
         game->textTimeStart2 = text("textTimeStart2");
         game->textTimeStart3 = text("textTimeStart3");
@@ -226,30 +226,30 @@ protected:
         game->textCoinBTBonusLC = text("textCoinBTBonusLC");
         game->textBtEarnCoin = text("textBtEarnCoin");
         game->textCoinNomal = text("textCoinNomal");
-        mf::Object* bonus = panel("btBonusCoinLC");
-        bonus->addComponent<mf::UiButton>();
+        engine::Object* bonus = panel("btBonusCoinLC");
+        bonus->addComponent<engine::UiButton>();
         game->btBonusCoinLC = bonus;
-        game->btNextLC = panel("btNextLC")->addComponent<mf::UiButton>();
-        mf::Object* popup = panel("popupError");
-        popup->getComponent<mf::UiRect>()->anchoredPosition = {0, 900};
-        game->popupError = popup->getComponent<mf::UiRect>();
-        mf::Object* rest = panel("positionT");
-        rest->getComponent<mf::UiRect>()->anchoredPosition = {0, 900};
-        game->positionT = rest->getComponent<mf::UiRect>();
-        game->canvasMain = canvasObject->getComponent<mf::Canvas>();
+        game->btNextLC = panel("btNextLC")->addComponent<engine::UiButton>();
+        engine::Object* popup = panel("popupError");
+        popup->getComponent<engine::UiRect>()->anchoredPosition = {0, 900};
+        game->popupError = popup->getComponent<engine::UiRect>();
+        engine::Object* rest = panel("positionT");
+        rest->getComponent<engine::UiRect>()->anchoredPosition = {0, 900};
+        game->positionT = rest->getComponent<engine::UiRect>();
+        game->canvasMain = canvasObject->getComponent<engine::Canvas>();
         controller->setActive(true);
     }
 
-    mf::Object* panel(const std::string& name, bool shown = true, mf::Object* parent = nullptr) {
-        mf::Object* o = world().createObject(name, parent ? parent : canvasObject);
-        o->addComponent<mf::UiRect>();
+    engine::Object* panel(const std::string& name, bool shown = true, engine::Object* parent = nullptr) {
+        engine::Object* o = world().createObject(name, parent ? parent : canvasObject);
+        o->addComponent<engine::UiRect>();
         o->setActive(shown);
         return o;
     }
-    mf::UiText* text(const std::string& name) {
-        mf::Object* o = world().createObject(name, canvasObject);
-        o->addComponent<mf::UiRect>();
-        return o->addComponent<mf::UiText>();
+    engine::UiText* text(const std::string& name) {
+        engine::Object* o = world().createObject(name, canvasObject);
+        o->addComponent<engine::UiRect>();
+        return o->addComponent<engine::UiText>();
     }
 
     void frames(int n, float dt = 1.0f / 50.0f) {
@@ -259,20 +259,20 @@ protected:
     void run(float seconds, float dt = 1.0f / 50.0f) { frames(static_cast<int>(seconds / dt + 0.5f), dt); }
 
     // The spawned bike stand-in (a direct child of the level controller's object), if any.
-    mf::Object* spawnedBike() {
+    engine::Object* spawnedBike() {
         LevelController* level = LevelController::instance.get();
         if (!level) return nullptr;
-        for (mf::Object* child : level->object().children())
+        for (engine::Object* child : level->object().children())
             if (child->name.rfind("Skin", 0) == 0) return child;
         return nullptr;
     }
-    static std::string textOf(const mf::Ref<mf::UiText>& t) { return t ? t->text : std::string("<none>"); }
-    static bool shown(const mf::Ref<mf::Object>& o) { return o && o->activeInHierarchy(); }
+    static std::string textOf(const engine::Ref<engine::UiText>& t) { return t ? t->text : std::string("<none>"); }
+    static bool shown(const engine::Ref<engine::Object>& o) { return o && o->activeInHierarchy(); }
 
     RecordingPorts ports;
     SeamlessData* seamless = nullptr;
-    mf::Camera* mainCamera = nullptr;
-    mf::Object* canvasObject = nullptr;
+    engine::Camera* mainCamera = nullptr;
+    engine::Object* canvasObject = nullptr;
     CanvasController* canvas = nullptr;
     GameController* game = nullptr;
 
@@ -280,8 +280,8 @@ private:
     uint64_t loads_ = 0;
     std::string dir_;
     std::string previousAssets_;
-    std::unique_ptr<mf::Preferences> prefs_;
-    std::unique_ptr<mf::World> world_;
+    std::unique_ptr<engine::Preferences> prefs_;
+    std::unique_ptr<engine::World> world_;
 };
 
-}  // namespace moto::test
+}  // namespace game::test

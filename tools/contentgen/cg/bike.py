@@ -33,7 +33,7 @@ def read_setup(path=SETUP_HEADER):
         if m.group(1) in SETUP_KEYS:
             v = float(m.group(2))
             setup[SETUP_KEYS[m.group(1)]] = int(v) if v.is_integer() else v
-    for m in re.finditer(r"mf::Vec2\s+(\w+)\s*\{\s*(-?[\d.]+)f?\s*,\s*(-?[\d.]+)f?\s*\}", body):
+    for m in re.finditer(r"engine::Vec2\s+(\w+)\s*\{\s*(-?[\d.]+)f?\s*,\s*(-?[\d.]+)f?\s*\}", body):
         if m.group(1) in SETUP_KEYS:
             xy = tuple(float(g) for g in m.group(2, 3))
             setup[SETUP_KEYS[m.group(1)]] = tuple(int(c) if c.is_integer() else c for c in xy)
