@@ -1,4 +1,5 @@
 // Costs of the runtime core: the frame's per-component overhead, tweens, loading a prefab.
+#include "engine/EngineTypes.h"
 #include <benchmark/benchmark.h>
 
 #include "engine/core/Content.h"
@@ -82,4 +83,11 @@ BENCHMARK(BM_InstantiatePrefabTree)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    engine::registerEngineTypes();
+    ::benchmark::Initialize(&argc, argv);
+    if (::benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    ::benchmark::RunSpecifiedBenchmarks();
+    ::benchmark::Shutdown();
+    return 0;
+}

@@ -9,6 +9,7 @@
 // The raw world is built with Box2D directly (the one place outside engine/physics that does):
 // the baseline the issue asks for. Its movers get the velocity that reaches their path point,
 // its sensors a listener that counts, its bike the same torques and ground tests.
+#include "engine/EngineTypes.h"
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -506,4 +507,11 @@ BENCHMARK(BM_TwoOverlapCirclesInTheAir);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    engine::registerEngineTypes();
+    ::benchmark::Initialize(&argc, argv);
+    if (::benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    ::benchmark::RunSpecifiedBenchmarks();
+    ::benchmark::Shutdown();
+    return 0;
+}

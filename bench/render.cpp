@@ -1,5 +1,6 @@
 // Building the frame's draw list: 2,000 shapes of every kind and 100 texts in view.
 // Budget: at most 1 ms per build.
+#include "engine/EngineTypes.h"
 #include <benchmark/benchmark.h>
 
 #include "engine/core/Log.h"
@@ -82,4 +83,11 @@ BENCHMARK(BM_BuildDrawList_2000Shapes100Texts_NoBatching)->Unit(benchmark::kMicr
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    engine::registerEngineTypes();
+    ::benchmark::Initialize(&argc, argv);
+    if (::benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    ::benchmark::RunSpecifiedBenchmarks();
+    ::benchmark::Shutdown();
+    return 0;
+}

@@ -1,6 +1,7 @@
 // The cost of a headless frame of riding, and of a restart or revive: the whole gameplay scene (interface, level A01, bike) torn
 // down and built again, up to the bike standing at its spawn point. Headless, with the shipped
 // content and a fresh save store.
+#include "game/GameTypes.h"
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -99,4 +100,11 @@ BENCHMARK(BM_HeadlessFrameOfA01WithGasHeld)->Unit(benchmark::kMicrosecond)->Repe
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    game::registerGameTypes();
+    ::benchmark::Initialize(&argc, argv);
+    if (::benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    ::benchmark::RunSpecifiedBenchmarks();
+    ::benchmark::Shutdown();
+    return 0;
+}

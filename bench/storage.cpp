@@ -1,6 +1,7 @@
 // Preference read and write latency. Reads go to SQLite through prepared statements; each
 // write is a committed, synced transaction, so write figures are those of the disk under the
 // temp folder (set TMPDIR to measure another disk).
+#include "engine/EngineTypes.h"
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -95,4 +96,11 @@ BENCHMARK(BM_WriteString)->Arg(16)->Arg(1024)->UseRealTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    engine::registerEngineTypes();
+    ::benchmark::Initialize(&argc, argv);
+    if (::benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    ::benchmark::RunSpecifiedBenchmarks();
+    ::benchmark::Shutdown();
+    return 0;
+}

@@ -3,6 +3,7 @@
 #include "engine/core/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "game/GameTypes.h"
 #include "game/bike/BikeRunStats.h"
 #include "game/save/Data.h"
 #include "game/session/LevelOrder.h"
@@ -20,6 +21,7 @@ constexpr int kGameplayScene = 1;
 const LaunchOptions& launchOptions() { return gOptions; }
 
 bool installGame(engine::World& world, engine::Preferences* store, const LaunchOptions& options) {
+    registerGameTypes();
     gOptions = options;
     Data::setStore(store);
     resetBikeRunStats();  // the report's figures are this run's

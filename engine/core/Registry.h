@@ -6,10 +6,15 @@
 //   class WoodMove : public Component { public: float y = 0; bool notWait = false; void moveW(); void setVT(float); };
 //   MOTOFLIP_COMPONENT(WoodMove, FIELD(y), FIELD(notWait), OPERATION(moveW), OPERATION(setVT));
 //
+// The macro defines the type's binding, bind_WoodMove(Registry&); each library registers its types
+// from one explicit list (engine/EngineTypes.cpp, game/GameTypes.cpp), so nothing depends on static
+// initialisers or on which object files the linker keeps.
+//
 // Field types: int, float, bool, std::string, Vec2, Vec3, Color, enums (FIELD_ENUM), Ref<Object>,
 // Ref<AnyComponent>, PrefabRef, Binding, and std::vector of any of these.
 // PROPERTY(name, getter, setter) registers a field reached through member functions.
 // Operations take nothing, or one std::string, int or float.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -55,9 +60,19 @@ struct OperationInfo {
     std::function<void(Component&, const OpArg&)> call;
 };
 
+// Lifecycle hooks a type overrides (TypeInfo::hooks).
+enum : uint32_t {
+    HookUpdate = 1u << 0,
+    HookFixedUpdate = 1u << 1,
+    HookLateUpdate = 1u << 2,
+    HookStart = 1u << 3,
+    HookApplicationQuit = 1u << 4,
+};
+
 struct TypeInfo {
     std::string name;
     std::type_index type = typeid(void);
+    uint32_t hooks = 0;  // Hook* bits: which lifecycle hooks the type overrides
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;

@@ -225,27 +225,47 @@ struct Builder {
     }
 };
 
+// Which lifecycle hooks C overrides: the world calls a hook only on the types that have it.
+template <class C>
+constexpr uint32_t overriddenHooks() {
+    uint32_t hooks = 0;
+    if constexpr (!std::is_same_v<decltype(&C::update), decltype(&Component::update)>) hooks |= HookUpdate;
+    if constexpr (!std::is_same_v<decltype(&C::fixedUpdate), decltype(&Component::fixedUpdate)>) hooks |= HookFixedUpdate;
+    if constexpr (!std::is_same_v<decltype(&C::lateUpdate), decltype(&Component::lateUpdate)>) hooks |= HookLateUpdate;
+    if constexpr (!std::is_same_v<decltype(&C::start), decltype(&Component::start)>) hooks |= HookStart;
+    if constexpr (!std::is_same_v<decltype(&C::onApplicationQuit), decltype(&Component::onApplicationQuit)>)
+        hooks |= HookApplicationQuit;
+    return hooks;
+}
+
 template <class C, class... Fns>
-bool registerType(const char* name, Fns&&... fns) {
+void registerType(Registry& registry, const char* name, Fns&&... fns) {
     Builder<C> b;
     b.info.name = name;
     b.info.type = typeid(C);
+    b.info.hooks = overriddenHooks<C>();
     if constexpr (std::is_default_constructible_v<C> && !std::is_abstract_v<C>)
         b.info.create = [] { return std::unique_ptr<Component>(new C()); };
     (fns(b), ...);
-    Registry::instance().add(std::move(b.info));
-    return true;
+    registry.add(std::move(b.info));
 }
 
 }  // namespace engine::reflect
 
-#define MF_REFLECT_CONCAT2(a, b) a##b
-#define MF_REFLECT_CONCAT(a, b) MF_REFLECT_CONCAT2(a, b)
-
-// At namespace scope, in the type's own namespace, after the class.
+// The one binding of a type: its fields and operations, next to its own code. At namespace scope,
+// in the type's own namespace, after the class. It defines bind_<Type>(Registry&), which the
+// library's type list (engine/EngineTypes.cpp, game/GameTypes.cpp) calls.
 #define MOTOFLIP_COMPONENT(Type, ...)                                                          \
-    [[maybe_unused]] static const bool MF_REFLECT_CONCAT(mfRegistered_, Type) =                \
-        ::engine::reflect::registerType<Type>(#Type __VA_OPT__(, ) __VA_ARGS__)
+    void bind_##Type(::engine::Registry& registry) {                                           \
+        ::engine::reflect::registerType<Type>(registry, #Type __VA_OPT__(, ) __VA_ARGS__);     \
+    }                                                                                          \
+    static_assert(true, "")
+
+// For types that tests define for themselves: bound and registered when the test binary starts.
+#define MOTOFLIP_TEST_COMPONENT(Type, ...)                                                     \
+    MOTOFLIP_COMPONENT(Type __VA_OPT__(, ) __VA_ARGS__);                                       \
+    [[maybe_unused]] static const bool registered_##Type =                                     \
+        (bind_##Type(::engine::Registry::instance()), true)
 
 #define FIELD(member) [](auto& b) { b.field(#member, &std::remove_reference_t<decltype(b)>::Self::member); }
 #define FIELD_ENUM(member, ...) \

@@ -15,7 +15,7 @@ struct PoseRecorder : Component {
     void ttDie() { calls.push_back("ttDie"); }
     void mark(int n) { calls.push_back("mark" + std::to_string(n)); }
 };
-MOTOFLIP_COMPONENT(PoseRecorder, OPERATION(ttBase), OPERATION(ttUp), OPERATION(ttDown), OPERATION(ttDie),
+MOTOFLIP_TEST_COMPONENT(PoseRecorder, OPERATION(ttBase), OPERATION(ttUp), OPERATION(ttDown), OPERATION(ttDie),
                    OPERATION(mark));
 
 namespace {

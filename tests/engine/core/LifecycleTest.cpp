@@ -282,7 +282,7 @@ public:
     void update() override { CallLog::add(std::string(instance().get() == this ? "kept" : "copy") + ".update"); }
     void onDestroy() override { CallLog::add(std::string(instance().get() == this ? "kept" : "copy") + ".onDestroy"); }
 };
-MOTOFLIP_COMPONENT(CoreTestSingleton);
+MOTOFLIP_TEST_COMPONENT(CoreTestSingleton);
 
 TEST_F(Lifecycle, SceneLoadKeepsPersistentObjectsAndASecondSingletonRemovesItself) {
     World world;

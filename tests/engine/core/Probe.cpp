@@ -17,8 +17,8 @@ std::string CallLog::joined(const std::string& prefix) {
     return out;
 }
 
-MOTOFLIP_COMPONENT(CoreTestProbe, FIELD(label));
-MOTOFLIP_COMPONENT(CoreTestFields, FIELD(count), FIELD(speed), FIELD(on), FIELD(text), FIELD(offset), FIELD(spot),
+MOTOFLIP_TEST_COMPONENT(CoreTestProbe, FIELD(label));
+MOTOFLIP_TEST_COMPONENT(CoreTestFields, FIELD(count), FIELD(speed), FIELD(on), FIELD(text), FIELD(offset), FIELD(spot),
                    FIELD(tint), FIELD_ENUM(mode, "Idle", "Run", "Jump"), FIELD(other), FIELD(probe), FIELD(prefab),
                    FIELD(onHit), FIELD(points), FIELD(targets), PROPERTY(mass, float, mass, setMass), OPERATION(ping),
                    OPERATION(setCount), OPERATION(addSpeed), OPERATION(rename), OPERATION(boom));

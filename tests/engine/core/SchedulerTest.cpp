@@ -52,7 +52,7 @@ public:
     void fire() { marks.push_back("fire"); }
     void aim(float) {}
 };
-MOTOFLIP_COMPONENT(CoreTestWaiter, OPERATION(fire), OPERATION(aim));
+MOTOFLIP_TEST_COMPONENT(CoreTestWaiter, OPERATION(fire), OPERATION(aim));
 
 class Scheduling : public ::testing::Test {
 protected:

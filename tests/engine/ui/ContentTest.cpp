@@ -20,7 +20,7 @@ public:
     void btPause() { calls.push_back("btPause"); }
     void setVolume(float v) { calls.push_back("setVolume " + std::to_string(int(v * 100))); }
 };
-MOTOFLIP_COMPONENT(UiProbe, OPERATION(btGasDown), OPERATION(btGasUp), OPERATION(btPause), OPERATION(setVolume));
+MOTOFLIP_TEST_COMPONENT(UiProbe, OPERATION(btGasDown), OPERATION(btGasUp), OPERATION(btPause), OPERATION(setVolume));
 
 const char* kHud = R"({
   "name": "HUD",

@@ -1,0 +1,36 @@
+#include "game/GameTypes.h"
+
+#include "engine/EngineTypes.h"
+#include "engine/core/Registry.h"
+
+// One line a type; each bind_<Type> sits next to its type's code (MOTOFLIP_COMPONENT).
+#define GAME_TYPES(X)                                                                       \
+    /* bike */                                                                              \
+    X(newBikeController) X(Shell) X(HeadOfBike)                                             \
+    X(ChangeReturnRatio) X(ChangeDrag) X(SetSpeed) X(ChangeG) X(SetGandChild) X(Bounce)     \
+    /* session */                                                                           \
+    X(GameController) X(LevelController) X(CanvasController) X(SeamlessData)                \
+    X(MusicBackground) X(CameraFolow) X(CheckPoint) X(FinishFake) X(FinishTrap)             \
+    X(StartPlaceholder)                                                                     \
+    /* config */                                                                            \
+    X(RemoteConfig)                                                                         \
+    /* effects */                                                                           \
+    X(BackdropLayer) X(FxEmitter) X(FxLife)
+
+namespace game {
+
+#define DECLARE_BINDING(Type) void bind_##Type(engine::Registry&);
+GAME_TYPES(DECLARE_BINDING)
+#undef DECLARE_BINDING
+
+void registerGameTypes(engine::Registry& registry) {
+    engine::registerEngineTypes(registry);
+    if (registry.find("newBikeController")) return;
+#define CALL_BINDING(Type) bind_##Type(registry);
+    GAME_TYPES(CALL_BINDING)
+#undef CALL_BINDING
+}
+
+void registerGameTypes() { registerGameTypes(engine::Registry::instance()); }
+
+}  // namespace game
