@@ -1,4 +1,5 @@
 #include "engine/services/HouseAdNetwork.h"
+#include "engine/services/RewardedVideoClient.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -15,16 +16,6 @@
 
 namespace engine {
 
-const char* toString(AdPrecision precision) {
-    switch (precision) {
-        case AdPrecision::Unknown: return "UNKNOWN";
-        case AdPrecision::Estimated: return "ESTIMATED";
-        case AdPrecision::PublisherProvided: return "PUBLISHER_PROVIDED";
-        case AdPrecision::Precise: return "PRECISE";
-    }
-    return "UNKNOWN";
-}
-
 HouseAdSettings HouseAdSettings::fromEnvironment() {
     HouseAdSettings s;
     s.loadDelaySeconds = setting::number("MOTOFLIP_AD_LOAD_DELAY", s.loadDelaySeconds, 0, 60);
@@ -38,9 +29,6 @@ HouseAdSettings HouseAdSettings::fromEnvironment() {
 
 namespace {
 
-constexpr int kErrorNetwork = 2;
-constexpr int kErrorNoFill = 3;
-constexpr int kErrorInvalidRequest = 1;
 constexpr double kHandlerWaitSeconds = 2.0;
 
 // One worker that runs what it is handed, in order; the main thread waits for each task.
@@ -103,15 +91,16 @@ class HouseRewardedAd final : public RewardedAd, public std::enable_shared_from_
 public:
     enum class State { Created, Loading, Loaded, Failed, Showing, Done };
 
-    HouseRewardedAd(HouseNetwork& network, std::weak_ptr<bool> networkAlive, std::string unitId, RewardedAdHandlers h)
-        : network_(network), networkAlive_(std::move(networkAlive)), unitId_(std::move(unitId)), handlers_(std::move(h)) {}
+    HouseRewardedAd(HouseNetwork& network, std::weak_ptr<bool> networkAlive, std::string unitId)
+        : network_(network), networkAlive_(std::move(networkAlive)), unitId_(std::move(unitId)) {}
 
-    const std::string& adUnitId() const override { return unitId_; }
-    void load(const AdRequest& request) override;
+    const std::string& adUnitId() const { return unitId_; }
+    void setHandlers(RewardedAdHandlers handlers) override { handlers_ = std::move(handlers); }
+    void load() override;
     bool isLoaded() const override { return loaded_.load(); }
     void show() override;
-    AdResponseInfo responseInfo() const override {
-        return {state_ == State::Created || state_ == State::Loading ? std::string() : std::string(kHouseAdAdapter)};
+    std::string mediationAdapterClassName() const override {
+        return state_ == State::Created || state_ == State::Loading ? std::string() : std::string(kHouseAdAdapter);
     }
 
     State state_ = State::Created;  // main thread
@@ -142,8 +131,8 @@ public:
         if (done) events_.runAndWait(std::move(done));
     }
 
-    std::shared_ptr<RewardedAd> createRewardedAd(const std::string& unitId, RewardedAdHandlers handlers) override {
-        return std::make_shared<HouseRewardedAd>(*this, alive_, unitId, std::move(handlers));
+    std::shared_ptr<RewardedAd> createRewardedAd(const std::string& unitId) override {
+        return std::make_shared<HouseRewardedAd>(*this, alive_, unitId);
     }
 
     void afterUpdate() override { tick(); }
@@ -168,9 +157,9 @@ public:
                 if (!alive.lock()) return;
                 if (auto ad = weak.lock(); ad && ad == showing_) finishShow(false);
             });
-        raise(ad, [](const RewardedAdHandlers& h) { if (h.onAdOpening) h.onAdOpening(); });
-        const AdValue value{settings_.valueMicros, AdPrecision::Estimated, settings_.currency};
-        raise(ad, [value](const RewardedAdHandlers& h) { if (h.onPaidEvent) h.onPaidEvent(value); });
+        raise(ad, [](const RewardedAdHandlers& h) { if (h.opening) h.opening(); });
+        const AdValue value{settings_.valueMicros, kHouseAdPrecision, settings_.currency};
+        raise(ad, [value](const RewardedAdHandlers& h) { if (h.paid) h.paid(value); });
     }
 
 private:
@@ -202,21 +191,21 @@ private:
     }
 
     void resolveLoad(HouseRewardedAd& ad) {
-        AdError error;
+        std::string error;
         if (ad.adUnitId().empty())
-            error = {kErrorInvalidRequest, "Invalid request: no ad unit identifier"};
+            error = "invalid request: no ad unit identifier";
         else if (drawUnit() < settings_.failureRate)
-            error = {kErrorNetwork, "Network error"};
+            error = "network error";
         else if (drawUnit() >= settings_.fillRate)
-            error = {kErrorNoFill, "No fill"};
-        if (error.code != 0) {
+            error = "no fill";
+        if (!error.empty()) {
             ad.state_ = HouseRewardedAd::State::Failed;
-            raise(ad, [error](const RewardedAdHandlers& h) { if (h.onAdFailedToLoad) h.onAdFailedToLoad(error); });
+            raise(ad, [error](const RewardedAdHandlers& h) { if (h.failedToLoad) h.failedToLoad(error); });
             return;
         }
         ad.state_ = HouseRewardedAd::State::Loaded;
         ad.loaded_ = true;
-        raise(ad, [](const RewardedAdHandlers& h) { if (h.onAdLoaded) h.onAdLoaded(); });
+        raise(ad, [](const RewardedAdHandlers& h) { if (h.loaded) h.loaded(); });
     }
 
     void finishShow(bool rewarded) {
@@ -224,11 +213,8 @@ private:
         showing_.reset();
         ad->state_ = HouseRewardedAd::State::Done;
         if (screen_) screen_->close();
-        if (rewarded)
-            raise(*ad, [](const RewardedAdHandlers& h) {
-                if (h.onUserEarnedReward) h.onUserEarnedReward({"reward", 1});
-            });
-        raise(*ad, [](const RewardedAdHandlers& h) { if (h.onAdClosed) h.onAdClosed(); });
+        if (rewarded) raise(*ad, [](const RewardedAdHandlers& h) { if (h.userEarnedReward) h.userEarnedReward(); });
+        raise(*ad, [](const RewardedAdHandlers& h) { if (h.closed) h.closed(); });
     }
 
     World& world_;
@@ -241,7 +227,7 @@ private:
     EventThread events_;  // last: it stops before the rest goes
 };
 
-void HouseRewardedAd::load(const AdRequest&) {
+void HouseRewardedAd::load() {
     if (!networkAlive_.lock()) return;
     if (state_ != State::Created) {
         log::error("house ads: ad unit ", unitId_, ": an ad object loads once; make a new one");

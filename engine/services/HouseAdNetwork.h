@@ -46,8 +46,9 @@ public:
     virtual void close() = 0;
 };
 
-// The network's adapter name in response information.
+// The network's adapter name in response information, and how it knows its values.
 inline constexpr const char* kHouseAdAdapter = "HouseAdNetworkAdapter";
+inline constexpr const char* kHouseAdPrecision = "Estimated";
 
 // Without a screen the video plays unseen, for its length. The world must outlive the client.
 std::unique_ptr<RewardedVideoClient> makeHouseAdNetwork(World& world, HouseAdSettings settings,

@@ -37,9 +37,9 @@ public:
         uploader_ = std::make_unique<CollectorUploader>(settings.file, c);
     }
 
-    void logEvent(std::string_view name) override { logEvent(name, {}); }
+    void logEvent(const std::string& name) override { logEvent(name, {}); }
 
-    void logEvent(std::string_view name, const std::vector<AnalyticsParameter>& parameters) override {
+    void logEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters) override {
         const std::string line = analyticsLine(name, parameters).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
         if (!file_ || !file_->append(line)) {
             log::info("event ", line);
@@ -55,10 +55,10 @@ private:
 
 }  // namespace
 
-nlohmann::ordered_json analyticsLine(std::string_view name, const std::vector<AnalyticsParameter>& parameters) {
+nlohmann::ordered_json analyticsLine(const std::string& name, const std::vector<AnalyticsParameter>& parameters) {
     nlohmann::ordered_json line;
     line["time"] = utcTimestamp();
-    line["name"] = std::string(name);
+    line["name"] = name;
     nlohmann::ordered_json params = nlohmann::ordered_json::object();
     for (const AnalyticsParameter& p : parameters) {
         if (const auto* text = std::get_if<std::string>(&p.value))

@@ -1,10 +1,8 @@
 #pragma once
-// Client of a rewarded-video ad network, shaped like a real ad client library: rewarded-ad
-// objects made for an ad unit, loaded with a request and shown once, raising six events.
-//
-// The events may come on any thread (the house-ad network raises them on its own worker
-// thread); a handler that touches game state hands its work to the MainThreadDispatcher.
-// load, show and the client's calls are made on the main thread.
+// Client of a rewarded-video ad network, shaped like a real client library: initialise, create a
+// rewarded ad for a unit identifier, load it, show it once it has loaded. An ad raises six events
+// through its handlers, possibly on a worker thread: the caller hands each to the main thread
+// before it touches game state.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -12,59 +10,43 @@
 
 namespace engine {
 
-struct AdRequest {};
-
-enum class AdPrecision { Unknown, Estimated, PublisherProvided, Precise };
-// As the ad client spells them: "UNKNOWN", "ESTIMATED", "PUBLISHER_PROVIDED", "PRECISE".
-const char* toString(AdPrecision precision);
-
+// Revenue of one paid impression.
 struct AdValue {
-    int64_t valueMicros = 0;  // millionths of the currency unit
-    AdPrecision precision = AdPrecision::Unknown;
-    std::string currencyCode;  // ISO 4217
-};
-
-struct AdError {
-    int code = 0;
-    std::string message;
-};
-
-struct AdReward {
-    std::string type;
-    double amount = 0;
-};
-
-struct AdResponseInfo {
-    std::string mediationAdapterClassName;
+    int64_t valueMicros = 0;  // in millionths of the currency unit
+    std::string precision;    // how the network knows the value ("Precise", "Estimated", ...)
+    std::string currencyCode; // ISO 4217
 };
 
 struct RewardedAdHandlers {
-    std::function<void()> onAdLoaded;
-    std::function<void(const AdError&)> onAdFailedToLoad;
-    std::function<void()> onAdOpening;
-    std::function<void(const AdReward&)> onUserEarnedReward;
-    std::function<void()> onAdClosed;
-    std::function<void(const AdValue&)> onPaidEvent;
+    std::function<void()> loaded;
+    std::function<void(const std::string& error)> failedToLoad;
+    std::function<void()> opening;
+    std::function<void()> userEarnedReward;
+    std::function<void()> closed;
+    std::function<void(const AdValue&)> paid;
 };
 
 class RewardedAd {
 public:
     virtual ~RewardedAd() = default;
-    virtual const std::string& adUnitId() const = 0;
-    // Once per object; the loaded or failed event follows later.
-    virtual void load(const AdRequest& request) = 0;
-    // Any thread: the ad has loaded and has not been shown yet.
+    // Set before load(); events raised before it are lost.
+    virtual void setHandlers(RewardedAdHandlers handlers) = 0;
+    virtual void load() = 0;
     virtual bool isLoaded() const = 0;
-    // Only a loaded ad shows (opening, paid, then earned reward and closed, or closed alone).
+    // Shows a loaded ad; does nothing otherwise.
     virtual void show() = 0;
-    virtual AdResponseInfo responseInfo() const = 0;
+    // The response information of the loaded ad: the mediation adapter's class name.
+    virtual std::string mediationAdapterClassName() const = 0;
 };
 
 class RewardedVideoClient {
 public:
     virtual ~RewardedVideoClient() = default;
     virtual void initialize(std::function<void()> done) = 0;
-    virtual std::shared_ptr<RewardedAd> createRewardedAd(const std::string& adUnitId, RewardedAdHandlers handlers) = 0;
+    virtual std::shared_ptr<RewardedAd> createRewardedAd(const std::string& adUnitId) = 0;
 };
+
+// A network with no inventory: every load fails at once with "no fill".
+std::unique_ptr<RewardedVideoClient> makeNoFillRewardedVideoClient();
 
 }  // namespace engine

@@ -50,14 +50,12 @@ struct Recorder {
     }
     RewardedAdHandlers handlers() {
         RewardedAdHandlers h;
-        h.onAdLoaded = [this] { add("loaded"); };
-        h.onAdFailedToLoad = [this](const AdError& e) { add("failed", std::to_string(e.code) + " " + e.message); };
-        h.onAdOpening = [this] { add("opening"); };
-        h.onUserEarnedReward = [this](const AdReward&) { add("reward"); };
-        h.onAdClosed = [this] { add("closed"); };
-        h.onPaidEvent = [this](const AdValue& v) {
-            add("paid", std::to_string(v.valueMicros) + " " + toString(v.precision) + " " + v.currencyCode);
-        };
+        h.loaded = [this] { add("loaded"); };
+        h.failedToLoad = [this](const std::string& e) { add("failed", e); };
+        h.opening = [this] { add("opening"); };
+        h.userEarnedReward = [this] { add("reward"); };
+        h.closed = [this] { add("closed"); };
+        h.paid = [this](const AdValue& v) { add("paid", concat(v.valueMicros, " ", v.precision, " ", v.currencyCode)); };
         return h;
     }
 };
@@ -74,9 +72,14 @@ protected:
     void frames(int n) {
         for (int i = 0; i < n; ++i) world.frame(kFrame);
     }
+    std::shared_ptr<RewardedAd> ad(RewardedVideoClient& n, const std::string& unit = "house/rewarded") {
+        auto ad = n.createRewardedAd(unit);
+        ad->setHandlers(recorder.handlers());
+        return ad;
+    }
     std::shared_ptr<RewardedAd> loadedAd(RewardedVideoClient& n) {
-        auto ad = n.createRewardedAd("house/rewarded", recorder.handlers());
-        ad->load({});
+        auto ad = this->ad(n);
+        ad->load();
         frames(31);
         return ad;
     }
@@ -89,8 +92,8 @@ protected:
 
 TEST_F(HouseAdNetworkTest, AnAdLoadsAfterItsDelayAndItsEventsComeOnTheWorkerThread) {
     auto n = network();
-    auto ad = n->createRewardedAd("house/rewarded", recorder.handlers());
-    ad->load({});
+    auto ad = this->ad(*n);
+    ad->load();
     frames(29);
     EXPECT_TRUE(recorder.names().empty()) << "0.5 s have not passed";
     EXPECT_FALSE(ad->isLoaded());
@@ -99,24 +102,24 @@ TEST_F(HouseAdNetworkTest, AnAdLoadsAfterItsDelayAndItsEventsComeOnTheWorkerThre
     EXPECT_EQ(recorder.events[0].frame, 30u) << "the same frame on every run";
     EXPECT_NE(recorder.events[0].thread, std::this_thread::get_id());
     EXPECT_TRUE(ad->isLoaded());
-    EXPECT_EQ(ad->responseInfo().mediationAdapterClassName, kHouseAdAdapter);
+    EXPECT_EQ(ad->mediationAdapterClassName(), kHouseAdAdapter);
 }
 
 TEST_F(HouseAdNetworkTest, TheRatesDecideEachLoadAndTheSameSeedDrawsTheSame) {
     struct Case { const char* name; std::string unit; double fill, failure; const char* outcome; };
     const Case cases[] = {
         {"always fills", "u", 1, 0, "loaded"},
-        {"never fills", "u", 0, 0, "failed 3 No fill"},
-        {"network down", "u", 1, 1, "failed 2 Network error"},
-        {"no unit", "", 1, 0, "failed 1 Invalid request: no ad unit identifier"},
+        {"never fills", "u", 0, 0, "failed no fill"},
+        {"network down", "u", 1, 1, "failed network error"},
+        {"no unit", "", 1, 0, "failed invalid request: no ad unit identifier"},
     };
     for (const Case& c : cases) {
         settings.fillRate = c.fill;
         settings.failureRate = c.failure;
         recorder.events.clear();
         auto n = network();
-        auto ad = n->createRewardedAd(c.unit, recorder.handlers());
-        ad->load({});
+        auto ad = this->ad(*n, c.unit);
+        ad->load();
         frames(31);
         ASSERT_EQ(recorder.events.size(), 1u) << c.name;
         const auto& e = recorder.events[0];
@@ -129,8 +132,8 @@ TEST_F(HouseAdNetworkTest, TheRatesDecideEachLoadAndTheSameSeedDrawsTheSame) {
         auto n = network();
         std::vector<std::shared_ptr<RewardedAd>> ads;
         for (int i = 0; i < 200; ++i) {
-            ads.push_back(n->createRewardedAd("u", {}));
-            ads.back()->load({});
+            ads.push_back(n->createRewardedAd("u"));
+            ads.back()->load();
         }
         frames(31);
         std::string pattern;
@@ -150,7 +153,7 @@ TEST_F(HouseAdNetworkTest, AVideoWatchedToItsEndPaysOpensRewardsAndClosesWithACo
     recorder.events.clear();
     ad->show();
     EXPECT_EQ(recorder.names(), (std::vector<std::string>{"opening", "paid"}));
-    EXPECT_EQ(recorder.events[1].detail, "12000 ESTIMATED USD");
+    EXPECT_EQ(recorder.events[1].detail, "12000 Estimated USD");
     EXPECT_EQ(screen->openedFor, 2.0);
     EXPECT_FALSE(ad->isLoaded()) << "an ad shows once";
     frames(119);
@@ -182,13 +185,13 @@ TEST_F(HouseAdNetworkTest, ClosingTheVideoEarlyEarnsNothing) {
 
 TEST_F(HouseAdNetworkTest, OnlyALoadedAdShowsAndOnlyOneAtATime) {
     auto n = network();
-    auto loading = n->createRewardedAd("u", recorder.handlers());
-    loading->load({});
+    auto loading = ad(*n);
+    loading->load();
     loading->show();
     EXPECT_FALSE(screen->openedFor) << "not loaded yet";
     frames(31);
-    auto other = n->createRewardedAd("u", recorder.handlers());
-    other->load({});
+    auto other = ad(*n);
+    other->load();
     frames(31);
     loading->show();
     other->show();
@@ -199,8 +202,8 @@ TEST_F(HouseAdNetworkTest, OnlyALoadedAdShowsAndOnlyOneAtATime) {
 
 TEST_F(HouseAdNetworkTest, AnAdLetGoOfWhileLoadingStillRaisesItsLoad) {
     auto n = network();
-    auto ad = n->createRewardedAd("u", recorder.handlers());
-    ad->load({});
+    auto ad = this->ad(*n);
+    ad->load();
     ad.reset();
     frames(31);
     EXPECT_EQ(recorder.names(), std::vector<std::string>{"loaded"});
