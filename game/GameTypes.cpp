@@ -13,7 +13,7 @@
     X(MusicBackground) X(CameraFolow) X(CheckPoint) X(FinishFake) X(FinishTrap)             \
     X(StartPlaceholder)                                                                     \
     /* config, analytics, ads */                                                            \
-    X(RemoteConfig) X(EventController) X(AdsController)                                     \
+    X(RemoteConfig) X(EventController) X(AdsController) X(HouseAdPanel)                     \
     /* menus */                                                                             \
     X(PopupNewSkinInGame) X(PopupTrySkin)                                                   \
     /* effects */                                                                           \

@@ -3,6 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
+#include "game/GameSetup.h"
 
 namespace game {
 
@@ -16,7 +17,13 @@ void EventController::awake() {
     }
     instance = this;
     world().dontDestroyOnLoad(&object());
-    client_ = clientFactory ? clientFactory() : engine::makeLogAnalyticsClient();
+    const std::string& dataDir = launchOptions().dataDir;
+    if (clientFactory)
+        client_ = clientFactory();
+    else if (!dataDir.empty())
+        client_ = engine::makeJsonLinesAnalytics(engine::AnalyticsSettings::fromEnvironment(dataDir));
+    else
+        client_ = engine::makeLogAnalyticsClient();
 }
 
 void EventController::onDestroy() {
