@@ -38,7 +38,6 @@ public:
     // A static or kinematic body turned dynamic starts falling at the next step.
     BodyType bodyType() const { return type_; }
     void setBodyType(BodyType type);
-    bool isKinematic() const { return type_ == BodyType::Kinematic; }
     std::string bodyTypeName() const;
     void setBodyTypeName(const std::string& name);  // an unknown name is logged and ignored
 
