@@ -17,8 +17,10 @@
     X(CarMove)                                                                              \
     X(CarPro)                                                                               \
     X(Steeths)                                                                              \
-    /* config */                                                                            \
-    X(RemoteConfig)                                                                         \
+    /* config, analytics, ads */                                                            \
+    X(RemoteConfig) X(EventController) X(AdsController)                                     \
+    /* menus */                                                                             \
+    X(PopupNewSkinInGame) X(PopupTrySkin)                                                   \
     /* effects */                                                                           \
     X(BackdropLayer) X(FxEmitter) X(FxLife)
 

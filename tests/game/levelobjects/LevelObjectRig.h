@@ -1,6 +1,6 @@
 #pragma once
-// A bike on flat ground with a stand-in game controller (its bikeNotMove flag is what the level
-// objects write), and helpers that build level objects in code the way their content does.
+// A bike on flat ground with the session's managers standing in (the level objects write the
+// game controller's bikeNotMove), and helpers that build level objects in code.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -26,14 +26,7 @@ namespace test {
 
 class LevelObjectTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        // Not woken: the flag is all the objects touch; the live session is tested elsewhere.
-        engine::Object* o = rig.world.createObject("GameController");
-        o->setActive(false);
-        game = o->addComponent<GameController>();
-        GameController::instance = game;
-    }
-    void TearDown() override { GameController::instance.reset(); }
+    void SetUp() override { game = &rig.session.game(); }
 
     newBikeController& spawnBike(engine::Vec2 at = {0, 0.95f}) {
         newBikeController& b = rig.spawn(at);
