@@ -99,6 +99,7 @@ private:
     friend class Collider;
     friend class ShapeBuilder;
     void applyMass();  // after the fixtures, the type or the rotation lock changed
+    void settleMass();  // a mass still queued is applied now
     bool validNumber(float v, const char* what) const;
 
     BodyType type_ = BodyType::Dynamic;
