@@ -38,7 +38,6 @@ public:
     // A static or kinematic body turned dynamic starts falling at the next step.
     BodyType bodyType() const { return type_; }
     void setBodyType(BodyType type);
-    bool isKinematic() const { return type_ == BodyType::Kinematic; }
     std::string bodyTypeName() const;
     void setBodyTypeName(const std::string& name);  // an unknown name is logged and ignored
 
@@ -100,6 +99,7 @@ private:
     friend class Collider;
     friend class ShapeBuilder;
     void applyMass();  // after the fixtures, the type or the rotation lock changed
+    void settleMass();  // a mass still queued is applied now
     bool validNumber(float v, const char* what) const;
 
     BodyType type_ = BodyType::Dynamic;
