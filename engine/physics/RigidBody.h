@@ -8,8 +8,8 @@
 //
 // Colliders on this object, and on children that have no body of their own, are parts of this
 // body. The mass is set directly, whatever the colliders' areas; the rotational inertia follows
-// the solid colliders' shapes scaled to that mass unless `inertia` overrides it (the bike's body
-// needs about 80 kg·m²). Triggers add no mass.
+// the solid colliders' shapes scaled to that mass unless `inertia` overrides it. Triggers add no
+// mass.
 //
 // The transform and the body: after each physics step a moving body writes its world pose to its
 // transform. A transform moved by code or a tween moves the body at the next step, keeping its
