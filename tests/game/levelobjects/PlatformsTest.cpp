@@ -14,12 +14,12 @@ protected:
     std::vector<float> gravity() {
         return {rig.body().gravityScale(), rig.front().gravityScale(), rig.back().gravityScale()};
     }
-    // Sum of the forces on the body along y since the last clear. The pushes go along the bike's
-    // up, which a carried bike may tilt off the vertical by a fraction of a degree.
+    // Sum of the forces on the body along y since the last clear.
+    // The push along the bike's up, which leans a little as the bike rests.
     float upPush() {
-        float y = 0;
-        for (engine::Vec2 f : trace.forcesOn(&rig.body())) y += f.y;
-        return y;
+        engine::Vec2 sum{0, 0};
+        for (engine::Vec2 f : trace.forcesOn(&rig.body())) sum = sum + f;
+        return sum.length();
     }
     // A lift 4 m wide, top at y 0.5, away from the bike: its handlers are called directly.
     SolMove& liftUnderBike(float toY = 3, float time = 1) {
@@ -104,7 +104,7 @@ TEST_F(Platforms, ALiftThatMayNotCarryStillLowersGravityAndThrowsAtTheTop) {
     EXPECT_FALSE(bikeUnder(lift.object()));
     EXPECT_EQ(gravity(), (std::vector<float>{1.5f, 0.5f, 0.5f}));
     rig.seconds(0.55f);
-    EXPECT_NEAR(upPush(), 100, 0.05);
+    EXPECT_NEAR(upPush(), 100, 1e-3);
     EXPECT_FLOAT_EQ(rig.body().gravityScale(), 2);
     rig.seconds(0.5f);
     EXPECT_FALSE(rig.bike().notSetParent) << "cleared 1 s after the refusal";
@@ -119,7 +119,7 @@ TEST_F(Platforms, LeavingALiftEarlyReleasesAndPushesTheBikeAtOnce) {
     EXPECT_TRUE(bikeUnder(lift.object())) << "only the body's trigger counts";
     lift.onTriggerExit(shellCollider());
     EXPECT_EQ(rig.bike().object().parent(), nullptr);
-    EXPECT_NEAR(upPush(), 600, 0.3);
+    EXPECT_NEAR(upPush(), 600, 1e-3);
     EXPECT_FLOAT_EQ(rig.body().gravityScale(), 2);
 }
 
