@@ -12,6 +12,11 @@
     X(GameController) X(LevelController) X(CanvasController) X(SeamlessData)                \
     X(MusicBackground) X(CameraFolow) X(CheckPoint) X(FinishFake) X(FinishTrap)             \
     X(StartPlaceholder)                                                                     \
+    /* level objects: platforms, vehicles, pads, presses, pendulums, saws */                \
+    X(SolMove)                                                                              \
+    X(CarMove)                                                                              \
+    X(CarPro)                                                                               \
+    X(Steeths)                                                                              \
     /* config, analytics, ads */                                                            \
     X(RemoteConfig) X(EventController) X(AdsController)                                     \
     /* menus */                                                                             \
