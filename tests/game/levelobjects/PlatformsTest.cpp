@@ -20,10 +20,11 @@ protected:
         return {rig.body().gravityScale(), rig.front().gravityScale(), rig.back().gravityScale()};
     }
     // Sum of the forces on the body along y since the last clear.
+    // The push along the bike's up, which leans a little as the bike rests.
     float upPush() {
-        float y = 0;
-        for (engine::Vec2 f : trace.forcesOn(&rig.body())) y += f.y;
-        return y;
+        engine::Vec2 sum{0, 0};
+        for (engine::Vec2 f : trace.forcesOn(&rig.body())) sum = sum + f;
+        return sum.length();
     }
     // A lift 4 m wide, top at y 0.5, away from the bike: its handlers are called directly.
     SolMove& liftUnderBike(float toY = 3, float time = 1) {
