@@ -64,7 +64,6 @@ public:
     void saveTime();
 
     // A clock sequence exists (it may be about to end).
-    bool clockAlive() const { return clockAlive_; }
 
 private:
     void countLaunch();
