@@ -10,7 +10,6 @@
 #include "engine/services/MainThreadDispatcher.h"
 #include "engine/services/Reachability.h"
 #include "engine/services/ServiceSetting.h"
-#include "game/GameSetup.h"
 #include "game/ads/HouseAdPanel.h"
 #include "game/analytics/EventController.h"
 #include "game/save/Data.h"
@@ -20,6 +19,7 @@ namespace game {
 engine::Ref<AdsController> AdsController::instance;
 AdsController::ClientFactory AdsController::clientFactory;
 AdsController::AttributionFactory AdsController::attributionFactory;
+std::string AdsController::dataFolder;
 std::function<bool()> AdsController::reachability;
 
 namespace {
@@ -65,7 +65,7 @@ void AdsController::awake() {
 void AdsController::start() {
     if (instance.get() != this) return;
     attribution_ = attributionFactory ? attributionFactory()
-                                      : engine::makeJsonLinesAttribution(engine::attributionFile(launchOptions().dataDir));
+                                      : engine::makeJsonLinesAttribution(engine::attributionFile(dataFolder));
     if (attribution_) attribution_->start();
     if (!client_) {
         std::shared_ptr<engine::HouseAdScreen> screen;

@@ -29,6 +29,7 @@ public:
     static ClientFactory clientFactory;
     using AttributionFactory = std::function<std::unique_ptr<engine::AttributionClient>()>;
     static AttributionFactory attributionFactory;  // empty: JSON lines in the data folder
+    static std::string dataFolder;  // the game's data folder (set at install)
     // Whether any network is reachable; empty means the setting MOTOFLIP_INTERNET.
     static std::function<bool()> reachability;
 

@@ -3,12 +3,12 @@
 #include "engine/core/Object.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
-#include "game/GameSetup.h"
 
 namespace game {
 
 engine::Ref<EventController> EventController::instance;
 EventController::ClientFactory EventController::clientFactory;
+std::string EventController::dataFolder;
 
 void EventController::awake() {
     if (instance && instance.get() != this) {
@@ -17,11 +17,10 @@ void EventController::awake() {
     }
     instance = this;
     world().dontDestroyOnLoad(&object());
-    const std::string& dataDir = launchOptions().dataDir;
     if (clientFactory)
         client_ = clientFactory();
-    else if (!dataDir.empty())
-        client_ = engine::makeJsonLinesAnalytics(engine::AnalyticsSettings::fromEnvironment(dataDir));
+    else if (!dataFolder.empty())
+        client_ = engine::makeJsonLinesAnalytics(engine::AnalyticsSettings::fromEnvironment(dataFolder));
     else
         client_ = engine::makeLogAnalyticsClient();
 }

@@ -21,6 +21,7 @@ public:
     // has no data folder. Tests put their own here.
     using ClientFactory = std::function<std::unique_ptr<engine::AnalyticsClient>()>;
     static ClientFactory clientFactory;
+    static std::string dataFolder;  // the game's data folder (set at install)
 
     void awake() override;
     void onDestroy() override;
