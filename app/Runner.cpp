@@ -45,7 +45,7 @@ int run(const Options& options) {
 
 RunResult runGame(const Options& options) {
     RunResult result;
-    std::string dataDir = options.dataDir.empty() ? engine::defaultDataDir() : options.dataDir;
+    std::string dataDir = options.dataDir.empty() ? engine::defaultDataDir("motoflip") : options.dataDir;
     std::string error;
     auto store = engine::Preferences::open(dataDir, &error);
     if (!store) {

@@ -40,7 +40,7 @@
 #include "game/session/SeamlessData.h"
 #include "game/session/MusicBackground.h"
 #include "tests/engine/audio/SoundFiles.h"
-#include "tests/game/fx/MusicFixture.h"
+#include "tests/game/session/MusicFixture.h"
 
 namespace game::test {
 
