@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
+#include "engine/core/InputFile.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
+#include "engine/core/WorldBounds.h"
 
 namespace engine {
 
@@ -15,7 +16,16 @@ using nlohmann::json;
 
 namespace {
 
+using world_bounds::kExtent;
+using world_bounds::kMaxRotation;
+using world_bounds::kMaxScale;
+
+bool withinMagnitude(float v, float most) { return v >= -most && v <= most; }
+
 constexpr int kMaxDepth = 64;          // nesting of children and prefab instances
+// JSON nesting of a file: room for kMaxDepth objects (two levels each) and their fields, so that
+// a tree too deep is cut at kMaxDepth objects, not refused whole.
+constexpr int kMaxJsonDepth = 4 * kMaxDepth + 16;
 constexpr size_t kMaxPathLength = 200;
 
 std::string initialRoot() {
@@ -58,26 +68,20 @@ std::string withJson(std::string_view p) {
     return s;
 }
 
-bool readText(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    if (in.bad()) return false;
-    out = buf.str();
-    return true;
+// The file's text, or false with the reason logged under `label`.
+bool readText(const std::string& path, const std::string& label, std::string& out) {
+    std::string why;
+    if (readInputFile(path, out, why)) return true;
+    log::error(label, ": cannot read the file (", path, "): ", why);
+    return false;
 }
 
-// Parsed, or nullopt with the error logged (nlohmann's message carries the line and column).
+// Parsed, or nullopt with the error logged (the parser's message carries the line and column).
 std::optional<json> parse(const std::string& text, const std::string& label) {
-    try {
-        return json::parse(text);
-    } catch (const json::parse_error& e) {
-        log::error(label, ": invalid JSON: ", e.what());
-    } catch (const std::exception& e) {
-        log::error(label, ": invalid JSON: ", e.what());
-    }
-    return std::nullopt;
+    std::string why;
+    std::optional<json> doc = json_text::parse(text, &why, kMaxJsonDepth);
+    if (!doc) log::error(label, ": invalid JSON: ", why);
+    return doc;
 }
 
 // Balances World::beginBuild even when something throws.
@@ -108,10 +112,8 @@ std::string Content::resolvePath(std::string_view resourcePath) {
 }
 
 bool Content::exists(std::string_view resourcePath) {
-    std::string path = resolvePath(resourcePath);
-    if (path.empty()) return false;
-    std::ifstream in(path);
-    return bool(in);
+    const std::string path = resolvePath(resourcePath);
+    return !path.empty() && isRegularFile(path);
 }
 
 const json* Content::load(std::string_view resourcePath) {
@@ -123,10 +125,7 @@ const json* Content::load(std::string_view resourcePath) {
     if (auto it = cache_.find(path); it != cache_.end()) return it->second.get();
     std::string label = withJson(resourcePath);
     std::string text;
-    if (!readText(path, text)) {
-        log::error(label, ": cannot read the file (", path, ")");
-        return nullptr;
-    }
+    if (!readText(path, label, text)) return nullptr;
     std::optional<json> doc = parse(text, label);
     if (!doc) return nullptr;
     auto owned = std::make_unique<json>(std::move(*doc));
@@ -154,10 +153,7 @@ Object* Content::instantiate(std::string_view resourcePath, std::optional<Vec3> 
 
 Object* Content::instantiateFile(const std::string& filesystemPath, Object* parent) {
     std::string text;
-    if (!readText(filesystemPath, text)) {
-        log::error(filesystemPath, ": cannot read the file");
-        return nullptr;
-    }
+    if (!readText(filesystemPath, filesystemPath, text)) return nullptr;
     std::optional<json> doc = parse(text, filesystemPath);
     if (!doc) return nullptr;
     return instantiateJson(*doc, filesystemPath, parent);
@@ -234,11 +230,12 @@ Object* Content::buildObject(const json& j, Scope& scope, Object* parent, const 
     if (j.contains("prefab")) return buildInstance(j, scope, parent, place, depth);
 
     Object* o = world_.createObject("Object", parent);
-    applyObjectKeys(j, *o, scope, place, false);
+    bool usable = applyObjectKeys(j, *o, scope, place, false);
     if (auto it = j.find("components"); it != j.end()) {
-        if (it->is_array()) addComponents(*it, *o, scope, place);
+        if (it->is_array()) usable = addComponents(*it, *o, scope, place) && usable;
         else scope.error(place + ".components", "expected an array");
     }
+    if (!usable) return leaveOut(o, scope, place);
     if (auto it = j.find("children"); it != j.end()) {
         if (it->is_array()) {
             for (size_t i = 0; i < it->size(); ++i)
@@ -276,12 +273,27 @@ Object* Content::buildInstance(const json& j, Scope& scope, Object* parent, cons
         scope.error(place + ".prefab", "'" + path + "' could not be built");
         return nullptr;
     }
-    applyObjectKeys(j, *o, scope, place, true);
+    if (!applyObjectKeys(j, *o, scope, place, true)) return leaveOut(o, scope, place);
     return o;
 }
 
+// Inactive at once, so that nothing of it wakes or reaches the physics, and gone at the end of
+// the frame; its ids no longer resolve.
+Object* Content::leaveOut(Object* o, Scope& scope, const std::string& place) {
+    scope.error(place, "left out: it holds a value the world cannot take; the rest loads without it");
+    o->setActive(false);
+    world_.destroy(o);
+    for (auto it = scope.ids.begin(); it != scope.ids.end();) {
+        bool inside = false;
+        for (const Object* p = it->second.get(); p && !inside; p = p->parent()) inside = p == o;
+        it = inside ? scope.ids.erase(it) : std::next(it);
+    }
+    return nullptr;
+}
+
 // name, tag, layer, active, position, rotation, scale, id; an instance may also override them.
-void Content::applyObjectKeys(const json& j, Object& o, Scope& scope, const std::string& place, bool instance) {
+bool Content::applyObjectKeys(const json& j, Object& o, Scope& scope, const std::string& place, bool instance) {
+    bool usable = true;
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& key = it.key();
         const json& v = it.value();
@@ -306,22 +318,48 @@ void Content::applyObjectKeys(const json& j, Object& o, Scope& scope, const std:
         } else if (key == "position") {
             Vec3 p;
             if (!reflect::readVec3(v, p)) { scope.error(at, "expected [x, y] or [x, y, z]"); continue; }
+            if (!withinMagnitude(p.x, kExtent) || !withinMagnitude(p.y, kExtent) || !withinMagnitude(p.z, kExtent)) {
+                scope.error(at, concat(json_text::valueExcerpt(v), " is outside the world (up to ", kExtent, " each way)"));
+                usable = false;
+                continue;
+            }
             o.transform().setLocalPosition(p);
         } else if (key == "rotation") {
             double d;
             if (!reflect::readNumber(v, d)) { scope.error(at, "expected a number (degrees)"); continue; }
+            if (!withinMagnitude(static_cast<float>(d), kMaxRotation)) {
+                scope.error(at, concat(json_text::valueExcerpt(v), " degrees is beyond ", kMaxRotation));
+                usable = false;
+                continue;
+            }
             o.transform().setLocalRotation(static_cast<float>(d));
         } else if (key == "scale") {
             Vec3 s;
             if (!reflect::readVec3(v, s)) { scope.error(at, "expected [x, y]"); continue; }
+            if (!withinMagnitude(s.x, kMaxScale) || !withinMagnitude(s.y, kMaxScale)) {
+                scope.error(at, concat(json_text::valueExcerpt(v), " is beyond a scale of ", kMaxScale));
+                usable = false;
+                continue;
+            }
             o.transform().setLocalScale(s.xy());
         } else {
             scope.error(at, "unknown key; ignored");
         }
     }
+    // Offsets nested under parents add up: the object itself must still lie in the world.
+    if (usable) {
+        const Vec3 p = o.transform().position();
+        if (!withinMagnitude(p.x, kExtent) || !withinMagnitude(p.y, kExtent)) {
+            scope.error(place, concat("its place in the world (", p.x, ", ", p.y, ") is outside the world (up to ", kExtent,
+                                      " each way)"));
+            usable = false;
+        }
+    }
+    return usable;
 }
 
-void Content::addComponents(const json& list, Object& o, Scope& scope, const std::string& place) {
+bool Content::addComponents(const json& list, Object& o, Scope& scope, const std::string& place) {
+    bool usable = true;
     for (size_t i = 0; i < list.size(); ++i) {
         const json& c = list[i];
         std::string at = concat(place, ".components[", i, "]");
@@ -359,9 +397,16 @@ void Content::addComponents(const json& list, Object& o, Scope& scope, const std
             } catch (const std::exception& e) {
                 error = e.what();
             }
-            if (!ok) scope.error(label + "." + key, error + "; the default is kept");
+            if (ok) continue;
+            if (field->refusesObject) {
+                scope.error(label + "." + key, concat(json_text::valueExcerpt(it.value()), ": ", error));
+                usable = false;
+            } else {
+                scope.error(label + "." + key, error + "; the default is kept");
+            }
         }
     }
+    return usable;
 }
 
 // Second pass: every id of the file is known now.

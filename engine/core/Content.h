@@ -59,8 +59,11 @@ private:
                       int depth);
     Object* buildObject(const nlohmann::json& j, Scope& scope, Object* parent, const std::string& place, int depth);
     Object* buildInstance(const nlohmann::json& j, Scope& scope, Object* parent, const std::string& place, int depth);
-    void applyObjectKeys(const nlohmann::json& j, Object& o, Scope& scope, const std::string& place, bool instance);
-    void addComponents(const nlohmann::json& list, Object& o, Scope& scope, const std::string& place);
+    // Both false when the object is unusable (a place or scale out of the world's bounds, a
+    // value its physics refuses): the caller leaves it out.
+    bool applyObjectKeys(const nlohmann::json& j, Object& o, Scope& scope, const std::string& place, bool instance);
+    bool addComponents(const nlohmann::json& list, Object& o, Scope& scope, const std::string& place);
+    Object* leaveOut(Object* o, Scope& scope, const std::string& place);
     void resolve(Scope& scope);
 
     World& world_;

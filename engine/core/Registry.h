@@ -47,6 +47,9 @@ struct FieldInfo {
     std::string name;
     FieldKind kind = FieldKind::Int;
     bool isReference = false;  // set after the tree exists (second pass of the loader)
+    // A value this field refuses makes its object unusable (a number the physics cannot take):
+    // content that gives one leaves the object out.
+    bool refusesObject = false;
     // Sets from JSON; false with a message in `error` when the value does not fit.
     std::function<bool(Component&, const nlohmann::json&, const LoadContext&, std::string& error)> set;
     std::function<nlohmann::json(const Component&)> get;

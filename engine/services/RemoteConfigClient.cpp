@@ -6,12 +6,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/InputFile.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -89,24 +88,18 @@ RemoteConfigSettings RemoteConfigSettings::fromEnvironment() {
 
 RemoteConfigDocument readRemoteConfigDocument(const std::string& path) {
     RemoteConfigDocument doc;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        doc.error = concat("remote config ", path, ": no such file");
+    std::string text, why;
+    if (!readInputFile(path, text, why, kMaxDocumentBytes)) {
+        doc.error = concat("remote config ", path, ": ", why);
         return doc;
     }
-    const uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec || size > kMaxDocumentBytes) {
-        doc.error = concat("remote config ", path, ": expected at most ", kMaxDocumentBytes, " bytes");
+    std::optional<nlohmann::json> parsed = json_text::parse(text, &why);
+    if (!parsed || !parsed->is_object()) {
+        doc.error = concat("remote config ", path, ": expected a JSON object of key -> text",
+                           parsed ? std::string() : concat(" (", why, ")"));
         return doc;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json root = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
-    if (root.is_discarded() || !root.is_object()) {
-        doc.error = concat("remote config ", path, ": expected a JSON object of key -> text");
-        return doc;
-    }
+    const nlohmann::json& root = *parsed;
     for (const auto& [key, value] : root.items()) {
         if (value.is_string())
             doc.values[key] = value.get<std::string>();
