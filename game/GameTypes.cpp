@@ -12,8 +12,8 @@
     X(GameController) X(LevelController) X(CanvasController) X(SeamlessData)                \
     X(MusicBackground) X(CameraFolow) X(CheckPoint) X(FinishFake) X(FinishTrap)             \
     X(StartPlaceholder)                                                                     \
-    /* config */                                                                            \
-    X(RemoteConfig)                                                                         \
+    /* save and config */                                                                   \
+    X(SaveNotice) X(RemoteConfig)                                                           \
     /* effects */                                                                           \
     X(BackdropLayer) X(FxEmitter) X(FxLife)
 

@@ -154,9 +154,13 @@ Object* Content::instantiate(std::string_view resourcePath, std::optional<Vec3> 
 Object* Content::instantiateFile(const std::string& filesystemPath, Object* parent) {
     std::string text;
     if (!readText(filesystemPath, filesystemPath, text)) return nullptr;
-    std::optional<json> doc = parse(text, filesystemPath);
+    return instantiateText(text, filesystemPath, parent);
+}
+
+Object* Content::instantiateText(const std::string& text, const std::string& file, Object* parent) {
+    std::optional<json> doc = parse(text, file);
     if (!doc) return nullptr;
-    return instantiateJson(*doc, filesystemPath, parent);
+    return instantiateJson(*doc, file, parent);
 }
 
 Object* Content::instantiateJson(const json& tree, const std::string& file, Object* parent) {
@@ -173,7 +177,11 @@ Object* Content::instantiateJson(const json& tree, const std::string& file, Obje
 bool Content::loadScene(std::string_view resourcePath) {
     const json* doc = load(resourcePath);
     if (!doc) return false;
-    std::string label = withJson(resourcePath);
+    return loadSceneJson(*doc, withJson(resourcePath), resolvePath(resourcePath));
+}
+
+bool Content::loadSceneJson(const json& scene, const std::string& label, const std::string& key) {
+    const json* doc = &scene;
     auto objects = doc->is_object() ? doc->find("objects") : doc->end();
     if (objects == doc->end() || !objects->is_array()) {
         log::error(label, ": a scene file is {\"objects\": [ ... ]}");
@@ -181,7 +189,7 @@ bool Content::loadScene(std::string_view resourcePath) {
     }
     world_.beginBuild();
     BuildGuard guard{world_, [](World& w) { w.endBuild(); }};
-    building_.push_back(resolvePath(resourcePath));
+    building_.push_back(key);
     struct Pop { std::vector<std::string>& v; ~Pop() { v.pop_back(); } } pop{building_};
     try {
         Scope scope{label, {}, {}};

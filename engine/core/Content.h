@@ -47,8 +47,13 @@ public:
     Object* instantiateFile(const std::string& filesystemPath, Object* parent);
     // Builds the objects of a scene file at the top of the scene. False when it could not be read.
     bool loadScene(std::string_view resourcePath);
+    // From the text of a file already read; `file` names it in error messages.
+    Object* instantiateText(const std::string& text, const std::string& file, Object* parent);
     // From JSON already in memory (tests). `file` names it in error messages.
     Object* instantiateJson(const nlohmann::json& tree, const std::string& file, Object* parent);
+    // A scene's objects from JSON in memory; `key` stands for its file (a prefab that names it
+    // includes itself).
+    bool loadSceneJson(const nlohmann::json& scene, const std::string& label, const std::string& key);
 
     void clearCache() { cache_.clear(); }
 

@@ -93,9 +93,15 @@ RemoteConfigDocument readRemoteConfigDocument(const std::string& path) {
         doc.error = concat("remote config ", path, ": ", why);
         return doc;
     }
+    return parseRemoteConfigDocument(text, concat("remote config ", path));
+}
+
+RemoteConfigDocument parseRemoteConfigDocument(std::string_view text, const std::string& label) {
+    RemoteConfigDocument doc;
+    std::string why;
     std::optional<nlohmann::json> parsed = json_text::parse(text, &why);
     if (!parsed || !parsed->is_object()) {
-        doc.error = concat("remote config ", path, ": expected a JSON object of key -> text",
+        doc.error = concat(label, ": expected a JSON object of key -> text",
                            parsed ? std::string() : concat(" (", why, ")"));
         return doc;
     }
@@ -106,7 +112,7 @@ RemoteConfigDocument readRemoteConfigDocument(const std::string& path) {
         else if (value.is_boolean() || value.is_number())
             doc.values[key] = value.dump();
         else
-            doc.warnings.push_back(concat("remote config ", path, ": key \"", key,
+            doc.warnings.push_back(concat(label, ": key \"", json_text::excerpt(key),
                                           "\": expected a text, a number or a boolean; skipped"));
     }
     doc.ok = true;

@@ -86,5 +86,7 @@ struct RemoteConfigDocument {
 // Any thread; logs nothing (the caller logs on the main thread). Missing, too large, not JSON
 // or not an object: !ok. Keys whose value is not text, a number or a boolean are skipped.
 RemoteConfigDocument readRemoteConfigDocument(const std::string& path);
+// The same from text already read; `label` names it in the messages.
+RemoteConfigDocument parseRemoteConfigDocument(std::string_view text, const std::string& label);
 
 }  // namespace engine
