@@ -70,7 +70,7 @@ int run(const Options& options) {
 
 RunResult runGame(const Options& options) {
     RunResult result;
-    std::string dataDir = options.dataDir.empty() ? engine::defaultDataDir() : options.dataDir;
+    std::string dataDir = options.dataDir.empty() ? engine::defaultDataDir("motoflip") : options.dataDir;
     std::string error;
     // The log first, so that what opening the store finds (a corrupt file moved aside, a refusal)
     // is in it; lines logged before this are written to it too.

@@ -3,9 +3,11 @@
 #include "engine/core/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/ui/UiModule.h"
 #include "game/GameTypes.h"
 #include "game/bike/BikeRunStats.h"
 #include "game/save/Data.h"
+#include "game/session/ControlKeys.h"
 #include "game/session/LevelOrder.h"
 #include "game/session/SessionReport.h"
 
@@ -22,6 +24,8 @@ const LaunchOptions& launchOptions() { return gOptions; }
 
 bool installGame(engine::World& world, engine::Preferences* store, const LaunchOptions& options) {
     registerGameTypes();
+    engine::ActionMap::setDefaults(controlKeys());
+    if (auto* ui = world.findModule<engine::UiModule>()) ui->actions().resetToDefaults();
     gOptions = options;
     Data::setStore(store);
     resetBikeRunStats();  // the report's figures are this run's

@@ -12,10 +12,47 @@
     X(GameController) X(LevelController) X(CanvasController) X(SeamlessData)                \
     X(MusicBackground) X(CameraFolow) X(CheckPoint) X(FinishFake) X(FinishTrap)             \
     X(StartPlaceholder)                                                                     \
-    /* save and config */                                                                   \
-    X(SaveNotice) X(RemoteConfig)                                                           \
+    /* level objects: platforms, vehicles, pads, presses, pendulums, saws */                \
+    X(SolMove)                                                                              \
+    X(CarMove)                                                                              \
+    X(CarPro)                                                                               \
+    X(Steeths)                                                                              \
+    /* save, config, analytics, ads */                                                      \
+    X(SaveNotice) X(RemoteConfig) X(EventController) X(AdsController)                       \
+    /* menus */                                                                             \
+    X(PopupNewSkinInGame) X(PopupTrySkin)                                                   \
     /* effects */                                                                           \
-    X(BackdropLayer) X(FxEmitter) X(FxLife)
+    X(BackdropLayer) X(FxEmitter) X(FxLife)                                                 \
+    /* level objects: guns and explosives */                                                \
+    X(TNT)                                                                                  \
+    X(TNTsGun)                                                                              \
+    X(TNTwithSaw)                                                                           \
+    X(listNTNT)                                                                             \
+    X(Gun)                                                                                  \
+    X(GunPro)                                                                               \
+    /* level objects: path movers and rotators */                                           \
+    X(MoveDopath)                                                                           \
+    X(MoveLoop)                                                                             \
+    X(MoveSaw)                                                                              \
+    X(SawMove)                                                                              \
+    X(Rotation)                                                                             \
+    X(RotationPro)                                                                          \
+    X(RotationN)                                                                            \
+    X(RotationDW)                                                                           \
+    /* level objects: small pieces */                                                       \
+    X(RockFly)                                                                              \
+    X(ReduceBodyType)                                                                       \
+    X(RigidbodyNomal)                                                                       \
+    X(OnTrap)                                                                               \
+    X(SoundFly)                                                                             \
+    X(WaitDestroy)                                                                          \
+    X(ScrollBar)                                                                            \
+    X(ListBox)                                                                              \
+    X(Bin)                                                                                  \
+    X(ParentMove)                                                                           \
+    X(ChangeRigidbody)                                                                      \
+    /* level objects: background */                                                         \
+    X(Prallax)
 
 namespace game {
 

@@ -145,9 +145,9 @@ void Joint::onDisable() {
 }
 
 namespace {
-bool withinOr(const Component& c, float v, float lowest, float highest, const char* what) {
-    if (physics_limits::within(v, lowest, highest)) return true;
-    log::error("joint on '", c.object().name, "': ", what, " ", v, " must be from ", lowest, " to ", highest, "; kept");
+bool withinOr(const Component& c, float v, float most, const char* what) {
+    if (physics_limits::withinMagnitude(v, most)) return true;
+    log::error("joint on '", c.object().name, "': ", what, " ", v, " must be from ", -most, " to ", most, "; kept");
     return false;
 }
 }  // namespace
@@ -171,31 +171,35 @@ b2Joint* HingeJoint::create(b2Body* own, b2Body* other, Vec2 localAnchorOwn, Vec
     return own->GetWorld()->CreateJoint(&def);
 }
 
-void HingeJoint::enableMotor(bool on) {
+void MotorJoint::enableMotor(bool on) {
     useMotor_ = on;
-    if (joint_) static_cast<b2RevoluteJoint*>(joint_)->EnableMotor(on);
+    if (joint_) applyMotor();
 }
 
-bool HingeJoint::setMotorSpeed(float degreesPerSecond) {
-    using namespace physics_limits;
-    if (!withinOr(*this, degreesPerSecond, -kMaxAngularSpeed, kMaxAngularSpeed, "motorSpeed")) return false;
+bool MotorJoint::setMotorSpeed(float degreesPerSecond) {
+    if (!withinOr(*this, degreesPerSecond, physics_limits::kMaxAngularSpeed, "motorSpeed")) return false;
     motorSpeed_ = degreesPerSecond;
-    if (joint_) static_cast<b2RevoluteJoint*>(joint_)->SetMotorSpeed(degreesPerSecond * kDeg2Rad);
+    if (joint_) applyMotor();
     return true;
 }
 
-bool HingeJoint::setMaxMotorTorque(float torque) {
-    using namespace physics_limits;
-    if (!withinOr(*this, torque, -kMaxForce, kMaxForce, "maxMotorTorque")) return false;
+bool MotorJoint::setMaxMotorTorque(float torque) {
+    if (!withinOr(*this, torque, physics_limits::kMaxForce, "maxMotorTorque")) return false;
     maxMotorTorque_ = std::max(torque, 0.0f);
-    if (joint_) static_cast<b2RevoluteJoint*>(joint_)->SetMaxMotorTorque(maxMotorTorque_);
+    if (joint_) applyMotor();
     return true;
+}
+
+void HingeJoint::applyMotor() {
+    auto* r = static_cast<b2RevoluteJoint*>(joint_);
+    r->EnableMotor(useMotor_);
+    r->SetMotorSpeed(motorSpeed_ * kDeg2Rad);
+    r->SetMaxMotorTorque(maxMotorTorque_);
 }
 
 void HingeJoint::setLimits(float lowerDegrees, float upperDegrees) {
-    using namespace physics_limits;
-    if (!withinOr(*this, lowerDegrees, -kMaxAngle, kMaxAngle, "lowerAngle") ||
-        !withinOr(*this, upperDegrees, -kMaxAngle, kMaxAngle, "upperAngle"))
+    if (!withinOr(*this, lowerDegrees, physics_limits::kMaxAngle, "lowerAngle") ||
+        !withinOr(*this, upperDegrees, physics_limits::kMaxAngle, "upperAngle"))
         return;
     lowerAngle = std::min(lowerDegrees, upperDegrees);
     upperAngle = std::max(lowerDegrees, upperDegrees);
@@ -242,40 +246,24 @@ void WheelJoint::applySpring() {
 }
 
 bool WheelJoint::setFrequency(float hertz) {
-    using namespace physics_limits;
-    if (!withinOr(*this, hertz, -kMaxFrequency, kMaxFrequency, "frequency")) return false;
+    if (!withinOr(*this, hertz, physics_limits::kMaxFrequency, "frequency")) return false;
     frequency_ = std::max(hertz, 0.0f);
     applySpring();
     return true;
 }
 
 bool WheelJoint::setDampingRatio(float ratio) {
-    using namespace physics_limits;
-    if (!withinOr(*this, ratio, -kMaxFrequency, kMaxFrequency, "dampingRatio")) return false;
+    if (!withinOr(*this, ratio, physics_limits::kMaxFrequency, "dampingRatio")) return false;
     dampingRatio_ = std::max(ratio, 0.0f);
     applySpring();
     return true;
 }
 
-void WheelJoint::enableMotor(bool on) {
-    useMotor_ = on;
-    if (joint_) static_cast<b2WheelJoint*>(joint_)->EnableMotor(on);
-}
-
-bool WheelJoint::setMotorSpeed(float degreesPerSecond) {
-    using namespace physics_limits;
-    if (!withinOr(*this, degreesPerSecond, -kMaxAngularSpeed, kMaxAngularSpeed, "motorSpeed")) return false;
-    motorSpeed_ = degreesPerSecond;
-    if (joint_) static_cast<b2WheelJoint*>(joint_)->SetMotorSpeed(degreesPerSecond * kDeg2Rad);
-    return true;
-}
-
-bool WheelJoint::setMaxMotorTorque(float torque) {
-    using namespace physics_limits;
-    if (!withinOr(*this, torque, -kMaxForce, kMaxForce, "maxMotorTorque")) return false;
-    maxMotorTorque_ = std::max(torque, 0.0f);
-    if (joint_) static_cast<b2WheelJoint*>(joint_)->SetMaxMotorTorque(maxMotorTorque_);
-    return true;
+void WheelJoint::applyMotor() {
+    auto* w = static_cast<b2WheelJoint*>(joint_);
+    w->EnableMotor(useMotor_);
+    w->SetMotorSpeed(motorSpeed_ * kDeg2Rad);
+    w->SetMaxMotorTorque(maxMotorTorque_);
 }
 
 float WheelJoint::jointSpeed() const {
@@ -289,14 +277,14 @@ float WheelJoint::jointTranslation() const {
     FIELD(connectedBody), FIELD(anchor), FIELD(connectedAnchor), FIELD(autoConfigureConnectedAnchor), \
         FIELD(enableCollision)
 
-MOTOFLIP_COMPONENT(HingeJoint, MF_JOINT_FIELDS, FIELD(useLimits), FIELD(lowerAngle), FIELD(upperAngle),
-                   PROPERTY(useMotor, bool, useMotor, enableMotor),
-                   PROPERTY(motorSpeed, float, motorSpeed, setMotorSpeed),
-                   PROPERTY(maxMotorTorque, float, maxMotorTorque, setMaxMotorTorque));
-MOTOFLIP_COMPONENT(WheelJoint, MF_JOINT_FIELDS, FIELD(axis), PROPERTY(frequency, float, frequency, setFrequency),
-                   PROPERTY(dampingRatio, float, dampingRatio, setDampingRatio),
-                   PROPERTY(useMotor, bool, useMotor, enableMotor),
-                   PROPERTY(motorSpeed, float, motorSpeed, setMotorSpeed),
-                   PROPERTY(maxMotorTorque, float, maxMotorTorque, setMaxMotorTorque));
+#define MF_MOTOR_FIELDS                                                                          \
+    PROPERTY(useMotor, bool, useMotor, enableMotor), PROPERTY(motorSpeed, float, motorSpeed, setMotorSpeed), \
+        PROPERTY(maxMotorTorque, float, maxMotorTorque, setMaxMotorTorque)
+
+MOTOFLIP_COMPONENT(HingeJoint, MF_JOINT_FIELDS, MF_MOTOR_FIELDS, FIELD(useLimits), FIELD(lowerAngle),
+                   FIELD(upperAngle));
+MOTOFLIP_COMPONENT(WheelJoint, MF_JOINT_FIELDS, MF_MOTOR_FIELDS, FIELD(axis),
+                   PROPERTY(frequency, float, frequency, setFrequency),
+                   PROPERTY(dampingRatio, float, dampingRatio, setDampingRatio));
 
 }  // namespace engine

@@ -171,6 +171,7 @@ private:
     float radiusScale_ = 1;
     bool reportedBadShape_ = false;
     void reportBadShape(const char* what);
+    bool massUsable(const void* shape);
 };
 
 }  // namespace engine

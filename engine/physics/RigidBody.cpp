@@ -103,13 +103,13 @@ void RigidBody::resetCenterOfMass() {
     applyMass();
 }
 
-// The solid fixtures' mass data at density 1 gives the shapes' centroid and inertia; both are
-// then fitted to the set mass (and the overrides). Fixtures carry no density of their own: Box2D
-// would sum them itself on every fixture change and assert on the rounding of a small shape far
-// from its body, so the sum is made here, in Box2D's own arithmetic, and the result checked.
+// Box2D's mass data from the solid fixtures (density 1) gives the shapes' centroid and inertia;
+// both are then fitted to the set mass (and the overrides).
 void RigidBody::applyMass() {
     if (!body_ || body_->GetType() != b2_dynamicBody) return;
-    b2MassData shapes = solidShapesMass();
+    body_->ResetMassData();
+    b2MassData shapes;
+    body_->GetMassData(&shapes);
     const bool hasArea = shapes.I > 0;
     const Vec2 shapeCenter = hasArea ? fromB2(shapes.center) : Vec2{};
     const Vec2 center = centerOfMassSet_ ? centerOfMass_ : shapeCenter;
@@ -137,28 +137,6 @@ void RigidBody::applyMass() {
     body_->SetMassData(&data);
 }
 
-// What Box2D's ResetMassData would find at density 1 for the solid fixtures, step for step.
-b2MassData RigidBody::solidShapesMass() const {
-    float mass = 0, inertia = 0;
-    b2Vec2 center(0, 0);
-    for (const b2Fixture* f = body_->GetFixtureList(); f; f = f->GetNext()) {
-        if (f->IsSensor()) continue;
-        b2MassData m;
-        f->GetShape()->ComputeMass(&m, 1.0f);
-        mass += m.mass;
-        center += m.mass * m.center;
-        inertia += m.I;
-    }
-    if (mass > 0) center *= 1.0f / mass;
-    if (inertia > 0 && !body_->IsFixedRotation()) inertia -= mass * b2Dot(center, center);
-    else inertia = 0;
-    b2MassData out;
-    out.mass = mass;
-    out.center = center;
-    out.I = inertia + mass * b2Dot(center, center);
-    if (!std::isfinite(out.I) || !std::isfinite(out.center.x) || !std::isfinite(out.center.y)) out = b2MassData{};
-    return out;
-}
 
 float RigidBody::rotationalInertia() const {
     if (physics_) physics_->flushPending();
@@ -253,20 +231,30 @@ void RigidBody::addForce(Vec2 force) {
     if (body_ && validPush(force, nullptr, "force")) body_->ApplyForceToCenter(engine::toB2(force), true);
 }
 void RigidBody::addForceAtPosition(Vec2 force, Vec2 worldPoint) {
+    settleMass();
     if (body_ && validPush(force, &worldPoint, "force"))
         body_->ApplyForce(engine::toB2(force), engine::toB2(worldPoint), true);
 }
 void RigidBody::addTorque(float torque) {
     if (body_ && validNumber(torque, physics_limits::kMaxForce, "torque")) body_->ApplyTorque(torque, true);
 }
+// An impulse changes the velocity by the mass: a body made or turned dynamic in this frame gets
+// its mass (and its shapes) first, not Box2D's placeholder.
+void RigidBody::settleMass() {
+    if (massDirty_ && physics_) physics_->flushPending();
+}
+
 void RigidBody::addForceImpulse(Vec2 impulse) {
+    settleMass();
     if (body_ && validPush(impulse, nullptr, "impulse")) body_->ApplyLinearImpulseToCenter(engine::toB2(impulse), true);
 }
 void RigidBody::addForceImpulseAtPosition(Vec2 impulse, Vec2 worldPoint) {
+    settleMass();
     if (body_ && validPush(impulse, &worldPoint, "impulse"))
         body_->ApplyLinearImpulse(engine::toB2(impulse), engine::toB2(worldPoint), true);
 }
 void RigidBody::addTorqueImpulse(float angularImpulse) {
+    settleMass();
     if (body_ && validNumber(angularImpulse, physics_limits::kMaxForce, "angular impulse"))
         body_->ApplyAngularImpulse(angularImpulse, true);
 }

@@ -36,6 +36,22 @@ Vec2 ShapeBuilder::toWorld(Vec2 local) const {
 
 Vec2 ShapeBuilder::toBody(Vec2 local) const { return (toWorld(local) - bodyPosition_).rotated(-bodyRotation_); }
 
+// Box2D sums the fixtures' mass data itself (whenever one comes or goes) and asserts that the
+// inertia about the centroid, the inertia about the body's origin less the centre's share, is
+// left above 0. For a shape small against its distance from the origin that difference is lost
+// in rounding, so such a shape carries no mass (it still collides). With a margin this wide,
+// shapes that pass also pass summed together.
+bool ShapeBuilder::massUsable(const void* shape) {
+    b2MassData m;
+    static_cast<const b2Shape*>(shape)->ComputeMass(&m, 1.0f);
+    if (!(m.mass > 0)) return true;  // a chain: no mass at all
+    const float aroundOrigin = m.mass * b2Dot(m.center, m.center);
+    const float ownInertia = m.I - aroundOrigin;
+    if (std::isfinite(m.I) && ownInertia > 1e-4f * aroundOrigin && ownInertia > 0) return true;
+    reportBadShape("a shape far too small for its distance from its body carries no mass");
+    return false;
+}
+
 void ShapeBuilder::reportBadShape(const char* what) {
     if (!reportedBadShape_) log::error("collider on '", collider_.object().name, "': ", what, "; no shape");
     reportedBadShape_ = true;
@@ -169,7 +185,7 @@ void ShapeBuilder::addFixture(const void* shape) {
     def.friction = collider_.friction_;
     def.restitution = collider_.bounciness_;
     def.isSensor = collider_.isTrigger_;
-    def.density = 0;  // the body's mass is set by RigidBody::applyMass from the solid shapes
+    def.density = collider_.isTrigger_ || !massUsable(def.shape) ? 0.0f : 1.0f;  // triggers carry no mass
     def.filter.groupIndex = static_cast<int16>(collider_.cachedLayer_);  // read by the layer filter
     def.userData.pointer = reinterpret_cast<uintptr_t>(&collider_);
     collider_.fixtures_.push_back(collider_.body_->CreateFixture(&def));

@@ -8,7 +8,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "game/bike/BikeBody.h"
-#include "game/bike/BikeSession.h"
+#include "game/save/Data.h"
+#include "game/session/MusicBackground.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/physics/Joints.h"
 #include "engine/physics/RigidBody.h"
@@ -22,6 +23,10 @@ namespace {
 constexpr float kPuffInterval = 0.15f;
 constexpr float kLastGasPuffRepeat = 3;
 constexpr float kLastLandingPuffRepeat = 2;
+// The brake's nose-down pitch is added only while the body is not already turning nose-down
+// (a guard like the leans' limit, at 0 degrees per second): every step of it tips the bike
+// further over its front wheel, so unguarded it throws a braking rider on his head.
+constexpr float kBrakeSpinGuard = 0;
 }  // namespace
 
 void newBikeController::awake() {
@@ -30,8 +35,8 @@ void newBikeController::awake() {
     instance = this;
     F = &object();
     vtFollow = &object();
-    isFinished = bikeSession().isFinished();
-    if (soundBG && bikeSession().muteSound()) soundBG->setMute(true);
+    isFinished = levelFinished();
+    if (soundBG && Data::muteSound()) soundBG->setMute(true);
 
     if (!moto) {
         moto = body::bodyOf(object());
@@ -45,7 +50,7 @@ void newBikeController::awake() {
 }
 
 void newBikeController::start() {
-    bikeSession().playBikeGas();
+    if (MusicBackground* music = MusicBackground::instance.get()) music->playBG_bikeGas();
     initBackTireTorqueStep = BackTireTorqueStep;
     BackTireTorqueStepB = BackTireTorqueStep - 20;
     maxBackTireTorqueB = maxBackTireTorque - 400;
@@ -87,7 +92,8 @@ void newBikeController::deceleration() {
     if (isBrake && !isFinished && isGround) {
         int bonus = 20;
         if (body::velocity(moto).x > 4.0f) {
-            body::addTorque(moto, -torqgueForce / torqgueForceRatioWhenBrake);
+            if (body::angularVelocity(moto) >= -kBrakeSpinGuard)
+                body::addTorque(moto, -torqgueForce / torqgueForceRatioWhenBrake);
             bonus = 5;
         }
         body::setMotorEnabled(backTire, false);
@@ -164,7 +170,7 @@ void newBikeController::btTurnBackClockwiseUp() {
 // Dust puffs.
 
 void newBikeController::CreateSeed() {
-    if (!isGround || input == 0 || bikeSession().isFinished()) return;
+    if (!isGround || input == 0 || levelFinished()) return;
     countCreateSeed += 1;
     if (Seed && PointSeed) world().instantiate(Seed, PointSeed->transform().position(), 0);
     if (countCreateSeed <= kLastGasPuffRepeat) invoke("CreateSeed", kPuffInterval);
@@ -172,7 +178,7 @@ void newBikeController::CreateSeed() {
 }
 
 void newBikeController::CreateSeedDelay() {
-    if (bikeSession().isFinished()) return;
+    if (levelFinished()) return;
     delayCreateSeed = false;
     countCreateSeedDelay += 1;
     if (Seed && PointSeed) {

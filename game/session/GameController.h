@@ -46,6 +46,8 @@ class UiText;
 
 namespace game {
 
+struct DrivePress;
+
 class GameController : public engine::Component {
 public:
     static engine::Ref<GameController> instance;
@@ -162,6 +164,7 @@ private:
     engine::Object* createLevel(const std::string& name);
     engine::Object* createLevelFromFile(const std::string& path);
     void startClockOnPress();
+    void drive(const DrivePress& control);
     void setBonusButtonsClickable(bool clickable);
     engine::Sequence waitSaveTime();
     engine::Sequence waitUpdateTextCoinLC();

@@ -15,8 +15,8 @@
 #include "game/save/Data.h"
 #include "game/session/CanvasController.h"
 #include "game/session/GameController.h"
+#include "game/session/MusicBackground.h"
 #include "game/session/SeamlessData.h"
-#include "game/session/SessionPorts.h"
 #include "game/session/SessionUi.h"
 
 namespace game {
@@ -52,53 +52,46 @@ void GameController::startClockOnPress() {
     if (seamless && !seamless->TimeRunning) StartTime();
 }
 
-void GameController::btGasDown() {
+// What a driving control does besides handing the press to the bike: a press starts the clock;
+// gas and brake presses are ignored while a carrying level object holds the bike (bikeNotMove);
+// releases always reach the bike.
+struct DrivePress {
+    void (newBikeController::*press)();
+    bool blockedWhileCarried;
+    bool engineSound;
+};
+namespace {
+constexpr DrivePress kGas{&newBikeController::btGasDown, true, true};
+constexpr DrivePress kBrake{&newBikeController::btBrakeDown, true, false};
+constexpr DrivePress kClockwise{&newBikeController::btRotateClockwiseDown, false, false};
+constexpr DrivePress kBackClockwise{&newBikeController::btTurnBackClockwiseDown, false, false};
+
+void release(void (newBikeController::*up)()) {
+    if (newBikeController* bike = liveBike()) (bike->*up)();
+}
+}  // namespace
+
+void GameController::drive(const DrivePress& control) {
     newBikeController* bike = liveBike();
-    if (!bike || bikeNotMove) return;
-    sessionPorts().playBG_bikeGas();
-    bike->btGasDown();
+    if (!bike || (control.blockedWhileCarried && bikeNotMove)) return;
+    if (control.engineSound) {
+        if (MusicBackground* music = MusicBackground::instance.get()) music->playBG_bikeGas();
+    }
+    (bike->*control.press)();
     startClockOnPress();
 }
 
-void GameController::btGasUp() {
-    if (newBikeController* bike = liveBike()) bike->btGasUp();
-}
-
-void GameController::btBrakeDown() {
-    newBikeController* bike = liveBike();
-    if (!bike || bikeNotMove) return;
-    bike->btBrakeDown();
-    startClockOnPress();
-}
-
-void GameController::btBrakeUp() {
-    if (newBikeController* bike = liveBike()) bike->btBrakeUp();
-}
-
-void GameController::btRotateClockwiseDown() {
-    newBikeController* bike = liveBike();
-    if (!bike) return;
-    bike->btRotateClockwiseDown();
-    startClockOnPress();
-}
-
-void GameController::btRotateClockwiseUp() {
-    if (newBikeController* bike = liveBike()) bike->btRotateClockwiseUp();
-}
-
-void GameController::btTurnBackClockwiseDown() {
-    newBikeController* bike = liveBike();
-    if (!bike) return;
-    bike->btTurnBackClockwiseDown();
-    startClockOnPress();
-}
-
-void GameController::btTurnBackClockwiseUp() {
-    if (newBikeController* bike = liveBike()) bike->btTurnBackClockwiseUp();
-}
+void GameController::btGasDown() { drive(kGas); }
+void GameController::btGasUp() { release(&newBikeController::btGasUp); }
+void GameController::btBrakeDown() { drive(kBrake); }
+void GameController::btBrakeUp() { release(&newBikeController::btBrakeUp); }
+void GameController::btRotateClockwiseDown() { drive(kClockwise); }
+void GameController::btRotateClockwiseUp() { release(&newBikeController::btRotateClockwiseUp); }
+void GameController::btTurnBackClockwiseDown() { drive(kBackClockwise); }
+void GameController::btTurnBackClockwiseUp() { release(&newBikeController::btTurnBackClockwiseUp); }
 
 void GameController::btPause() {
-    sessionPorts().playbtClickSound();
+    if (MusicBackground* music = MusicBackground::instance.get()) music->playbtClickSound();
     engine::Time::setTimeScale(0);
     if (CanvasController* canvas = CanvasController::instance.get()) {
         ui::hide(canvas->btPause);
@@ -111,7 +104,7 @@ void GameController::btPause() {
 }
 
 void GameController::btPlay() {
-    sessionPorts().playbtClickSound();
+    if (MusicBackground* music = MusicBackground::instance.get()) music->playbtClickSound();
     if (CanvasController* canvas = CanvasController::instance.get()) {
         ui::show(canvas->ListBtControll);
         ui::hide(canvas->PanelPause);
@@ -122,30 +115,31 @@ void GameController::btPlay() {
 }
 
 void GameController::offMusic() {
-    SessionPorts& ports = sessionPorts();
-    ports.playbtClickSound();
+    MusicBackground* music = MusicBackground::instance.get();
+    if (music) music->playbtClickSound();
     const bool mute = !Data::muteMusic();
-    ports.MuteMusic(mute);
+    if (music) music->MuteMusic(mute);
     Data::muteMusic(mute);
     if (CanvasController* canvas = CanvasController::instance.get()) ui::show(canvas->btTichmusic, !mute);
 }
 
 void GameController::offSound() {
-    SessionPorts& ports = sessionPorts();
+    MusicBackground* music = MusicBackground::instance.get();
     const bool mute = !Data::muteSound();
-    ports.MuteSoundFX(mute);
+    if (music) music->MuteSoundFX(mute);
     muteBikeEngine(mute);
     Data::muteSound(mute);
     if (CanvasController* canvas = CanvasController::instance.get()) ui::show(canvas->btTichSound, !mute);
     // After the switch, so that the click is heard only when sound has just come on.
-    ports.playbtClickSound();
+    if (music) music->playbtClickSound();
 }
 
 void GameController::OpenShop() {
     muteBikeEngine(true);
-    SessionPorts& ports = sessionPorts();
-    ports.playbtClickSound();
-    ports.setSoundStart();
+    if (MusicBackground* music = MusicBackground::instance.get()) {
+        music->playbtClickSound();
+        music->setSoundStart();
+    }
     Data::countRevive(0);
     engine::Time::setTimeScale(1);  // every way out of the level runs at normal speed
     world().loadScene(kStartScene);

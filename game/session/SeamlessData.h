@@ -43,7 +43,6 @@ public:
     void saveTime();
 
     // A clock sequence exists (it may be about to end).
-    bool clockAlive() const { return clockAlive_; }
 
 private:
     engine::Sequence stopWatch();

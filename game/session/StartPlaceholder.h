@@ -1,8 +1,7 @@
 #pragma once
-// Stands in for the start screen until the menus exist: the start scene holds the persistent
-// objects and this, which goes on to the gameplay scene as soon as the remote values have
-// arrived (or after a short bound, offline), so that a first launch already plays the
-// configured level order.
+// A start scene without menus: it holds the persistent objects and this, which goes on to the
+// gameplay scene as soon as the remote values have arrived (or after a short bound, offline), so
+// that a launch plays the configured level order.
 //
 // Content: {"type": "StartPlaceholder", "maxWaitSeconds": 2} on any object of the start scene.
 #include "engine/core/Component.h"

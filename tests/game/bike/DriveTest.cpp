@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "BikeRig.h"
+#include "game/bike/BikeRunStats.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Registry.h"
 #include "engine/physics/Joints.h"
 #include "engine/physics/RigidBody.h"
+#include "game/save/Data.h"
 
 namespace game::test {
 namespace {
@@ -15,8 +17,9 @@ using A = BikeTestAccess;
 
 TEST(BikeCreation, TakesItsOwnPartsAndTheSessionsFlagsWhenCreated) {
     BikeRig rig;
-    rig.session.finishedFlag = true;
-    rig.session.mute = true;
+    rig.session.game().isFinished = true;
+    rig.session.useStore();
+    Data::muteSound(true);
     newBikeController& b = rig.spawn();
     EXPECT_EQ(newBikeController::instance.get(), &b);
     EXPECT_EQ(b.F.get(), &b.object());
@@ -25,7 +28,7 @@ TEST(BikeCreation, TakesItsOwnPartsAndTheSessionsFlagsWhenCreated) {
     ASSERT_TRUE(b.soundBG);
     EXPECT_TRUE(b.soundBG->mute());
     EXPECT_EQ(A::anim(b), b.object().getComponent<engine::Animator>());
-    rig.session.finishedFlag = false;  // a copy: nothing updates it later
+    rig.session.game().isFinished = false;  // a copy: nothing updates it later
     rig.steps(2);
     EXPECT_TRUE(b.isFinished);
 }
@@ -35,18 +38,19 @@ TEST(BikeCreation, TheFirstFrameAsksForTheGasSoundAndSavesBothDrivePairs) {
     const Case cases[] = {{-1500, -50, -1900, -70}, {-1200, -30, -1600, -50}};
     for (const Case& c : cases) {
         BikeRig rig;
+        MusicBackground& music = rig.session.addMusic();
         newBikeController& b = rig.spawn();
         b.maxBackTireTorque = c.cutOff;  // as a template would set them
         b.BackTireTorqueStep = c.step;
-        EXPECT_EQ(rig.session.count("playBG_bikeGas"), 0);
+        EXPECT_FALSE(music.SoundGaxPlaying);
         rig.steps(1);
-        EXPECT_EQ(rig.session.count("playBG_bikeGas"), 1);
+        EXPECT_TRUE(music.SoundGaxPlaying);
         EXPECT_EQ(b.initmaxBackTireTorque, c.cutOff);
         EXPECT_EQ(b.maxBackTireTorqueB, c.boostedCutOff);
         EXPECT_FLOAT_EQ(b.initBackTireTorqueStep, c.step);
         EXPECT_FLOAT_EQ(b.BackTireTorqueStepB, c.boostedStep);
         rig.steps(5);
-        EXPECT_EQ(rig.session.count("playBG_bikeGas"), 1);
+        EXPECT_TRUE(music.SoundGaxPlaying);  // one engine start; the guard lasts 2 s
     }
 }
 
@@ -136,11 +140,16 @@ TEST_F(StepFixture, NoDriveWithoutGasGroundOrWhileTheCopyOfFinishedIsSet) {
     }
 }
 
-TEST_F(StepFixture, BrakeDragGrowsFasterAtOrBelowFourAndPitchesOnlyAbove) {
-    struct Case { float vx; bool pitch; float dragPerStep; };
-    const Case cases[] = {{10, true, 0.3f}, {4.01f, true, 0.3f}, {4.0f, false, 0.6f}, {1, false, 0.6f}, {-3, false, 0.6f}};
+// Above 4 the brake pitches the nose down, but only while the body is not already turning
+// nose-down: unguarded, the pitch of every step tips the bike over its front wheel.
+TEST_F(StepFixture, BrakeDragGrowsFasterAtOrBelowFourAndPitchesOnlyAboveWhileNotDiving) {
+    struct Case { float vx; float spin; bool pitch; float dragPerStep; };
+    const Case cases[] = {{10, 0, true, 0.3f},     {4.01f, 0, true, 0.3f},  {10, 40, true, 0.3f},
+                          {10, -0.5f, false, 0.3f}, {10, -90, false, 0.3f}, {4.0f, 0, false, 0.6f},
+                          {1, 0, false, 0.6f},      {-3, 0, false, 0.6f}};
     for (const Case& c : cases) {
         rig.body().setVelocity({c.vx, 0});
+        rig.body().setAngularVelocity(c.spin);
         rig.front().setLinearDrag(2);
         engine::HingeJoint* motor = b->backTire.get();
         ASSERT_NE(motor, nullptr);
@@ -150,7 +159,7 @@ TEST_F(StepFixture, BrakeDragGrowsFasterAtOrBelowFourAndPitchesOnlyAbove) {
         trace.clear();
         b->deceleration();
         auto pitch = trace.torquesOn(&rig.body());
-        ASSERT_EQ(pitch.size(), c.pitch ? 1u : 0u) << c.vx;
+        ASSERT_EQ(pitch.size(), c.pitch ? 1u : 0u) << c.vx << " " << c.spin;
         if (c.pitch) {
             EXPECT_FLOAT_EQ(pitch[0], -2000);
         }
@@ -281,7 +290,7 @@ TEST_F(PuffFixture, PuffsAppearAtPointSeedUnrotatedAndStopOnceTheSessionFinished
     ASSERT_EQ(first.size(), 1u);
     EXPECT_EQ(first[0]->transform().position(), at);
     EXPECT_FLOAT_EQ(first[0]->transform().rotation(), 0);
-    rig.session.finishedFlag = true;  // the session's flag, not the bike's copy
+    rig.session.game().isFinished = true;  // the session's flag, not the bike's copy
     rig.seconds(1.0f);
     EXPECT_EQ(puffs(), 1);
 }

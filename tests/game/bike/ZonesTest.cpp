@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "BikeRig.h"
+#include "game/bike/BikeRunStats.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/ShapeColliders.h"
 #include "game/bike/Shell.h"
@@ -69,7 +70,7 @@ TEST_F(ZoneFixture, EveryZoneTagOnEntryAndExit) {
              EXPECT_TRUE(A::touched(*shell));
          },
          [&] { EXPECT_EQ(trace.forcesOn(&rig.body()).size(), 1u); }},
-        {"Untagged", nullptr, [&] { EXPECT_TRUE(trace.entries.empty()); EXPECT_TRUE(rig.session.calls.empty()); },
+        {"Untagged", nullptr, [&] { EXPECT_TRUE(trace.entries.empty()); EXPECT_EQ(rig.session.zoomAsked(), ""); },
          [&] { EXPECT_TRUE(trace.entries.empty()); }},
     };
     for (const Case& c : cases) {
@@ -77,7 +78,7 @@ TEST_F(ZoneFixture, EveryZoneTagOnEntryAndExit) {
         engine::Collider& zone = rig.farZone(c.tag);
         if (c.prepare) c.prepare(zone.object());
         trace.clear();
-        rig.session.calls.clear();
+        rig.session.clearZoom();
         shell->onTriggerEnter(zone);
         c.afterEntry();
         shell->onTriggerExit(zone);
@@ -98,15 +99,15 @@ TEST_F(ZoneFixture, CameraZonesZoomByDirectionAndTheSessionsZoomState) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.tag << " vx " << c.vx << " zoom " << c.zoom << " notZoom " << c.notZoom);
         rig.body().setVelocity({c.vx, 0});
-        rig.session.zoom = c.zoom;
-        rig.session.notZoom = c.notZoom;
         engine::Collider& zone = rig.farZone(c.tag);
-        rig.session.calls.clear();
+        rig.session.setZoom(c.zoom, c.notZoom);
+        rig.session.clearZoom();
         shell->onTriggerEnter(zone);
-        EXPECT_EQ(rig.session.calls, c.onEntry[0] ? std::vector<std::string>{c.onEntry} : std::vector<std::string>{});
-        rig.session.calls.clear();
+        EXPECT_EQ(rig.session.zoomAsked(), c.onEntry);
+        rig.session.setZoom(c.zoom, c.notZoom);
+        rig.session.clearZoom();
         shell->onTriggerExit(zone);
-        EXPECT_EQ(rig.session.calls, c.onExit[0] ? std::vector<std::string>{c.onExit} : std::vector<std::string>{});
+        EXPECT_EQ(rig.session.zoomAsked(), c.onExit);
     }
 }
 
@@ -145,7 +146,7 @@ TEST_F(ZoneFixture, GravityAndDragOperationsSetTheThreeBodies) {
     EXPECT_FLOAT_EQ(rig.body().mass(), 3);
     b->setMass();
     EXPECT_FLOAT_EQ(rig.back().mass(), 1);
-    EXPECT_NEAR(rig.body().rotationalInertia(), 80, 1e-3) << "the body keeps its set inertia";
+    EXPECT_NEAR(rig.body().rotationalInertia(), BikeSetup{}.bodyInertia, 1e-3) << "the body keeps its set inertia";
 }
 
 TEST_F(ZoneFixture, PushesAndThrowsActAlongTheirDirections) {
@@ -173,10 +174,12 @@ TEST_F(ZoneFixture, PushesAndThrowsActAlongTheirDirections) {
         auto front = trace.forcesOn(&rig.front(), c.kind);
         ASSERT_EQ(body.size(), 1u);
         ASSERT_EQ(front.size(), 1u);
-        EXPECT_NEAR(body[0].x, c.body.x, 0.01f);
-        EXPECT_NEAR(body[0].y, c.body.y, 0.01f);
-        EXPECT_NEAR(front[0].x, c.wheel.x, 0.01f);
-        EXPECT_NEAR(front[0].y, c.wheel.y, 0.01f);
+        // Along the direction to within a tenth of a degree (the body settles a hair after the turn).
+        const float tolBody = 0.01f + 0.002f * c.body.length(), tolWheel = 0.01f + 0.002f * c.wheel.length();
+        EXPECT_NEAR(body[0].x, c.body.x, tolBody);
+        EXPECT_NEAR(body[0].y, c.body.y, tolBody);
+        EXPECT_NEAR(front[0].x, c.wheel.x, tolWheel);
+        EXPECT_NEAR(front[0].y, c.wheel.y, tolWheel);
         EXPECT_EQ(trace.forcesOn(&rig.back(), c.kind).size(), 1u);
     }
 }
@@ -226,7 +229,7 @@ TEST(BikeParenting, GetPerentIsRefusedWhileNotSetParentAndAcceptedAfterASecond) 
 
 TEST(BikeZones, LeavingChangeGInsideSetGandChildRestoresStandardGravity) {
     BikeRig rig;
-    newBikeController& b = rig.spawn({0, 0.8f});
+    newBikeController& b = rig.spawn();
     rig.settle();
     engine::Vec2 at = b.object().transform().position().xy();
     engine::Object* carry = rig.box("carry", "Untagged", 0, at, {8, 6}, true);
@@ -250,13 +253,13 @@ TEST(BikeZones, LeavingChangeGInsideSetGandChildRestoresStandardGravity) {
 
 TEST(BikeZones, SetGandChildCarriesTheBikeUnlessTold) {
     BikeRig rig;
-    newBikeController& b = rig.spawn({0, 0.8f});
+    newBikeController& b = rig.spawn();
     rig.settle();
     engine::Object* carry = rig.box("carry", "Untagged", 0, b.object().transform().position().xy(), {8, 6}, true);
     carry->addComponent<SetGandChild>();
     rig.steps(2);
     EXPECT_EQ(b.object().parent(), carry);
-    b.object().transform().setPosition(engine::Vec2(60, 0.8f));  // out of the zone
+    b.object().transform().setPosition(engine::Vec2(60, BikeRig::kRestHeight));  // out of the zone
     rig.steps(2);
     EXPECT_EQ(b.object().parent(), nullptr);
     EXPECT_FLOAT_EQ(rig.body().gravityScale(), 2);
