@@ -6,6 +6,8 @@
 #include "engine/ui/UiModule.h"
 #include "game/GameTypes.h"
 #include "game/bike/BikeRunStats.h"
+#include "game/config/RemoteConfig.h"
+#include "game/session/GameController.h"
 #include "game/save/Data.h"
 #include "game/session/ControlKeys.h"
 #include "game/session/LevelOrder.h"
@@ -13,20 +15,18 @@
 
 namespace game {
 namespace {
-LaunchOptions gOptions;
 
 // Scene files: assets/Scenes/Start.json and assets/Scenes/Gameplay.json.
 constexpr int kStartScene = 0;
 constexpr int kGameplayScene = 1;
 }  // namespace
 
-const LaunchOptions& launchOptions() { return gOptions; }
-
 bool installGame(engine::World& world, engine::Preferences* store, const LaunchOptions& options) {
     registerGameTypes();
     engine::ActionMap::setDefaults(controlKeys());
     if (auto* ui = world.findModule<engine::UiModule>()) ui->actions().resetToDefaults();
-    gOptions = options;
+    GameController::levelFile = options.levelFile;
+    RemoteConfig::keptKeys = options.pinnedPrefs;
     Data::setStore(store);
     resetBikeRunStats();  // the report's figures are this run's
     world.registerScene(kStartScene, "Start");
@@ -43,7 +43,8 @@ bool installGame(engine::World& world, engine::Preferences* store, const LaunchO
 
 void uninstallGame() {
     Data::setStore(nullptr);
-    gOptions = {};
+    GameController::levelFile.clear();
+    RemoteConfig::keptKeys.clear();
 }
 
 void fillReport(engine::World& world, nlohmann::ordered_json& report) { fillSessionReport(world, report); }

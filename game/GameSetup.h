@@ -23,7 +23,6 @@ struct LaunchOptions {
 bool installGame(engine::World& world, engine::Preferences* store, const LaunchOptions& options);
 // Takes the store back; call before the store closes.
 void uninstallGame();
-const LaunchOptions& launchOptions();
 // Adds the game's fields to the headless report.
 void fillReport(engine::World& world, nlohmann::ordered_json& report);
 

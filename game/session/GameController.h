@@ -51,6 +51,8 @@ struct DrivePress;
 class GameController : public engine::Component {
 public:
     static engine::Ref<GameController> instance;
+    // A level file that replaces the level order's choice (test levels); empty: the order decides.
+    static std::string levelFile;
     static constexpr const char* KEYNAME_LEVEL_FILE = "Level/";
 
     // ---- level start ----
