@@ -17,6 +17,18 @@
     X(CarMove)                                                                              \
     X(CarPro)                                                                               \
     X(Steeths)                                                                              \
+    X(WoodMove)                                                                             \
+    X(WallMove)                                                                             \
+    X(jump)                                                                                 \
+    X(Ladder)                                                                               \
+    X(ChildLadder)                                                                          \
+    X(Compression)                                                                          \
+    X(ChildOfCompression)                                                                   \
+    X(Pendulum)                                                                             \
+    X(ChildOfPendulum)                                                                      \
+    X(PendulumPro)                                                                          \
+    X(SawInWater)                                                                           \
+    X(Pressure)                                                                             \
     /* config, analytics, ads */                                                            \
     X(RemoteConfig) X(EventController) X(AdsController)                                     \
     /* menus */                                                                             \

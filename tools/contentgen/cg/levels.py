@@ -9,6 +9,7 @@ from .terrain import Track, ground_objects
 CAMERA_SIZE = 5
 CAMERA_SIZE_WIDE = 7
 SPAWN_HEIGHT = props.RESPAWN_HEIGHT  # bike root above the ground at the spawn point
+CAMERA_OFFSET_Y = 1  # the follow camera frames the bike this far below the view's centre
 
 
 # The follow camera holds the bike a little below the middle of the view and never lets it
@@ -56,7 +57,7 @@ def assemble(name, title, theme, track, limits, background, spawn_x, finish_x, e
         follow_camera(),
         level_controller(limits, background),
         props.spawn_marker(spawn_x, gy + SPAWN_HEIGHT),
-        obj("Background", children=backdrop.backdrop(theme, length, seed)),
+        obj("Background", children=backdrop.backdrop(theme, seed, gy + SPAWN_HEIGHT + CAMERA_OFFSET_Y)),
         obj("Ground", children=ground_objects(track, theme, seed=seed)),
         obj("Props", children=[d for d in decor if d] + extras),
         props.finish_gate(finish_x, fy),
