@@ -30,7 +30,7 @@
     X(SawInWater)                                                                           \
     X(Pressure)                                                                             \
     /* config, analytics, ads */                                                            \
-    X(RemoteConfig) X(EventController) X(AdsController)                                     \
+    X(RemoteConfig) X(EventController) X(AdsController) X(HouseAdPanel)                     \
     /* menus */                                                                             \
     X(PopupNewSkinInGame) X(PopupTrySkin)                                                   \
     /* effects */                                                                           \

@@ -11,7 +11,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from cg import bike, config, fx, hud, levels, scenes, sprites, testlevels, traplevels, traps  # noqa: E402
+from cg import bike, config, fx, houseads, hud, levels, scenes, sprites, testlevels, traplevels, traps  # noqa: E402
 from cg.common import write_json, write_text  # noqa: E402
 from cg.palettes import PALETTES  # noqa: E402
 
@@ -43,6 +43,7 @@ def write_scenes():
     write_json("assets/Scenes/Start.json", scenes.start_scene())
     write_json("assets/Scenes/Gameplay.json", scenes.gameplay_scene())
     write_json("assets/UI/FlipText.json", hud.flip_text())
+    write_json("assets/%s.json" % houseads.PANEL, houseads.panel())
 
 
 def write_config():

@@ -16,6 +16,8 @@ def start_scene():
         obj("SeamlessData", [comp("SeamlessData")]),
         obj("MusicBackground", [music], players),
         obj("RemoteConfig", [comp("RemoteConfig")]),
+        obj("EventController", [comp("EventController")]),
+        obj("AdsController", [comp("AdsController")]),
         obj("StartPlaceholder", [comp("StartPlaceholder")]),
     ]}
 
