@@ -12,10 +12,18 @@ SPAWN_HEIGHT = props.RESPAWN_HEIGHT  # bike root above the ground at the spawn p
 CAMERA_OFFSET_Y = 1  # the follow camera frames the bike this far below the view's centre
 
 
+# The follow camera holds the bike a little below the middle of the view and never lets it
+# drift further than a quarter of the half view: its wheels then stay above the driving
+# controls (the bottom 21.5% of the screen, hud.CONTROLS_TOP) at every aspect ratio, with the
+# road ahead in view.
+CAMERA_OFFSET_Y = 0.3
+CAMERA_KEEP_Y = 0.25
+
+
 def follow_camera():
     return obj("CameraRig", [comp("FollowCamera", orthoSize=CAMERA_SIZE, offset=[0, CAMERA_OFFSET_Y], dampingX=0.2,
                                   dampingY=0.3, lookAheadDistance=5, lookAheadSmoothing=0.6,
-                                  lookAheadFullSpeed=12, lookAheadVertical=False, keepInView=[0.6, 0.45],
+                                  lookAheadFullSpeed=12, lookAheadVertical=False, keepInView=[0.6, CAMERA_KEEP_Y],
                                   snapOnNewTarget=True),
                              comp("CameraNoise", amplitudeGain=0, frequencyGain=1, amplitude=[0.2, 0.2],
                                   rotationAmplitude=1.0, frequency=6, seed=1)],
