@@ -6,12 +6,16 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/InputFile.h"
 #include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
+#include "engine/services/ServiceSetting.h"
 
 namespace engine {
 namespace {
@@ -83,25 +87,20 @@ RemoteConfigSettings RemoteConfigSettings::fromEnvironment() {
             log::error("MOTOFLIP_REMOTE_CONFIG_LATENCY: expected seconds from 0 to 60, got \"", latency,
                        "\"; using ", settings.latencySeconds);
     }
+    settings.timeoutSeconds = setting::number("MOTOFLIP_REMOTE_CONFIG_TIMEOUT", settings.timeoutSeconds, 0.1, 120);
     return settings;
 }
 
-RemoteConfigDocument readRemoteConfigDocument(const std::string& path) {
+RemoteConfigDocument parseRemoteConfigDocument(const std::string& text, const std::string& source) {
     RemoteConfigDocument doc;
-    std::string text, why;
-    if (!readInputFile(path, text, why, kMaxDocumentBytes)) {
-        doc.error = concat("remote config ", path, ": ", why);
+    if (text.size() > kMaxDocumentBytes) {
+        doc.error = concat("remote config ", source, ": expected at most ", kMaxDocumentBytes, " bytes");
         return doc;
     }
-    return parseRemoteConfigDocument(text, concat("remote config ", path));
-}
-
-RemoteConfigDocument parseRemoteConfigDocument(std::string_view text, const std::string& label) {
-    RemoteConfigDocument doc;
     std::string why;
     std::optional<nlohmann::json> parsed = json_text::parse(text, &why);
     if (!parsed || !parsed->is_object()) {
-        doc.error = concat(label, ": expected a JSON object of key -> text",
+        doc.error = concat("remote config ", source, ": expected a JSON object of key -> text",
                            parsed ? std::string() : concat(" (", why, ")"));
         return doc;
     }
@@ -112,11 +111,21 @@ RemoteConfigDocument parseRemoteConfigDocument(std::string_view text, const std:
         else if (value.is_boolean() || value.is_number())
             doc.values[key] = value.dump();
         else
-            doc.warnings.push_back(concat(label, ": key \"", json_text::excerpt(key),
+            doc.warnings.push_back(concat("remote config ", source, ": key \"", json_text::excerpt(key),
                                           "\": expected a text, a number or a boolean; skipped"));
     }
     doc.ok = true;
     return doc;
+}
+
+RemoteConfigDocument readRemoteConfigDocument(const std::string& path) {
+    RemoteConfigDocument doc;
+    std::string text, why;
+    if (!readInputFile(path, text, why, kMaxDocumentBytes)) {
+        doc.error = concat("remote config ", path, ": ", why);
+        return doc;
+    }
+    return parseRemoteConfigDocument(text, path);
 }
 
 }  // namespace engine

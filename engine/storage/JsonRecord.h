@@ -204,11 +204,18 @@ bool readValue(const nlohmann::json& j, T& out, std::string& problem) {
     return true;
 }
 
+// A range's end as the table wrote it: 1000000, not 1e+06.
+inline std::string rangeEnd(double v) {
+    if (v == std::trunc(v) && std::fabs(v) < 1e15) return std::to_string(static_cast<long long>(v));
+    return concat(v);
+}
+
 template <class T>
 bool inRange(const T& value, const MemberRange& range, std::string& problem) {
     if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
         if (value >= range.lowest && value <= range.highest) return true;
-        problem = concat("holds ", value, ", outside its sane range ", range.lowest, " to ", range.highest);
+        problem = concat("holds ", value, ", outside its sane range ", rangeEnd(range.lowest), " to ",
+                         rangeEnd(range.highest));
         return false;
     } else if constexpr (IsVector<T>::value) {
         for (std::size_t i = 0; i < value.size(); ++i) {

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "engine/core/Log.h"
@@ -158,6 +159,31 @@ bool Preferences::hasKey(std::string_view key) const {
     return rc == SQLITE_ROW;
 }
 
+// Whether the key already holds exactly this: such a write would change nothing, so it is
+// skipped (no transaction, no sync). Nothing is logged here; a damaged value is simply rewritten.
+bool Preferences::holds(std::string_view key, Kind kind, long long i, double f, std::string_view text) const {
+    StatementUse use(select_);
+    if (bindText(select_, kParamKey, key) != SQLITE_OK || sqlite3_step(select_) != SQLITE_ROW) return false;
+    if (sqlite3_column_int(select_, kColType) != static_cast<int>(kind)) return false;
+    switch (kind) {
+        case Kind::Int:
+            return sqlite3_column_type(select_, kColInt) == SQLITE_INTEGER && sqlite3_column_int64(select_, kColInt) == i;
+        case Kind::Float:
+        {  // bit for bit: -0.0 is not 0.0
+            if (sqlite3_column_type(select_, kColFloat) != SQLITE_FLOAT) return false;
+            const double stored = sqlite3_column_double(select_, kColFloat);
+            return std::memcmp(&stored, &f, sizeof f) == 0;
+        }
+        case Kind::String: {
+            if (sqlite3_column_type(select_, kColString) != SQLITE_TEXT) return false;
+            const void* bytes = sqlite3_column_blob(select_, kColString);
+            const int size = sqlite3_column_bytes(select_, kColString);
+            return static_cast<size_t>(size) == text.size() && (size == 0 || std::memcmp(bytes, text.data(), text.size()) == 0);
+        }
+    }
+    return false;
+}
+
 // Autocommit: the statement is its own transaction, synced before step returns.
 bool Preferences::finishWrite(std::string_view key, int bindResult) {
     if (bindResult != SQLITE_OK) {
@@ -190,6 +216,10 @@ bool Preferences::write(const Pending& value, bool report) {
 }
 
 bool Preferences::store(Pending value) {
+    // The value already stored (and none kept for the key): nothing to write.
+    if (!pendingFor(value.key) &&
+        holds(value.key, value.kind, value.intValue, value.floatValue, value.stringValue))
+        return true;
     if (pending_.empty() && write(value, true)) return true;
     // Kept, in place of an earlier kept value of the key, and tried with the others in order.
     std::erase_if(pending_, [&](const Pending& p) { return p.key == value.key; });

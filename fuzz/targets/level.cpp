@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool scene = doc && doc->is_object() && doc->contains("objects") &&
                        !((*doc)["objects"].is_array() && (*doc)["objects"].size() == 1);
     if (scene)
-        world.content().loadSceneJson(*doc, "fuzz/Scene.json", "fuzz/Scene.json");
+        world.content().loadSceneJson(*doc, "fuzz/Scene.json");
     else
         world.content().instantiateText(text, "fuzz/Level.json", nullptr);
     // A bike dropped in, so that the level's shapes meet a body that moves.

@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace game;
-    const engine::RemoteConfigDocument doc = engine::parseRemoteConfigDocument(fuzz::asText(data, size), "fuzz");
+    const engine::RemoteConfigDocument doc = engine::parseRemoteConfigDocument(std::string(fuzz::asText(data, size)), "fuzz");
     for (const auto& [key, text] : doc.values) {
         const engine::RemoteValue value{text, engine::ValueSource::Remote};
         (void)value.asInt64();

@@ -14,7 +14,7 @@ TEST(JsonText, NestingIsMeasuredOnTheTextWithBracketsInStringsLeftOut) {
     struct Case { std::string text; int depth; };
     const Case cases[] = {
         {"1", 0},
-        {R"({"a": [1, {"b": []}]})", 3},
+        {R"({"a": [1, {"b": []}]})", 4},
         {R"(["[[[[", "\"[{"])", 1},   // brackets and an escaped quote inside strings
         {"]]]]]" + nested(2), 2},     // stray closers never go below zero
         {nested(5000), json_text::kMaxDepth + 1},  // counting stops past the limit
@@ -39,7 +39,9 @@ TEST(JsonText, ExcerptsCutLongValuesOnACharacterBoundary) {
     EXPECT_EQ(json_text::excerpt("short"), "short");
     EXPECT_EQ(json_text::excerpt(std::string(100, 'a'), 10), "aaaaaaaaaa...");
     EXPECT_EQ(json_text::excerpt("aaaaaaaaa\xc3\xa9zz", 10), "aaaaaaaaa...");  // é is not split
-    const auto big = json_text::parse("[" + std::string(20000, '1') + "]");
+    std::string many = "[1";
+    for (int i = 0; i < 5000; ++i) many += ",1";
+    const auto big = json_text::parse(many + "]");
     ASSERT_TRUE(big);
     EXPECT_EQ(json_text::valueExcerpt(*big).size(), json_text::kExcerpt + 3);
 }
