@@ -64,7 +64,10 @@
     X(ParentMove)                                                                           \
     X(ChangeRigidbody)                                                                      \
     /* level objects: background */                                                         \
-    X(Prallax)
+    X(Prallax)                                                                              \
+    /* level objects: trigger relays */                                                     \
+    X(CollisionDetection)                                                                   \
+    X(CollisionPro)
 
 namespace game {
 
