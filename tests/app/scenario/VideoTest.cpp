@@ -14,8 +14,21 @@
 
 namespace {
 
-// Level 1 held on gas finishes at 22 s; the finish panel is up two seconds later.
-constexpr const char* kRideToTheFinish = "0 down gas\n";
+// Level 1 held on gas reaches the finish well within kRideSeconds. A scripted click waits until
+// its button can be pressed: the double-coins click lands as the finish panel opens, the close
+// click as the video comes on screen.
+constexpr const char* kRideToTheFinish = "0 down gas\n1 click btBonusCoinLC\n";
+constexpr double kRideSeconds = 45;
+
+// The coins of a finish without a video.
+int coinsWithoutVideo() {
+    scenario::GameRun run;
+    run.options.level = 1;
+    run.script("0 down gas\n").seconds(kRideSeconds);
+    auto r = run.go();
+    EXPECT_EQ(r.report["finished"], true) << r.report.dump();
+    return r.report["coins"].get<int>();
+}
 
 std::vector<nlohmann::ordered_json> events(const scenario::GameRun& run) {
     std::vector<nlohmann::ordered_json> out;
@@ -39,11 +52,13 @@ protected:
 TEST_F(VideoTest, DoubleCoinsWatchedToTheEndDoublesTheCoins) {
     scenario::GameRun run;
     run.options.level = 1;
-    run.script(std::string(kRideToTheFinish) + "26 click btBonusCoinLC\n").seconds(34);
+    run.script(kRideToTheFinish).seconds(kRideSeconds);
     auto r = run.go();
     ASSERT_EQ(r.exitCode, 0);
     ASSERT_EQ(r.report["finished"], true) << r.report.dump();
-    EXPECT_EQ(r.report["coins"], 3000) << "1500 for three stars, doubled";
+    const int stars = coinsWithoutVideo();
+    ASSERT_GT(stars, 0);
+    EXPECT_EQ(r.report["coins"], 2 * stars) << "the coins of the stars, doubled";
     EXPECT_EQ(r.report["countVideo"], 1);
     EXPECT_EQ(r.report["videoIsLoaded"], true) << "the next one has loaded";
 
@@ -75,11 +90,11 @@ TEST_F(VideoTest, DoubleCoinsWatchedToTheEndDoublesTheCoins) {
 TEST_F(VideoTest, DoubleCoinsClosedEarlyPaysNothingMore) {
     scenario::GameRun run;
     run.options.level = 1;
-    run.script(std::string(kRideToTheFinish) + "26 click btBonusCoinLC\n28 click btCloseVideo\n").seconds(34);
+    run.script(std::string(kRideToTheFinish) + "1 click btCloseVideo\n").seconds(kRideSeconds);
     auto r = run.go();
     ASSERT_EQ(r.exitCode, 0);
     ASSERT_EQ(r.report["finished"], true) << r.report.dump();
-    EXPECT_EQ(r.report["coins"], 1500);
+    EXPECT_EQ(r.report["coins"], coinsWithoutVideo());
     EXPECT_EQ(r.report["countVideo"], 1);
     EXPECT_FALSE(find(events(run), "ad_video_reward"));
 }
