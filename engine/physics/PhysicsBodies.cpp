@@ -55,6 +55,7 @@ int PhysicsWorld::Impl::addRecord(b2Body* body, Transform& t, RigidBody* rigidBo
     matchRecord(r);
     records.push_back(r);
     orderDirty = true;
+    ++bodiesVersion;
     return static_cast<int>(records.size()) - 1;
 }
 
@@ -67,6 +68,7 @@ void PhysicsWorld::Impl::removeRecord(int index) {
     }
     records.pop_back();
     orderDirty = true;
+    ++bodiesVersion;
 }
 
 void PhysicsWorld::Impl::createBody(RigidBody& rb) {
@@ -126,6 +128,7 @@ void PhysicsWorld::Impl::applyType(RigidBody& rb) {
         body->SetType(want);
     }
     findContacts = true;
+    ++bodiesVersion;
     if (want == b2_dynamicBody) body->SetAwake(true);
     queueMass(rb);
 }
