@@ -11,6 +11,8 @@
 #include "engine/core/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/render/Film.h"
+#include "engine/render/RenderModule.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Preferences.h"
 #include "game/GameSetup.h"
@@ -29,6 +31,40 @@ void applyPrefs(engine::Preferences& store, const Options& options) {
     // The selected level lives in the save store under "levelSelect".
     if (options.level) store.setInt("levelSelect", *options.level);
 }
+
+// The gameplay scene's drawing from a moment of the run, as a film for the house ads.
+class FilmCapture {
+public:
+    static constexpr float kFps = 24, kWidth = 1280, kHeight = 720;
+    static constexpr int kGameplayScene = 1;
+    FilmCapture(std::string file, double from) : file_(std::move(file)), from_(from) {}
+    void afterFrame(engine::World& world, double elapsed) {
+        if (world.sceneIndex() != kGameplayScene || elapsed + 1e-9 < from_) return;
+        if (nextAt_ < 0) nextAt_ = elapsed;
+        if (elapsed + 1e-9 < nextAt_) return;
+        recorder_.capture(world.module<engine::RenderModule>());
+        nextAt_ += 1.0 / kFps;
+    }
+    bool write() const {
+        std::FILE* f = std::fopen(file_.c_str(), "w");
+        if (!f) {
+            engine::log::error("--record-film ", file_, ": cannot write");
+            return false;
+        }
+        const std::string text = recorder_.film().toJson().dump();
+        const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fputc('\n', f) != EOF;
+        std::fclose(f);
+        engine::log::info("film ", file_, ": ", recorder_.film().frames.size(), " frames, ",
+                          recorder_.film().meshes.size(), " meshes");
+        return ok;
+    }
+
+private:
+    std::string file_;
+    double from_;
+    double nextAt_ = -1;
+    engine::FilmRecorder recorder_{kFps, kWidth, kHeight};
+};
 
 void reportUnmatched(const ScriptEvent& e) {
     const char* verb = e.action == ScriptEvent::Action::Click ? "click" : (e.action == ScriptEvent::Action::Down ? "press" : "release");
@@ -76,6 +112,7 @@ RunResult runGame(const Options& options) {
 
     game::LaunchOptions launch;
     launch.levelFile = options.levelFile;
+    launch.dataDir = dataDir;
     for (const auto& p : options.prefs) launch.pinnedPrefs.push_back(p.key);
     if (!game::installGame(*world, store.get(), launch)) {
         std::fprintf(stderr, "motoflip: the game's content is incomplete (see the log: %s/motoflip.log)\n", dataDir.c_str());
@@ -85,6 +122,9 @@ RunResult runGame(const Options& options) {
         return result;
     }
     world->loadSceneNow(0);
+
+    std::unique_ptr<FilmCapture> film;
+    if (!options.recordFilmFile.empty()) film = std::make_unique<FilmCapture>(options.recordFilmFile, options.recordFrom);
 
     size_t nextEvent = 0;
     std::vector<ScriptEvent> waiting;
@@ -118,12 +158,14 @@ RunResult runGame(const Options& options) {
         sceneFrames = world->sceneLoadCount() == loadsBefore ? sceneFrames + 1 : 0;
         frontend->endFrame();
         elapsed += dt;
+        if (film) film->afterFrame(*world, elapsed);
         ++frames;
         if (!options.screenshotFile.empty() && options.frames && frames == *options.frames) {
             if (!frontend->screenshot(options.screenshotFile)) failed = true;
         }
     }
     for (const auto& e : waiting) reportUnmatched(e);
+    if (film && !film->write()) failed = true;
     world->quit();
 
     auto& report = result.report;

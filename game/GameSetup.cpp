@@ -5,6 +5,8 @@
 #include "engine/core/World.h"
 #include "engine/ui/UiModule.h"
 #include "game/GameTypes.h"
+#include "game/ads/AdsController.h"
+#include "game/analytics/EventController.h"
 #include "game/bike/BikeRunStats.h"
 #include "game/config/RemoteConfig.h"
 #include "game/session/GameController.h"
@@ -27,6 +29,8 @@ bool installGame(engine::World& world, engine::Preferences* store, const LaunchO
     if (auto* ui = world.findModule<engine::UiModule>()) ui->actions().resetToDefaults();
     GameController::levelFile = options.levelFile;
     RemoteConfig::keptKeys = options.pinnedPrefs;
+    EventController::dataFolder = options.dataDir;
+    AdsController::dataFolder = options.dataDir;
     Data::setStore(store);
     resetBikeRunStats();  // the report's figures are this run's
     world.registerScene(kStartScene, "Start");
@@ -45,6 +49,8 @@ void uninstallGame() {
     Data::setStore(nullptr);
     GameController::levelFile.clear();
     RemoteConfig::keptKeys.clear();
+    EventController::dataFolder.clear();
+    AdsController::dataFolder.clear();
 }
 
 void fillReport(engine::World& world, nlohmann::ordered_json& report) { fillSessionReport(world, report); }

@@ -30,7 +30,7 @@
     X(SawInWater)                                                                           \
     X(Pressure)                                                                             \
     /* config, analytics, ads */                                                            \
-    X(RemoteConfig) X(EventController) X(AdsController)                                     \
+    X(RemoteConfig) X(EventController) X(AdsController) X(HouseAdPanel)                     \
     /* menus */                                                                             \
     X(PopupNewSkinInGame) X(PopupTrySkin)                                                   \
     /* effects */                                                                           \
@@ -64,7 +64,10 @@
     X(ParentMove)                                                                           \
     X(ChangeRigidbody)                                                                      \
     /* level objects: background */                                                         \
-    X(Prallax)
+    X(Prallax)                                                                              \
+    /* level objects: trigger relays */                                                     \
+    X(CollisionDetection)                                                                   \
+    X(CollisionPro)
 
 namespace game {
 
