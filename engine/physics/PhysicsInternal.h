@@ -92,6 +92,7 @@ struct BodyRecord {
     Vec2 movedVelocity;                //   (what it would hand to a body it carried)
     float movedAngular = 0;
     Carry carry;                       // dynamic bodies under a parent
+    bool reportedOutside = false;      // told the log once that it was moved or fell out of the world
 };
 
 struct PhysicsWorld::Impl {
@@ -123,6 +124,8 @@ struct PhysicsWorld::Impl {
 
     // Bodies.
     b2Body* makeBody(const Transform& t, int b2Type);
+    // The transform's world pose inside the world's bounds (else an error in the log).
+    bool placeable(const Transform& t, const char* what) const;
     int addRecord(b2Body* body, Transform& t, RigidBody* rigidBody, Collider* implicitOwner);
     void removeRecord(int index);
     void matchRecord(BodyRecord& r);  // the record takes the transform as it is now
@@ -169,6 +172,7 @@ struct PhysicsWorld::Impl {
     void restoreMotion();
     void writeBack(float dt);
     void sortOrder();
+    void stopOutside(BodyRecord& r);
     bool hasBodyAbove(BodyRecord& r);
 };
 
@@ -211,6 +215,8 @@ private:
     float bodyRotation_ = 0;
     float radiusScale_ = 1;
     bool reportedBadShape_ = false;
+    void reportBadShape(const char* what);
+    bool massUsable(const void* shape);
 };
 
 }  // namespace engine
