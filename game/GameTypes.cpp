@@ -29,8 +29,8 @@
     X(PendulumPro)                                                                          \
     X(SawInWater)                                                                           \
     X(Pressure)                                                                             \
-    /* config, analytics, ads */                                                            \
-    X(RemoteConfig) X(EventController) X(AdsController) X(HouseAdPanel)                     \
+    /* save, config, analytics, ads */                                                           \
+    X(SaveNotice) X(RemoteConfig) X(EventController) X(AdsController) X(HouseAdPanel)                     \
     /* menus */                                                                             \
     X(PopupNewSkinInGame) X(PopupTrySkin)                                                   \
     /* effects */                                                                           \
