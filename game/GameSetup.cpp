@@ -53,6 +53,13 @@ void uninstallGame() {
     AdsController::dataFolder.clear();
 }
 
-void fillReport(engine::World& world, nlohmann::ordered_json& report) { fillSessionReport(world, report); }
+void fillReport(engine::World& world, nlohmann::ordered_json& report) {
+    fillSessionReport(world, report);
+    const AdsController* ads = AdsController::instance.get();
+    report["videoIsLoaded"] = ads && ads->videoIsLoaded;
+    report["countVideo"] = Data::countVideo();
+    report["session"] = Data::session();
+    report["day"] = Data::day();
+}
 
 }  // namespace game
