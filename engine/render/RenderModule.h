@@ -52,6 +52,11 @@ public:
 
     World& world() const { return world_; }
 
+    // Live RenderHost components of this world.
+    int hostCount() const { return hosts_; }
+    void addHost() { ++hosts_; }
+    void removeHost() { --hosts_; }
+
 private:
     void compact();
 
@@ -63,6 +68,7 @@ private:
     size_t holes_ = 0;
     std::vector<Ref<Camera>> cameras_;
     std::vector<ScreenDrawer*> screenDrawers_;
+    int hosts_ = 0;
 };
 
 }  // namespace engine

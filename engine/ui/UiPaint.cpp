@@ -7,6 +7,7 @@
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/UiSlider.h"
 #include "engine/ui/UiText.h"
+#include "engine/ui/UiView.h"
 
 namespace engine {
 
@@ -35,6 +36,7 @@ void paintUi(const UiLayout& layout, DrawList& list) {
                 node.image->draw(list, order, box, tint, pixelsPerUnit);
             }
             if (node.slider) node.slider->drawDefaultFill(list, order, box, node.tint);
+            if (node.view) node.view->draw(list, order, box);
             if (node.text) node.text->draw(list, order, box, node.tint, pixelsPerUnit);
         }
         if (clipping) list.clearClip();
