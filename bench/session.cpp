@@ -45,7 +45,8 @@ struct Game {
         game::Data::Map_load_oder("A01_A02_A03");
         game::Data::levelSelected(1);
         world->loadSceneNow(0);
-        for (int i = 0; i < 5; ++i) world->frame(kFrame);
+        for (int i = 0; i < 600 && !game::LevelController::instance; ++i) world->frame(kFrame);
+        for (int i = 0; i < 3; ++i) world->frame(kFrame);
     }
     ~Game() {
         world.reset();

@@ -12,8 +12,10 @@
     X(GameController) X(LevelController) X(CanvasController) X(SeamlessData)                \
     X(MusicBackground) X(CameraFolow) X(CheckPoint) X(FinishFake) X(FinishTrap)             \
     X(StartPlaceholder)                                                                     \
-    /* config */                                                                            \
-    X(RemoteConfig)                                                                         \
+    /* config, analytics, ads */                                                            \
+    X(RemoteConfig) X(EventController) X(AdsController)                                     \
+    /* menus */                                                                             \
+    X(PopupNewSkinInGame) X(PopupTrySkin)                                                   \
     /* effects */                                                                           \
     X(BackdropLayer) X(FxEmitter) X(FxLife)
 

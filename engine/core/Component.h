@@ -1,5 +1,6 @@
 #pragma once
 // Base of every behaviour attached to an object, with the engine's lifecycle hooks.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -71,6 +72,7 @@ private:
     bool awakeDone_ = false;
     bool enabledCalled_ = false;  // onEnable ran and onDisable has not yet
     bool destroyQueued_ = false;  // World::destroy(Component*) was called
+    uint32_t hooks_ = ~0u;        // the lifecycle hooks its type overrides (all when unregistered)
 };
 
 }  // namespace engine

@@ -23,16 +23,27 @@ std::string describe(const Component* c) {
     return concat(type ? type->name : std::string("component"), " on '", c->object().name, "'");
 }
 
+void logThrow(const Component* c, const char* hookName, const char* what) {
+    const std::string who = c ? describe(c) : std::string("a component");
+    if (what)
+        log::error(who, ": ", hookName, " threw: ", what);
+    else
+        log::error(who, ": ", hookName, " threw");
+}
+
 // A hook that throws is logged and the frame goes on.
 void callHook(Component* c, void (Component::*hook)(), const char* hookName) {
     try {
         (c->*hook)();
     } catch (const std::exception& e) {
-        log::error(describe(c), ": ", hookName, " threw: ", e.what());
+        logThrow(c, hookName, e.what());
     } catch (...) {
-        log::error(describe(c), ": ", hookName, " threw");
+        logThrow(c, hookName, nullptr);
     }
 }
+
+// Hooks the frame calls on started components: only these need the start pass.
+constexpr uint32_t kFrameHooks = HookStart | HookUpdate | HookFixedUpdate | HookLateUpdate;
 
 // Clears the re-entrancy flag even when something unexpected escapes.
 struct FrameGuard {
@@ -74,7 +85,7 @@ World::~World() {
         rootsOwned_.pop_back();
         rootView_.pop_back();
     }
-    components_.clear();
+    for (auto* list : {&updates_, &fixedUpdates_, &lateUpdates_, &quits_}) list->clear();
     pendingStart_.clear();
     scheduler_.reset();
     tweens_.reset();
@@ -200,7 +211,11 @@ Object* World::findWithTag(std::string_view tag) const {
 // ---- lifecycle -----------------------------------------------------------------------------
 
 void World::registerComponent(Component* c) {
-    components_.emplace_back(c);
+    if (const TypeInfo* type = Registry::instance().find(*c)) c->hooks_ = type->hooks;
+    if (c->hooks_ & HookUpdate) updates_.emplace_back(c);
+    if (c->hooks_ & HookFixedUpdate) fixedUpdates_.emplace_back(c);
+    if (c->hooks_ & HookLateUpdate) lateUpdates_.emplace_back(c);
+    if (c->hooks_ & HookApplicationQuit) quits_.emplace_back(c);
     Object* o = c->object_;
     if (!o->awakeDone_ || !o->activeInHierarchy() || o->dying()) return;
     // Added at run time to a live object: it wakes at once.
@@ -257,7 +272,12 @@ void World::endBuild() {
 void World::enableComponent(Component* c) {
     if (c->enabledCalled_) return;
     c->enabledCalled_ = true;
-    if (!c->started_) pendingStart_.emplace_back(c);
+    if (!c->started_) {
+        if (c->hooks_ & kFrameHooks)
+            pendingStart_.emplace_back(c);
+        else
+            c->started_ = true;  // nothing to start and nothing the frame calls
+    }
     callHook(c, &Component::onEnable, "onEnable");
 }
 
@@ -343,7 +363,8 @@ void World::flushDestroys() {
 void World::compactComponents() {
     if (!componentsDirty_) return;
     componentsDirty_ = false;
-    std::erase_if(components_, [](const Ref<Component>& r) { return !r; });
+    for (auto* list : {&updates_, &fixedUpdates_, &lateUpdates_, &quits_})
+        std::erase_if(*list, [](const Ref<Component>& r) { return !r; });
 }
 
 // ---- scenes --------------------------------------------------------------------------------
@@ -392,13 +413,25 @@ void World::loadSceneNow(int index) {
 
 // ---- the frame -----------------------------------------------------------------------------
 
-template <class Hook>
-void World::forEachLiveComponent(Hook hook) {
+// One handler for the whole pass, not one per call: a hook that throws is logged and the pass
+// goes on with the next component.
+void World::runHook(std::vector<Ref<Component>>& list, void (Component::*hook)(), const char* hookName) {
     // Components added during the pass wait for the next one (they have not started yet anyway).
-    size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i].get();
-        if (c && c->started_ && c->enabledCalled_) hook(c);
+    const size_t n = list.size();
+    size_t i = 0;
+    while (i < n) {
+        try {
+            for (; i < n; ++i) {
+                Component* c = list[i].get();
+                if (c && c->started_ && c->enabledCalled_) (c->*hook)();
+            }
+        } catch (const std::exception& e) {
+            logThrow(list[i].get(), hookName, e.what());
+            ++i;
+        } catch (...) {
+            logThrow(list[i].get(), hookName, nullptr);
+            ++i;
+        }
     }
 }
 
@@ -431,7 +464,7 @@ void World::fixedSteps() {
         }
         fixedAccumulator_ = std::max(0.0, fixedAccumulator_ - step);
         inFixedStep_ = true;
-        forEachLiveComponent([](Component* c) { callHook(c, &Component::fixedUpdate, "fixedUpdate"); });
+        runHook(fixedUpdates_, &Component::fixedUpdate, "fixedUpdate");
         ++systemsIterating_;
         for (size_t i = 0; i < systems_.size(); ++i) {
             if (System* s = systems_[i]) {
@@ -472,19 +505,19 @@ void World::frame(float realDeltaSeconds) {
         Component* c = pendingStart_[i].get();
         if (!c || c->started_ || !c->enabledCalled_ || c->destroyQueued_ || c->object_->dying()) continue;
         c->started_ = true;
-        callHook(c, &Component::start, "start");
+        if (c->hooks_ & HookStart) callHook(c, &Component::start, "start");
     }
     pendingStart_.clear();
 
     fixedSteps();
 
-    forEachLiveComponent([](Component* c) { callHook(c, &Component::update, "update"); });
+    runHook(updates_, &Component::update, "update");
 
     scheduler_->run();
     tweens_->update(deltaTime_, unscaledDeltaTime_);
     runSystems(&System::afterUpdate);
 
-    forEachLiveComponent([](Component* c) { callHook(c, &Component::lateUpdate, "lateUpdate"); });
+    runHook(lateUpdates_, &Component::lateUpdate, "lateUpdate");
 
     runSystems(&System::draw);
 
@@ -515,9 +548,9 @@ void World::removeSystem(System* system) {
 }
 
 void World::quit() {
-    size_t n = components_.size();
+    size_t n = quits_.size();
     for (size_t i = 0; i < n; ++i)
-        if (Component* c = components_[i].get()) callHook(c, &Component::onApplicationQuit, "onApplicationQuit");
+        if (Component* c = quits_[i].get()) callHook(c, &Component::onApplicationQuit, "onApplicationQuit");
 }
 
 void World::setFixedDeltaTime(float dt) {

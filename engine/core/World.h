@@ -122,7 +122,8 @@ private:
     void compactComponents();
     void runSystems(void (System::*hook)());
     void fixedSteps();
-    template <class Hook> void forEachLiveComponent(Hook hook);
+    // Calls the hook on the started, enabled components of one hook's list, in creation order.
+    void runHook(std::vector<Ref<Component>>& list, void (Component::*hook)(), const char* hookName);
     // Content loading: objects created meanwhile wait for the whole tree before they wake.
     void beginBuild() { ++building_; }
     void endBuild();
@@ -130,7 +131,9 @@ private:
     WorldSettings settings_;
     std::vector<std::unique_ptr<Object>> rootsOwned_;
     std::vector<Object*> rootView_;
-    std::vector<Ref<Component>> components_;  // creation order; dead entries are compacted
+    // Per lifecycle hook, the components whose type overrides it, in creation order (dead
+    // entries are compacted): a component that only draws is never visited by the frame.
+    std::vector<Ref<Component>> updates_, fixedUpdates_, lateUpdates_, quits_;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<std::pair<Ref<Object>, double>> delayedDestroys_;
     std::vector<Ref<Object>> destroyQueue_;

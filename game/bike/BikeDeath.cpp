@@ -7,8 +7,11 @@
 #include "engine/core/World.h"
 #include "game/bike/BikeBody.h"
 #include "game/bike/BikeRunStats.h"
-#include "game/bike/BikeSession.h"
 #include "game/bike/newBikeController.h"
+#include "game/session/GameController.h"
+#include "game/session/LevelController.h"
+#include "game/session/MusicBackground.h"
+#include "game/session/SeamlessData.h"
 
 namespace game {
 
@@ -40,12 +43,13 @@ void newBikeController::playerDie() {
     stats.deaths += 1;
     stats.deathCause = pendingCause_.empty() ? "playerDie" : pendingCause_;
 
-    bikeSession().shakeCam(0.4f, 1.2f, 2.0f);
+    if (LevelController* level = LevelController::instance.get()) level->ShakeCam(0.4f, 1.2f, 2.0f);
     isDie = true;
-    bikeSession().playSoundDie();
+    if (MusicBackground* music = MusicBackground::instance.get()) music->playSoundDie();
     if (Boom) world().instantiate(Boom, object().transform().position(), 0);
     instanAfDie();
-    bikeSession().stopTime();
+    if (GameController* game = GameController::instance.get()) game->StopTime();
+    else if (SeamlessData* seamless = SeamlessData::instance.get()) seamless->StopTime();
     world().destroy(&object());
 }
 
@@ -59,10 +63,18 @@ void newBikeController::spawnDebris(const engine::PrefabRef& prefab, engine::Vec
 void newBikeController::instanAfDie() {
     const engine::Vec3 at = object().transform().position();
     for (const Debris& d : kDebris) spawnDebris(this->*d.prefab, at, d.velocity);
-    if (!bikeSession().isFinished()) bikeSession().panelReviveTrue();
+    if (levelFinished()) return;
+    if (LevelController* level = LevelController::instance.get()) level->panelReviveTrue();
 }
 
-void newBikeController::Finished() { bikeSession().finished(); }
+void newBikeController::Finished() {
+    if (GameController* game = GameController::instance.get()) game->Finished();
+}
+
+bool newBikeController::levelFinished() {
+    GameController* game = GameController::instance.get();
+    return game && game->isFinished;
+}
 
 void newBikeController::onCollisionEnter(engine::Collision& collision) {
     engine::Object* other = body::otherObject(collision);
@@ -72,11 +84,13 @@ void newBikeController::onCollisionEnter(engine::Collision& collision) {
 void newBikeController::onTriggerEnter(engine::Collider& otherCollider) {
     engine::Object& other = body::objectOf(otherCollider);
     if (other.compareTag("checkPoint")) {
-        engine::Vec3 p = other.transform().position();
-        bikeSession().touchCheckPoint(p.x, p.y);
+        if (SeamlessData* seamless = SeamlessData::instance.get()) {
+            seamless->touchCheckPoint = true;
+            seamless->vtCreatePlayer = other.transform().position().xy();
+        }
     } else if (other.compareTag("finished") && !touchFinished) {
         touchFinished = true;
-        bikeSession().setFinished();
+        if (GameController* game = GameController::instance.get()) game->isFinished = true;
         if (soundBG) soundBG->pause();
         Finished();
     }

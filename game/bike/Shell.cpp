@@ -9,13 +9,16 @@
 #include "engine/core/Registry.h"
 #include "game/bike/BikeBody.h"
 #include "game/bike/BikeRunStats.h"
-#include "game/bike/BikeSession.h"
 #include "game/bike/ZoneValues.h"
 #include "game/bike/newBikeController.h"
+#include "game/session/GameController.h"
+#include "game/session/LevelController.h"
 
 namespace game {
 
 namespace {
+
+LevelController* level() { return LevelController::instance.get(); }
 
 constexpr int kFlipDegrees = 250;
 constexpr float kRatioAfterZone = 9;
@@ -66,26 +69,26 @@ const ZoneTag kZoneTags[] = {
      [](newBikeController& b, bool&, engine::Object&) { b.returnspeed(); }},
     {"TB",
      [](newBikeController& b, bool&, engine::Object&) {
-         if (forwardSpeed(b) > 0 && !bikeSession().isNotZoom()) bikeSession().unZoomCam();
+         if (LevelController* l = level(); l && forwardSpeed(b) > 0 && !l->isNotZoom) l->unZoomCam();
      },
      [](newBikeController& b, bool&, engine::Object&) {
-         if (!bikeSession().isZoom() && forwardSpeed(b) <= 0) bikeSession().zoomCam();
+         if (LevelController* l = level(); l && !l->isZoom && forwardSpeed(b) <= 0) l->zoomCam();
      }},
     {"TA",
      [](newBikeController& b, bool&, engine::Object&) {
-         if (forwardSpeed(b) > 0 && !bikeSession().isZoom()) bikeSession().zoomCam();
+         if (LevelController* l = level(); l && forwardSpeed(b) > 0 && !l->isZoom) l->zoomCam();
      },
      [](newBikeController& b, bool&, engine::Object&) {
-         if (!bikeSession().isNotZoom() && forwardSpeed(b) <= 0) bikeSession().unZoomCam();
+         if (LevelController* l = level(); l && !l->isNotZoom && forwardSpeed(b) <= 0) l->unZoomCam();
      }},
     {"TAs",
      [](newBikeController&, bool&, engine::Object&) {
-         if (!bikeSession().isZoom()) bikeSession().zoomCam();
+         if (LevelController* l = level(); l && !l->isZoom) l->zoomCam();
      },
      nullptr},
     {"TBs",
      [](newBikeController&, bool&, engine::Object&) {
-         if (!bikeSession().isNotZoom()) bikeSession().unZoomCam();
+         if (LevelController* l = level(); l && !l->isNotZoom) l->unZoomCam();
      },
      nullptr},
     {"speedP",
@@ -143,9 +146,9 @@ void Shell::countFlips(newBikeController& b) {
     angleBf = truncatedAngle(b.bodyAngle());
     const int turned = std::abs(angleBf - angleAf);
     countRotation = turned / kFlipDegrees;
-    if (turned >= kFlipDegrees && !bikeSession().isFinished()) {
+    if (turned >= kFlipDegrees && !newBikeController::levelFinished()) {
         bikeRunStats().flips += countRotation;
-        bikeSession().setTextFlip(countRotation);
+        if (GameController* game = GameController::instance.get()) game->SetTextFlip(countRotation);
     }
 }
 

@@ -8,7 +8,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "game/bike/BikeBody.h"
-#include "game/bike/BikeSession.h"
+#include "game/save/Data.h"
+#include "game/session/MusicBackground.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/physics/Joints.h"
 #include "engine/physics/RigidBody.h"
@@ -30,8 +31,8 @@ void newBikeController::awake() {
     instance = this;
     F = &object();
     vtFollow = &object();
-    isFinished = bikeSession().isFinished();
-    if (soundBG && bikeSession().muteSound()) soundBG->setMute(true);
+    isFinished = levelFinished();
+    if (soundBG && Data::muteSound()) soundBG->setMute(true);
 
     if (!moto) {
         moto = body::bodyOf(object());
@@ -45,7 +46,7 @@ void newBikeController::awake() {
 }
 
 void newBikeController::start() {
-    bikeSession().playBikeGas();
+    if (MusicBackground* music = MusicBackground::instance.get()) music->playBG_bikeGas();
     initBackTireTorqueStep = BackTireTorqueStep;
     BackTireTorqueStepB = BackTireTorqueStep - 20;
     maxBackTireTorqueB = maxBackTireTorque - 400;
@@ -164,7 +165,7 @@ void newBikeController::btTurnBackClockwiseUp() {
 // Dust puffs.
 
 void newBikeController::CreateSeed() {
-    if (!isGround || input == 0 || bikeSession().isFinished()) return;
+    if (!isGround || input == 0 || levelFinished()) return;
     countCreateSeed += 1;
     if (Seed && PointSeed) world().instantiate(Seed, PointSeed->transform().position(), 0);
     if (countCreateSeed <= kLastGasPuffRepeat) invoke("CreateSeed", kPuffInterval);
@@ -172,7 +173,7 @@ void newBikeController::CreateSeed() {
 }
 
 void newBikeController::CreateSeedDelay() {
-    if (bikeSession().isFinished()) return;
+    if (levelFinished()) return;
     delayCreateSeed = false;
     countCreateSeedDelay += 1;
     if (Seed && PointSeed) {

@@ -118,6 +118,8 @@ public:
     void playerDie();
     void instanAfDie();
     void Finished();
+    // The level has been finished (GameController::isFinished); false without a session.
+    static bool levelFinished();
 
     // Operations for level objects.
     void setPerent();

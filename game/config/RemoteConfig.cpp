@@ -214,6 +214,11 @@ void RemoteConfig::SaveDataConfig() {
     Data::setRawInt(kCopiedMark, 1);
 }
 
+void RemoteConfig::saveDataConfigIfMissing() {
+    if (storeHasCopy()) return;
+    if (RemoteConfig* remote = instance.get()) remote->SaveDataConfig();
+}
+
 MOTOFLIP_COMPONENT(RemoteConfig, FIELD(time_auto_run_game), FIELD(free_respawns), FIELD(live_game_strem),
                    FIELD(map_load_oder), FIELD(config_map), FIELD(coin_levelcomplete), FIELD(config_level_unlock_skin),
                    FIELD(config_spin), OPERATION(SaveDataConfig), OPERATION(ShowData), OPERATION(FetchDataAsync));

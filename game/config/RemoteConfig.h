@@ -36,6 +36,9 @@ public:
     // The store key that only SaveDataConfig writes (1): the store holds a copy.
     static constexpr const char* kCopiedMark = "remoteConfigCopied";
     static bool storeHasCopy();
+    // A store that never received the remote values gets them now from the running instance; one
+    // that holds a copy is left alone, so built-ins never replace fetched values.
+    static void saveDataConfigIfMissing();
 
     // One field per remote key, with its built-in value.
     float time_auto_run_game = 3;

@@ -4,10 +4,9 @@
 #include "engine/core/Sequence.h"
 #include "engine/render/CameraNoise.h"
 #include "engine/render/FollowCamera.h"
-#include "game/session/CameraHooks.h"
 #include "game/session/LevelController.h"
 
-namespace game::camera {
+namespace game {
 namespace {
 
 constexpr float kZoomStep = 0.07f;
@@ -47,36 +46,36 @@ void stopZoomSequences(LevelController& level) {
 
 }  // namespace
 
-void zoomCam(LevelController& level) {
-    stopZoomSequences(level);
-    level.z = level.startSequence(waitZoomCam(engine::Ref<LevelController>(&level)));
-    level.isZoom = true;
-    level.isNotZoom = false;
+void LevelController::zoomCam() {
+    stopZoomSequences(*this);
+    z = startSequence(waitZoomCam(engine::Ref<LevelController>(this)));
+    isZoom = true;
+    isNotZoom = false;
 }
 
-void unZoomCam(LevelController& level) {
-    stopZoomSequences(level);
-    level.uz = level.startSequence(waitUnZoomCam(engine::Ref<LevelController>(&level)));
-    level.isZoom = false;
-    level.isNotZoom = true;
+void LevelController::unZoomCam() {
+    stopZoomSequences(*this);
+    uz = startSequence(waitUnZoomCam(engine::Ref<LevelController>(this)));
+    isZoom = false;
+    isNotZoom = true;
 }
 
 // Every shake schedules its own stop: a second shake during the first takes over the gains at
 // once, and the first one's stop still ends the shaking when it falls due.
-void ShakeCam(LevelController& level, float timeShake, float amplitude, float frequency) {
-    level.ShakeElapsedTime = level.ShakeDuration;
-    engine::CameraNoise* noise = level.virtualCameraNoise.get();
-    if (!level.cammeraAuto || !noise || !(level.ShakeElapsedTime > 0)) return;
+void LevelController::ShakeCam(float timeShake, float amplitude, float frequency) {
+    ShakeElapsedTime = ShakeDuration;
+    engine::CameraNoise* noise = virtualCameraNoise.get();
+    if (!cammeraAuto || !noise || !(ShakeElapsedTime > 0)) return;
     noise->amplitudeGain = amplitude;
     noise->frequencyGain = frequency;
-    engine::Ref<LevelController> self(&level);
-    level.invoke([self] { if (self) self->StopShake(); }, timeShake);
+    engine::Ref<LevelController> self(this);
+    invoke([self] { if (LevelController* level = self.get()) level->StopShake(); }, timeShake);
 }
 
 // The frequency gain stays: only the amplitude says whether the view shakes.
-void StopShake(LevelController& level) {
-    level.ShakeElapsedTime = 0;
-    if (engine::CameraNoise* noise = level.virtualCameraNoise.get()) noise->amplitudeGain = 0;
+void LevelController::StopShake() {
+    ShakeElapsedTime = 0;
+    if (engine::CameraNoise* noise = virtualCameraNoise.get()) noise->amplitudeGain = 0;
 }
 
-}  // namespace game::camera
+}  // namespace game

@@ -3,7 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/session/ContactObject.h"
-#include "game/session/SessionPorts.h"
+#include "game/session/MusicBackground.h"
 
 namespace game {
 namespace {
@@ -33,7 +33,7 @@ void CheckPoint::onTriggerEnter(engine::Collider& other) {
 void CheckPoint::touchedBy(const engine::Object& other) {
     if (isTouch || !other.compareTag(kBikeBodyTag)) return;
     isTouch = true;
-    sessionPorts().PlaySoundCheckPoint();
+    if (MusicBackground* music = MusicBackground::instance.get()) music->PlaySoundCheckPoint();
 }
 
 MOTOFLIP_COMPONENT(CheckPoint, FIELD(AF), FIELD(DF), FIELD(listI), FIELD(isTouch));

@@ -7,13 +7,15 @@
 #include "engine/core/World.h"
 #include "engine/ui/UiText.h"
 #include "game/GameSetup.h"
+#include "game/analytics/EventController.h"
+#include "game/config/RemoteConfig.h"
 #include "game/save/Data.h"
 #include "game/session/CanvasController.h"
 #include "game/session/LevelController.h"
 #include "game/session/LevelOrder.h"
 #include "game/session/LevelRecords.h"
+#include "game/session/MusicBackground.h"
 #include "game/session/SeamlessData.h"
-#include "game/session/SessionPorts.h"
 #include "game/session/SessionReport.h"
 #include "game/session/SessionUi.h"
 #include "engine/render/Camera.h"
@@ -27,7 +29,7 @@ engine::Ref<GameController> GameController::instance;
 
 void GameController::awake() {
     instance = this;
-    sessionPorts().saveDataConfigIfMissing();
+    RemoteConfig::saveDataConfigIfMissing();
     ui::show(listViewNoBanner);
     ui::show(imgTimerNB);
     ui::show(btRestartNB);
@@ -39,10 +41,11 @@ void GameController::start() {
         seamless->stopRunTime = false;  // the carried clock may run again
     readTuning();
     selectLevel();
-    nlohmann::ordered_json loading;
-    loading["loading_time"] = engine::Time::realtimeSinceStartup() - static_cast<double>(Data::timeLoading());
-    sessionPorts().logEvent("loading_end", loading);
-    sessionPorts().setBG_ingame();
+    if (EventController* events = EventController::instance.get()) {
+        const double loading = engine::Time::realtimeSinceStartup() - static_cast<double>(Data::timeLoading());
+        events->LogEvent1ParamValueLong("loading_end", "loading_time", static_cast<float>(loading));
+    }
+    if (MusicBackground* music = MusicBackground::instance.get()) music->setBG_ingame();
 }
 
 void GameController::readTuning() {

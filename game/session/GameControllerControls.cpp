@@ -15,8 +15,8 @@
 #include "game/save/Data.h"
 #include "game/session/CanvasController.h"
 #include "game/session/GameController.h"
+#include "game/session/MusicBackground.h"
 #include "game/session/SeamlessData.h"
-#include "game/session/SessionPorts.h"
 #include "game/session/SessionUi.h"
 
 namespace game {
@@ -55,7 +55,7 @@ void GameController::startClockOnPress() {
 void GameController::btGasDown() {
     newBikeController* bike = liveBike();
     if (!bike || bikeNotMove) return;
-    sessionPorts().playBG_bikeGas();
+    if (MusicBackground* music = MusicBackground::instance.get()) music->playBG_bikeGas();
     bike->btGasDown();
     startClockOnPress();
 }
@@ -98,7 +98,7 @@ void GameController::btTurnBackClockwiseUp() {
 }
 
 void GameController::btPause() {
-    sessionPorts().playbtClickSound();
+    if (MusicBackground* music = MusicBackground::instance.get()) music->playbtClickSound();
     engine::Time::setTimeScale(0);
     if (CanvasController* canvas = CanvasController::instance.get()) {
         ui::hide(canvas->btPause);
@@ -111,7 +111,7 @@ void GameController::btPause() {
 }
 
 void GameController::btPlay() {
-    sessionPorts().playbtClickSound();
+    if (MusicBackground* music = MusicBackground::instance.get()) music->playbtClickSound();
     if (CanvasController* canvas = CanvasController::instance.get()) {
         ui::show(canvas->ListBtControll);
         ui::hide(canvas->PanelPause);
@@ -122,30 +122,31 @@ void GameController::btPlay() {
 }
 
 void GameController::offMusic() {
-    SessionPorts& ports = sessionPorts();
-    ports.playbtClickSound();
+    MusicBackground* music = MusicBackground::instance.get();
+    if (music) music->playbtClickSound();
     const bool mute = !Data::muteMusic();
-    ports.MuteMusic(mute);
+    if (music) music->MuteMusic(mute);
     Data::muteMusic(mute);
     if (CanvasController* canvas = CanvasController::instance.get()) ui::show(canvas->btTichmusic, !mute);
 }
 
 void GameController::offSound() {
-    SessionPorts& ports = sessionPorts();
+    MusicBackground* music = MusicBackground::instance.get();
     const bool mute = !Data::muteSound();
-    ports.MuteSoundFX(mute);
+    if (music) music->MuteSoundFX(mute);
     muteBikeEngine(mute);
     Data::muteSound(mute);
     if (CanvasController* canvas = CanvasController::instance.get()) ui::show(canvas->btTichSound, !mute);
     // After the switch, so that the click is heard only when sound has just come on.
-    ports.playbtClickSound();
+    if (music) music->playbtClickSound();
 }
 
 void GameController::OpenShop() {
     muteBikeEngine(true);
-    SessionPorts& ports = sessionPorts();
-    ports.playbtClickSound();
-    ports.setSoundStart();
+    if (MusicBackground* music = MusicBackground::instance.get()) {
+        music->playbtClickSound();
+        music->setSoundStart();
+    }
     Data::countRevive(0);
     engine::Time::setTimeScale(1);  // every way out of the level runs at normal speed
     world().loadScene(kStartScene);

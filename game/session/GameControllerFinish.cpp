@@ -8,13 +8,14 @@
 #include "game/save/Data.h"
 #include "game/save/DataKeyname.h"
 #include "game/save/SkinOperations.h"
+#include "game/ads/AdsController.h"
+#include "game/analytics/EventController.h"
 #include "game/session/CanvasController.h"
 #include "game/session/FinishRules.h"
 #include "game/session/GameController.h"
 #include "game/session/LevelController.h"
+#include "game/session/MusicBackground.h"
 #include "game/session/SeamlessData.h"
-#include "game/session/SessionEvents.h"
-#include "game/session/SessionPorts.h"
 #include "game/session/SessionUi.h"
 
 namespace game {
@@ -35,21 +36,23 @@ void GameController::Finished() {
     finishRun_ = true;
     if (!touchED) {
         touchED = true;
-        sessionPorts().playFinishSound();
+        if (MusicBackground* music = MusicBackground::instance.get()) music->playFinishSound();
     }
     skins::endTrialOnFinish();
 
     const std::string name = levelNameForEvents();
-    sessionPorts().logEvent("level_win", events::levelParameters(name));
+    EventController* events = EventController::instance.get();
+    const std::string day = std::to_string(Data::day()), session = std::to_string(Data::session());
+    if (events) events->LogEvent3ParamValue("level_win", "level_name", "day", "session", name, day, session);
     const std::string firstWinKey = std::string(DataKeyname::firstWinLevel) + name;
     if (Data::getRawInt(firstWinKey, 0) == 0) {
         Data::setRawInt(firstWinKey, 1);
-        sessionPorts().logEvent("first_level_win", events::levelParameters(name));
+        if (events) events->LogEvent3ParamValue("first_level_win", "level_name", "day", "session", name, day, session);
     }
     const int finishes = Data::countCompleteLevel() + 1;
     Data::countCompleteLevel(finishes);
-    if (auto milestone = finishMilestone(finishes))
-        sessionPorts().logEvent(engine::concat("campaign_complete_level_", *milestone), events::dayParameters());
+    if (auto milestone = finishMilestone(finishes); milestone && events)
+        events->LogEvent2ParamValue(engine::concat("campaign_complete_level_", *milestone), "day", "session", day, session);
 
     isFinished = true;
     const int unlock = Data::levelUnlock();
@@ -86,24 +89,24 @@ void GameController::setBonusButtonsClickable(bool clickable) {
 }
 
 void GameController::BtBonusCoinLC() {
-    SessionPorts& ports = sessionPorts();
-    ports.playbtClickSound();
-    if (!ports.videoIsLoaded()) {
+    if (MusicBackground* music = MusicBackground::instance.get()) music->playbtClickSound();
+    AdsController* ads = AdsController::instance.get();
+    if (!ads || !ads->videoIsLoaded) {
         PopupErrorDown();
-        ports.RequestRewarded(kFinishPlace);
+        if (ads) ads->RequestRewarded(kFinishPlace);
         return;
     }
     setBonusButtonsClickable(false);
     const engine::Ref<GameController> self(this);
-    ports.showVideo(
+    ads->showVideo(
         [self] {
             if (GameController* game = self.get()) game->ActionBonusCoinLC();
         },
+        kFinishPlace, "x2_coin",
         [self](bool rewarded) {
             // Without the reward the player still needs a way on (and may try again).
             if (GameController* game = self.get(); game && !rewarded) game->setBonusButtonsClickable(true);
-        },
-        kFinishPlace, "x2_coin");
+        });
 }
 
 void GameController::ActionBonusCoinLC() {
@@ -114,7 +117,7 @@ void GameController::ActionBonusCoinLC() {
 }
 
 engine::Sequence GameController::waitUpdateTextCoinLC() {
-    sessionPorts().PlaySoundCoin();
+    if (MusicBackground* music = MusicBackground::instance.get()) music->PlaySoundCoin();
     const int step = countStep(coinBonusLC, kDoubleCountStep);
     for (int shown = coinBonusLC; shown <= 2 * coinBonusLC; shown += step) {
         ui::setText(textCoinLC, engine::concat("+", shown));
@@ -132,20 +135,20 @@ void GameController::ClosePopupEarnCoin() {
 }
 
 void GameController::btWatchVideoToEarnCoin() {
-    SessionPorts& ports = sessionPorts();
-    ports.playbtClickSound();
+    if (MusicBackground* music = MusicBackground::instance.get()) music->playbtClickSound();
     ClosePopupEarnCoin();
-    if (!ports.videoIsLoaded()) {
+    AdsController* ads = AdsController::instance.get();
+    if (!ads || !ads->videoIsLoaded) {
         PopupErrorDown();
-        ports.RequestRewarded(kFinishPlace);
+        if (ads) ads->RequestRewarded(kFinishPlace);
         return;
     }
     const engine::Ref<GameController> self(this);
-    ports.showVideo(
+    ads->showVideo(
         [self] {
             if (GameController* game = self.get()) game->ActionAfterVideoEarnCoin();
         },
-        {}, kFinishPlace, "earn_coin");
+        kFinishPlace, "earn_coin");
 }
 
 void GameController::ActionAfterVideoEarnCoin() {
@@ -155,7 +158,7 @@ void GameController::ActionAfterVideoEarnCoin() {
 }
 
 engine::Sequence GameController::waitUpdateCoin() {
-    sessionPorts().PlaySoundCoin();
+    if (MusicBackground* music = MusicBackground::instance.get()) music->PlaySoundCoin();
     const int amount = coin_earn_to_video;
     const int from = Data::countCoin();
     const int step = countStep(amount, kEarnCountStep);
@@ -176,7 +179,7 @@ void GameController::payEarnedCoins(int amount) {
 void GameController::onDestroy() { payEarnedCoins(pendingEarnCoins_); }
 
 void GameController::btNextLevel() {
-    sessionPorts().playbtClickSound();
+    if (MusicBackground* music = MusicBackground::instance.get()) music->playbtClickSound();
     if (SeamlessData* seamless = SeamlessData::instance.get()) seamless->touchCheckPoint = false;
     ActiveAfterInterNextLevel();
 }
@@ -189,9 +192,8 @@ void GameController::ActiveAfterInterNextLevel() {
     }
     Data::levelSelected(n + 1);
     Data::countRevive(0);
-    nlohmann::ordered_json parameters;
-    parameters["level_name"] = levelNameForEvents();
-    sessionPorts().logEvent("gameplay_next", parameters);
+    if (EventController* events = EventController::instance.get())
+        events->LogEvent1ParamValueString("gameplay_next", "level_name", levelNameForEvents());
     world().loadScene(kGameplayScene);
 }
 

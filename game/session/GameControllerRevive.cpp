@@ -5,13 +5,15 @@
 #include "engine/core/Tween.h"
 #include "engine/core/World.h"
 #include "engine/ui/UiRect.h"
+#include "game/ads/AdsController.h"
+#include "game/analytics/EventController.h"
 #include "game/bike/newBikeController.h"
 #include "game/save/Data.h"
 #include "game/session/CanvasController.h"
 #include "game/session/FinishRules.h"
 #include "game/session/GameController.h"
+#include "game/session/MusicBackground.h"
 #include "game/session/SeamlessData.h"
-#include "game/session/SessionPorts.h"
 #include "game/session/SessionUi.h"
 
 namespace game {
@@ -36,7 +38,7 @@ bool checkPointTouched() {
 }  // namespace
 
 void GameController::btRevive() {
-    sessionPorts().playbtClickSound();
+    if (MusicBackground* music = MusicBackground::instance.get()) music->playbtClickSound();
     if (CanvasController* canvas = CanvasController::instance.get()) {
         ui::hide(canvas->PanelRevive);
         ui::hide(canvas->ListBtControll);
@@ -50,14 +52,13 @@ void GameController::ActionRevive() {
 }
 
 void GameController::btWatchVideoToRevive() {
-    SessionPorts& ports = sessionPorts();
-    ports.playbtClickSound();
-    nlohmann::ordered_json parameters;
-    parameters["level_name"] = levelNameForEvents();
-    ports.logEvent("gameplay_revive", parameters);
-    if (!ports.videoIsLoaded()) {
+    if (MusicBackground* music = MusicBackground::instance.get()) music->playbtClickSound();
+    if (EventController* events = EventController::instance.get())
+        events->LogEvent1ParamValueString("gameplay_revive", "level_name", levelNameForEvents());
+    AdsController* ads = AdsController::instance.get();
+    if (!ads || !ads->videoIsLoaded) {
         PopupErrorDown();
-        ports.RequestRewarded(kRevivePlace);
+        if (ads) ads->RequestRewarded(kRevivePlace);
         return;
     }
     if (CanvasController* canvas = CanvasController::instance.get()) {
@@ -65,11 +66,11 @@ void GameController::btWatchVideoToRevive() {
         ui::show(canvas->ListBtControll);
     }
     const engine::Ref<GameController> self(this);
-    ports.showVideo(
+    ads->showVideo(
         [self] {
             if (GameController* game = self.get()) game->ReviveAfterVideo();
         },
-        {}, kRevivePlace, "revive");
+        kRevivePlace, "revive");
 }
 
 void GameController::ReviveAfterVideo() {
@@ -78,16 +79,15 @@ void GameController::ReviveAfterVideo() {
 }
 
 void GameController::btRestart() {
-    sessionPorts().playbtClickSound();
+    if (MusicBackground* music = MusicBackground::instance.get()) music->playbtClickSound();
     ActionAfterRestart();
 }
 
 void GameController::ActionAfterRestart() {
     StopTime();
     clearCheckPoint();
-    nlohmann::ordered_json parameters;
-    parameters["level_name"] = levelNameForEvents();
-    sessionPorts().logEvent("gameplay_restart", parameters);
+    if (EventController* events = EventController::instance.get())
+        events->LogEvent1ParamValueString("gameplay_restart", "level_name", levelNameForEvents());
     engine::Time::setTimeScale(1);
     Data::countRevive(0);
     Data::isRestarted(true);
@@ -101,19 +101,19 @@ void GameController::ReviveRestart() {
 }
 
 void GameController::skipLevel(const std::string& position) {
-    SessionPorts& ports = sessionPorts();
-    ports.playbtClickSound();
-    if (!ports.videoIsLoaded()) {
+    if (MusicBackground* music = MusicBackground::instance.get()) music->playbtClickSound();
+    AdsController* ads = AdsController::instance.get();
+    if (!ads || !ads->videoIsLoaded) {
         PopupErrorDown();
-        ports.RequestRewarded(kSkipRequestPlace);
+        if (ads) ads->RequestRewarded(kSkipRequestPlace);
         return;
     }
     const engine::Ref<GameController> self(this);
-    ports.showVideo(
+    ads->showVideo(
         [self] {
             if (GameController* game = self.get()) game->skipLevelAfterVideo();
         },
-        {}, position, "skiplevel");
+        position, "skiplevel");
 }
 
 void GameController::skipLevelAfterVideo() {
@@ -130,9 +130,10 @@ void GameController::skipLevelAfterVideo() {
 
 void GameController::btBackToSelect() {
     if (newBikeController* bike = newBikeController::instance.get(); bike && bike->soundBG) bike->soundBG->setMute(true);
-    SessionPorts& ports = sessionPorts();
-    ports.setSoundStart();
-    ports.playbtClickSound();
+    if (MusicBackground* music = MusicBackground::instance.get()) {
+        music->setSoundStart();
+        music->playbtClickSound();
+    }
     StopTime();
     clearCheckPoint();
     Data::countRevive(0);

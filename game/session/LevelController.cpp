@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/render/CameraNoise.h"
 #include "engine/render/FollowCamera.h"
+#include "game/analytics/EventController.h"
 #include "game/bike/newBikeController.h"
 #include "game/save/Data.h"
 #include "game/save/DataKeyname.h"
@@ -14,8 +15,8 @@
 #include "game/session/GameController.h"
 #include "game/session/LevelOrder.h"
 #include "game/session/LevelRecords.h"
+#include "game/session/MusicBackground.h"
 #include "game/session/SeamlessData.h"
-#include "game/session/SessionPorts.h"
 #include "game/session/SessionUi.h"
 
 namespace game {
@@ -44,7 +45,7 @@ void LevelController::start() {
     loadData();
     ActionAfterStart();
     if (cammeraAuto) virtualCameraNoise = cammeraAuto->noise();
-    sessionPorts().MuteSoundFX(Data::muteSound());
+    if (MusicBackground* music = MusicBackground::instance.get()) music->MuteSoundFX(Data::muteSound());
 }
 
 void LevelController::loadData() {
@@ -78,16 +79,12 @@ void LevelController::ActionAfterStart() {
     day = std::to_string(Data::day());
     session = std::to_string(Data::session());
     level_name = nameLV;
-    nlohmann::ordered_json parameters;
-    parameters["level_name"] = level_name;
-    parameters["day"] = day;
-    parameters["session"] = session;
-    SessionPorts& ports = sessionPorts();
-    ports.logEvent("level_start", parameters);
+    EventController* events = EventController::instance.get();
+    if (events) events->LogEvent3ParamValue("level_start", "level_name", "day", "session", level_name, day, session);
     const std::string firstStartKey = std::string(DataKeyname::firstStartLevel) + level_name;
     if (Data::getRawInt(firstStartKey, 0) == 0) {
         Data::setRawInt(firstStartKey, 1);
-        ports.logEvent("first_level_start", parameters);
+        if (events) events->LogEvent3ParamValue("first_level_start", "level_name", "day", "session", level_name, day, session);
     }
     if (cammeraAuto && newBikeController::instance) cammeraAuto->setTarget(newBikeController::instance->vtFollow.get());
     if (canvas) canvas->setPanelBG();
@@ -136,12 +133,6 @@ void LevelController::createPlayer() {
     spawned->setParent(&object(), true);
 }
 
-void LevelController::zoomCam() { sessionPorts().zoomCam(*this); }
-void LevelController::unZoomCam() { sessionPorts().unZoomCam(*this); }
-void LevelController::ShakeCam(float timeShake, float amplitude, float frequency) {
-    sessionPorts().ShakeCam(*this, timeShake, amplitude, frequency);
-}
-void LevelController::StopShake() { sessionPorts().StopShake(*this); }
 
 MOTOFLIP_COMPONENT(LevelController, FIELD(vt), FIELD(cammeraAuto), FIELD(setBG), FIELD(zoomStart), FIELD(timeStart1),
                    FIELD(timeStart2), FIELD(timeStart3), FIELD(nameLV), FIELD(level_name), FIELD(day), FIELD(session),

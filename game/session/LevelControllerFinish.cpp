@@ -9,13 +9,15 @@
 #include "engine/ui/UiText.h"
 #include "game/save/Data.h"
 #include "game/save/DataKeyname.h"
+#include "game/analytics/EventController.h"
+#include "game/menus/PopupNewSkinInGame.h"
+#include "game/menus/PopupTrySkin.h"
 #include "game/save/ListDataBike.h"
 #include "game/session/CanvasController.h"
 #include "game/session/GameController.h"
 #include "game/session/LevelController.h"
 #include "game/session/LevelRecords.h"
 #include "game/session/ListLevelUnlock.h"
-#include "game/session/SessionPorts.h"
 #include "game/session/SessionUi.h"
 
 namespace game {
@@ -24,6 +26,32 @@ constexpr int kRatingEvery = 100;  // levels between rating requests
 constexpr float kFlowerBelowCamera = 9;
 constexpr float kFlowerDelays[] = {0.1f, 0.4f, 0.8f};
 constexpr float kRevivePanelDelay = 2;
+
+// An offer shows only where its popup is in the scene; without one the finish goes straight on.
+// The popup's component wakes (and becomes its instance) when the popup is first shown.
+template <class Popup>
+Popup* showPopup(const engine::Ref<engine::Object>& popup) {
+    if (!popup) return nullptr;
+    ui::show(popup);
+    if (Popup* offer = Popup::instance.get()) return offer;
+    engine::log::error("skin offer: ", popup->name, " has no offer component; the finish goes on without it");
+    ui::hide(popup);
+    return nullptr;
+}
+
+bool showNewSkinOffer(int skin) {
+    CanvasController* canvas = CanvasController::instance.get();
+    PopupNewSkinInGame* offer = canvas ? showPopup<PopupNewSkinInGame>(canvas->popupNewSkin) : nullptr;
+    if (offer) offer->ShowNewBike(skin);
+    return offer != nullptr;
+}
+
+bool showTrySkinOffer() {
+    CanvasController* canvas = CanvasController::instance.get();
+    PopupTrySkin* offer = canvas ? showPopup<PopupTrySkin>(canvas->popupTrySkin) : nullptr;
+    if (offer) offer->ShowNewBike();
+    return offer != nullptr;
+}
 }  // namespace
 
 void LevelController::waitFinish() { invoke("DeslayFinish", timeShowFanelFinish1); }
@@ -37,13 +65,12 @@ void LevelController::DeslayFinish() {
         return;
     }
     const ListDataBike skins = ListDataBike::load();
-    SessionPorts& ports = sessionPorts();
     bool shown = false;
-    for (int skin : newSkinOffers(*config, level, skins)) shown = ports.showNewSkin(skin) || shown;
+    for (int skin : newSkinOffers(*config, level, skins)) shown = showNewSkinOffer(skin) || shown;
     if (shown) return;
     for (int i = trialOffersAt(*config, level); i > 0; --i) {
         listAdd = lockedSkins(skins);
-        if (listAdd.size() >= 2) shown = ports.showTrySkin() || shown;
+        if (listAdd.size() >= 2) shown = showTrySkinOffer() || shown;
     }
     if (shown) return;
     FinishedL();
@@ -55,9 +82,8 @@ void LevelController::FinishedL() {
     const int level = game ? game->levelLuu : 0;
     if (!Data::isRated() && level > 0 && level % kRatingEvery == 0 && canvas && canvas->panelRate) {
         ui::show(canvas->panelRate);
-        nlohmann::ordered_json parameters;
-        parameters["rate_position"] = "level_complete";
-        sessionPorts().logEvent("rate_show", parameters);
+        if (EventController* events = EventController::instance.get())
+            events->LogEvent1ParamValueString("rate_show", "rate_position", "level_complete");
         return;  // the popup goes on with finishPlush
     }
     if (notTouch) return;

@@ -261,6 +261,41 @@ TEST_F(Lifecycle, AHookThatThrowsIsLoggedAndTheFrameGoesOn) {
     EXPECT_EQ(CallLog::joined("after.update"), "after.update");
 }
 
+// Registered types are called only for the hooks they override, and a hook a base class
+// overrides counts for the derived type too.
+struct CoreTestTickerBase : Component {
+    int updates = 0, lates = 0;
+    void update() override { ++updates; }
+};
+struct CoreTestTicker : CoreTestTickerBase {
+    void lateUpdate() override { ++lates; }
+};
+struct CoreTestDrawOnly : Component {
+    int enables = 0;
+    void onEnable() override { ++enables; }
+};
+MOTOFLIP_TEST_COMPONENT(CoreTestTicker);
+MOTOFLIP_TEST_COMPONENT(CoreTestDrawOnly);
+
+TEST_F(Lifecycle, RegisteredTypesGetTheHooksTheyOverrideOnly) {
+    World world;
+    Object* o = world.createObject("o");
+    auto* ticker = o->addComponent<CoreTestTicker>();
+    auto* quiet = o->addComponent<CoreTestDrawOnly>();
+    probe(o, "after");
+    for (int i = 0; i < 3; ++i) world.frame(kStep);
+    EXPECT_EQ(ticker->updates, 3);
+    EXPECT_EQ(ticker->lates, 3);
+    EXPECT_EQ(quiet->enables, 1);
+    // Disabled and enabled again: the list keeps its place, the calls stop and resume.
+    ticker->setEnabled(false);
+    world.frame(kStep);
+    ticker->setEnabled(true);
+    world.frame(kStep);
+    EXPECT_EQ(ticker->updates, 4);
+    EXPECT_EQ(CallLog::joined("after.update"), "after.update after.update after.update after.update after.update");
+}
+
 // Keeps one instance across scenes; a later copy removes itself in awake.
 class CoreTestSingleton : public Component {
 public:

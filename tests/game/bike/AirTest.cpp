@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "BikeRig.h"
+#include "game/bike/BikeRunStats.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/ShapeColliders.h"
 #include "game/bike/Shell.h"
@@ -165,18 +166,13 @@ TEST_F(FlipFixture, FlipsAreTurnsOf250DegreesBetweenLeavingAndTouchingGround) {
                           {0, 500, 2}, {0, -749, 2}, {0, 760, 3}, {720, 360, 1}};
     for (const Case& c : cases) {
         engine::Collider& ground = rig.farZone("Untagged", 8);
-        rig.session.flips.clear();
+        const float before = rig.session.flipsHanded();
         turnTo(c.leave);
         shell->onTriggerExit(ground);
         turnTo(c.land);
         shell->onTriggerEnter(ground);
         SCOPED_TRACE(::testing::Message() << c.leave << " -> " << c.land);
-        if (c.handed == 0) {
-            EXPECT_TRUE(rig.session.flips.empty());
-        } else {
-            ASSERT_EQ(rig.session.flips.size(), 1u);
-            EXPECT_EQ(rig.session.flips[0], c.handed);
-        }
+        EXPECT_FLOAT_EQ(rig.session.flipsHanded() - before, static_cast<float>(c.handed));
     }
 }
 
@@ -190,9 +186,9 @@ TEST_F(FlipFixture, OnlyLayers8And10CountAndTheLastExitIsComparedWhicheverCollid
     shell->onTriggerExit(other);  // not a flip layer: the exit angle stays 0
     EXPECT_EQ(A::angleAf(*shell), 0);
     shell->onTriggerEnter(other);
-    EXPECT_TRUE(rig.session.flips.empty());
+    EXPECT_FLOAT_EQ(rig.session.flipsHanded(), 0);
     shell->onTriggerEnter(ground10);  // 300 from the last exit of any flip-layer collider
-    ASSERT_EQ(rig.session.flips.size(), 1u);
+    EXPECT_FLOAT_EQ(rig.session.flipsHanded(), 1);
     EXPECT_EQ(bikeRunStats().flips, 1);
 }
 
@@ -201,10 +197,10 @@ TEST_F(FlipFixture, AFlipAfterTheFinishIsCountedButNotHandedOver) {
     turnTo(0);
     shell->onTriggerExit(ground);
     turnTo(-380);
-    rig.session.finishedFlag = true;
+    rig.session.game().isFinished = true;
     shell->onTriggerEnter(ground);
     EXPECT_EQ(A::countRotation(*shell), 1);
-    EXPECT_TRUE(rig.session.flips.empty());
+    EXPECT_FLOAT_EQ(rig.session.flipsHanded(), 0);
     EXPECT_EQ(bikeRunStats().flips, 0);
 }
 

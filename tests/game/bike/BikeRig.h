@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "BikePrefab.h"
-#include "SessionRecorder.h"
+#include "SessionStandIn.h"
 #include "engine/core/World.h"
 #include "game/bike/BikeBody.h"
 #include "game/bike/newBikeController.h"
@@ -63,7 +63,7 @@ public:
     ~BikeRig();
 
     engine::World world;
-    SessionRecorder session;
+    SessionStandIn session{world};
 
     // Static box (solid or trigger) with a tag, on a layer.
     engine::Object* box(const std::string& name, const std::string& tag, int layer, engine::Vec2 centre, engine::Vec2 size,

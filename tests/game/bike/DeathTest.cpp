@@ -2,40 +2,34 @@
 #include <gtest/gtest.h>
 
 #include "BikeRig.h"
+#include "game/bike/BikeRunStats.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/ShapeColliders.h"
 #include "game/bike/HeadOfBike.h"
 #include "game/bike/Shell.h"
+#include "game/save/Data.h"
 
 namespace game::test {
 namespace {
 
-// Records, at each session call, whether the bike was already marked dead.
-struct DeathRecorder : SessionRecorder {
-    std::vector<bool> deadAt;
-    void shakeCam(float t, float a, float f) override { mark(); SessionRecorder::shakeCam(t, a, f); }
-    void playSoundDie() override { mark(); SessionRecorder::playSoundDie(); }
-    void panelReviveTrue() override { mark(); SessionRecorder::panelReviveTrue(); }
-    void stopTime() override { mark(); SessionRecorder::stopTime(); }
-    void mark() { deadAt.push_back(newBikeController::instance && newBikeController::instance->isDie); }
-};
-
-TEST(BikeDeath, TheSequenceRunsInOrderAndDebrisFliesWithFixedVelocities) {
+TEST(BikeDeath, TheSessionHearsOfItAndDebrisFliesWithFixedVelocities) {
     BikeRig rig;
-    DeathRecorder death;  // replaces the rig's recorder while alive
+    rig.session.useStore();
+    MusicBackground& music = rig.session.addMusic();
     newBikeController& b = rig.spawn({0, 3});
     rig.steps(1);
     rig.body().setVelocity({15, 0});  // the debris ignores the bike's own speed
     engine::Vec3 at = b.object().transform().position();
     engine::Ref<newBikeController> ref(&b);
-    death.calls.clear();
+    LevelController& level = rig.session.level();
     b.playerDie();
 
-    std::vector<std::string> expected = {"ShakeCam 0.4 1.2 2", "playSoundDie", "panelReviveTrue", "StopTime"};
-    EXPECT_EQ(death.calls, expected);
-    EXPECT_EQ(death.deadAt, (std::vector<bool>{false, true, true, true}));
+    EXPECT_FLOAT_EQ(level.ShakeElapsedTime, level.ShakeDuration);  // the camera shakes
+    EXPECT_FALSE(music.dieSound.empty());                         // a death cry
+    EXPECT_TRUE(rig.session.seamless().stopRunTime);              // the clock stops
+    EXPECT_TRUE(b.isDie);
     auto boom = rig.rootsNamed("Boom");
     ASSERT_EQ(boom.size(), 1u);
     EXPECT_EQ(boom[0]->transform().position(), at);
@@ -53,17 +47,21 @@ TEST(BikeDeath, TheSequenceRunsInOrderAndDebrisFliesWithFixedVelocities) {
     EXPECT_FALSE(ref);
     EXPECT_FALSE(newBikeController::instance);
     EXPECT_EQ(rig.countRoots("Debris"), 6);  // debris and explosion stay in the level
+    rig.seconds(2.1f);
+    EXPECT_EQ(Data::countRevive(), 1);  // the revive panel's count: it was offered
 }
 
 TEST(BikeDeath, AfterTheFinishTheBikeStillBreaksButNoReviveIsOffered) {
     BikeRig rig;
+    rig.session.useStore();
     newBikeController& b = rig.spawn();
     rig.steps(1);
-    rig.session.finishedFlag = true;
+    rig.session.game().isFinished = true;
     b.playerDie();
-    EXPECT_EQ(rig.session.count("panelReviveTrue"), 0);
-    EXPECT_EQ(rig.session.count("StopTime"), 1);
+    EXPECT_TRUE(rig.session.seamless().stopRunTime);
     EXPECT_EQ(rig.countRoots("Debris"), 6);
+    rig.seconds(2.1f);
+    EXPECT_EQ(Data::countRevive(), 0);  // no revive panel
 }
 
 // Each killer in a real world, and one where several killing contacts come in the same step.
@@ -137,10 +135,8 @@ TEST(BikeTriggers, CheckpointsStoreTheirPositionEveryTimeTheLastOneWins) {
     b.onTriggerEnter(first);
     b.onTriggerEnter(second);
     b.onTriggerEnter(first);
-    EXPECT_EQ(rig.session.count("touchCheckPoint"), 3);
-    engine::Vec3 p = first.object().transform().position();
-    EXPECT_FLOAT_EQ(rig.session.checkX, p.x);
-    EXPECT_FLOAT_EQ(rig.session.checkY, p.y);
+    EXPECT_TRUE(rig.session.seamless().touchCheckPoint);
+    EXPECT_EQ(rig.session.seamless().vtCreatePlayer, first.object().transform().position().xy());
 }
 
 TEST(BikeTriggers, TheFinishLineFinishesOnce) {
@@ -149,11 +145,14 @@ TEST(BikeTriggers, TheFinishLineFinishesOnce) {
     rig.steps(1);
     b.soundBG->play();
     engine::Collider& line = rig.farZone("finished");
+    GameController& game = rig.session.game();
     b.onTriggerEnter(line);
-    EXPECT_EQ(rig.session.calls, (std::vector<std::string>{"playBG_bikeGas", "setFinished", "Finished"}));
+    EXPECT_TRUE(game.isFinished);
+    EXPECT_TRUE(rig.session.seamless().stopRunTime);  // the session's finish ran: its clock stopped
     EXPECT_TRUE(b.soundBG->isPaused());
+    rig.session.seamless().stopRunTime = false;
     b.onTriggerEnter(rig.farZone("finished"));
-    EXPECT_EQ(rig.session.count("Finished"), 1);
+    EXPECT_FALSE(rig.session.seamless().stopRunTime);  // finished once
     // Held controls still drive: the bike's copy of the finished flag was taken at creation.
     EXPECT_FALSE(b.isFinished);
 }

@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "BikeRig.h"
+#include "game/bike/BikeRunStats.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Registry.h"
 #include "engine/physics/Joints.h"
 #include "engine/physics/RigidBody.h"
+#include "game/save/Data.h"
 
 namespace game::test {
 namespace {
@@ -15,8 +17,9 @@ using A = BikeTestAccess;
 
 TEST(BikeCreation, TakesItsOwnPartsAndTheSessionsFlagsWhenCreated) {
     BikeRig rig;
-    rig.session.finishedFlag = true;
-    rig.session.mute = true;
+    rig.session.game().isFinished = true;
+    rig.session.useStore();
+    Data::muteSound(true);
     newBikeController& b = rig.spawn();
     EXPECT_EQ(newBikeController::instance.get(), &b);
     EXPECT_EQ(b.F.get(), &b.object());
@@ -25,7 +28,7 @@ TEST(BikeCreation, TakesItsOwnPartsAndTheSessionsFlagsWhenCreated) {
     ASSERT_TRUE(b.soundBG);
     EXPECT_TRUE(b.soundBG->mute());
     EXPECT_EQ(A::anim(b), b.object().getComponent<engine::Animator>());
-    rig.session.finishedFlag = false;  // a copy: nothing updates it later
+    rig.session.game().isFinished = false;  // a copy: nothing updates it later
     rig.steps(2);
     EXPECT_TRUE(b.isFinished);
 }
@@ -35,18 +38,19 @@ TEST(BikeCreation, TheFirstFrameAsksForTheGasSoundAndSavesBothDrivePairs) {
     const Case cases[] = {{-1500, -50, -1900, -70}, {-1200, -30, -1600, -50}};
     for (const Case& c : cases) {
         BikeRig rig;
+        MusicBackground& music = rig.session.addMusic();
         newBikeController& b = rig.spawn();
         b.maxBackTireTorque = c.cutOff;  // as a template would set them
         b.BackTireTorqueStep = c.step;
-        EXPECT_EQ(rig.session.count("playBG_bikeGas"), 0);
+        EXPECT_FALSE(music.SoundGaxPlaying);
         rig.steps(1);
-        EXPECT_EQ(rig.session.count("playBG_bikeGas"), 1);
+        EXPECT_TRUE(music.SoundGaxPlaying);
         EXPECT_EQ(b.initmaxBackTireTorque, c.cutOff);
         EXPECT_EQ(b.maxBackTireTorqueB, c.boostedCutOff);
         EXPECT_FLOAT_EQ(b.initBackTireTorqueStep, c.step);
         EXPECT_FLOAT_EQ(b.BackTireTorqueStepB, c.boostedStep);
         rig.steps(5);
-        EXPECT_EQ(rig.session.count("playBG_bikeGas"), 1);
+        EXPECT_TRUE(music.SoundGaxPlaying);  // one engine start; the guard lasts 2 s
     }
 }
 
@@ -281,7 +285,7 @@ TEST_F(PuffFixture, PuffsAppearAtPointSeedUnrotatedAndStopOnceTheSessionFinished
     ASSERT_EQ(first.size(), 1u);
     EXPECT_EQ(first[0]->transform().position(), at);
     EXPECT_FLOAT_EQ(first[0]->transform().rotation(), 0);
-    rig.session.finishedFlag = true;  // the session's flag, not the bike's copy
+    rig.session.game().isFinished = true;  // the session's flag, not the bike's copy
     rig.seconds(1.0f);
     EXPECT_EQ(puffs(), 1);
 }

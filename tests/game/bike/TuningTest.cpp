@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "BikeRig.h"
+#include "game/bike/BikeRunStats.h"
 #include "engine/core/Content.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/ShapeColliders.h"
@@ -235,7 +236,7 @@ TEST(BikeFeel, ABackflipOffAKickerAtFullSpeedLandsAndCountsOneFlip) {
     }
     EXPECT_TRUE(leaned);
     EXPECT_FALSE(b.isDie) << bikeRunStats().deathCause;
-    EXPECT_EQ(rig.session.flips, std::vector<int>{1});
+    EXPECT_FLOAT_EQ(rig.session.flipsHanded(), 1);
 }
 
 bool sameValue(const nlohmann::json& a, const nlohmann::json& b) {

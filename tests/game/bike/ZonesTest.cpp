@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "BikeRig.h"
+#include "game/bike/BikeRunStats.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/ShapeColliders.h"
 #include "game/bike/Shell.h"
@@ -69,7 +70,7 @@ TEST_F(ZoneFixture, EveryZoneTagOnEntryAndExit) {
              EXPECT_TRUE(A::touched(*shell));
          },
          [&] { EXPECT_EQ(trace.forcesOn(&rig.body()).size(), 1u); }},
-        {"Untagged", nullptr, [&] { EXPECT_TRUE(trace.entries.empty()); EXPECT_TRUE(rig.session.calls.empty()); },
+        {"Untagged", nullptr, [&] { EXPECT_TRUE(trace.entries.empty()); EXPECT_EQ(rig.session.zoomAsked(), ""); },
          [&] { EXPECT_TRUE(trace.entries.empty()); }},
     };
     for (const Case& c : cases) {
@@ -77,7 +78,7 @@ TEST_F(ZoneFixture, EveryZoneTagOnEntryAndExit) {
         engine::Collider& zone = rig.farZone(c.tag);
         if (c.prepare) c.prepare(zone.object());
         trace.clear();
-        rig.session.calls.clear();
+        rig.session.clearZoom();
         shell->onTriggerEnter(zone);
         c.afterEntry();
         shell->onTriggerExit(zone);
@@ -98,15 +99,15 @@ TEST_F(ZoneFixture, CameraZonesZoomByDirectionAndTheSessionsZoomState) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.tag << " vx " << c.vx << " zoom " << c.zoom << " notZoom " << c.notZoom);
         rig.body().setVelocity({c.vx, 0});
-        rig.session.zoom = c.zoom;
-        rig.session.notZoom = c.notZoom;
         engine::Collider& zone = rig.farZone(c.tag);
-        rig.session.calls.clear();
+        rig.session.setZoom(c.zoom, c.notZoom);
+        rig.session.clearZoom();
         shell->onTriggerEnter(zone);
-        EXPECT_EQ(rig.session.calls, c.onEntry[0] ? std::vector<std::string>{c.onEntry} : std::vector<std::string>{});
-        rig.session.calls.clear();
+        EXPECT_EQ(rig.session.zoomAsked(), c.onEntry);
+        rig.session.setZoom(c.zoom, c.notZoom);
+        rig.session.clearZoom();
         shell->onTriggerExit(zone);
-        EXPECT_EQ(rig.session.calls, c.onExit[0] ? std::vector<std::string>{c.onExit} : std::vector<std::string>{});
+        EXPECT_EQ(rig.session.zoomAsked(), c.onExit);
     }
 }
 

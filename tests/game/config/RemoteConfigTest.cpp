@@ -20,7 +20,6 @@
 #include "game/GameSetup.h"
 #include "game/config/RemoteConfig.h"
 #include "game/save/Data.h"
-#include "game/session/ServiceHooks.h"
 #include "tests/game/save/SaveStoreFixture.h"
 
 namespace game {
@@ -219,20 +218,20 @@ TEST_F(RemoteConfigTest, NumbersOutOfTheStoresRangeSaturate) {
 TEST_F(RemoteConfigTest, TheCopyIfMissingMarkNeverLetsBuiltInsReplaceFetchedValues) {
     service.dependencies = engine::DependencyStatus::UnavailableOther;  // a run that fetches nothing
     // No RemoteConfig running: nothing to copy, and no mark.
-    remote::saveDataConfigIfMissing();
+    RemoteConfig::saveDataConfigIfMissing();
     EXPECT_FALSE(RemoteConfig::storeHasCopy());
     EXPECT_EQ(Data::Map_load_oder(), "_");
 
     // First copy: the built-ins, tables left unwritten, and the mark.
     launch();
-    remote::saveDataConfigIfMissing();
+    RemoteConfig::saveDataConfigIfMissing();
     EXPECT_TRUE(RemoteConfig::storeHasCopy());
     EXPECT_EQ(StoreView::read(), (StoreView{3, 3, 0, false, "_", "_", "_", "_", "_"}));
 
     // A later launch finds fetched values under the mark and keeps them.
     storeEarlierCopy();
     const StoreView fetched = StoreView::read();
-    remote::saveDataConfigIfMissing();
+    RemoteConfig::saveDataConfigIfMissing();
     EXPECT_EQ(StoreView::read(), fetched);
 }
 

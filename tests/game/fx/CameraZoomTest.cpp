@@ -13,7 +13,7 @@
 #include "engine/render/FollowCamera.h"
 #include "game/session/CameraFolow.h"
 #include "game/session/LevelController.h"
-#include "game/session/SessionHooks.h"
+#include "game/session/LevelController.h"
 #include "tests/game/save/SaveStoreFixture.h"
 
 namespace game::test {
@@ -79,7 +79,7 @@ TEST_F(CameraTest, ZoomStartWidensInTwentyNineStepsOfSevenHundredths) {
 TEST_F(CameraTest, ZoomInNarrowsToJustBelowTheNormalSize) {
     buildLevel(false);
     EXPECT_TRUE(level_->isNotZoom);
-    sessionUnZoomCam();  // as a zone would
+    level_->unZoomCam();  // as a zone would
     EXPECT_FALSE(level_->isZoom);
     EXPECT_TRUE(level_->isNotZoom);
     const std::vector<float> sizes = sizesUntilSettled();
@@ -95,13 +95,13 @@ TEST_F(CameraTest, InterruptedZoomRestartsFromItsOwnStart) {
     frame(9);
     ASSERT_NEAR(size(), 5.7f, 1e-4);
 
-    sessionUnZoomCam();
+    level_->unZoomCam();
     EXPECT_NEAR(size(), 6.93f, 1e-4);
     EXPECT_EQ(runningSequences(), 1u);
     frame(4);
     EXPECT_NEAR(size(), 6.65f, 1e-4);
 
-    sessionZoomCam();
+    level_->zoomCam();
     EXPECT_TRUE(level_->isZoom);
     EXPECT_FALSE(level_->isNotZoom);
     EXPECT_EQ(runningSequences(), 1u);
@@ -116,7 +116,7 @@ TEST_F(CameraTest, InterruptedZoomRestartsFromItsOwnStart) {
 TEST_F(CameraTest, DeathShakeSetsTheGainsAndItsStopKeepsTheFrequency) {
     buildLevel(false);
     ASSERT_TRUE(level_->virtualCameraNoise);
-    sessionShakeCam(0.4f, 1.2f, 2);  // the death
+    level_->ShakeCam(0.4f, 1.2f, 2);  // the death
     EXPECT_FLOAT_EQ(noise().amplitudeGain, 1.2f);
     EXPECT_FLOAT_EQ(noise().frequencyGain, 2);
     EXPECT_FLOAT_EQ(level_->ShakeElapsedTime, 0.3f);
@@ -131,9 +131,9 @@ TEST_F(CameraTest, DeathShakeSetsTheGainsAndItsStopKeepsTheFrequency) {
 
 TEST_F(CameraTest, FirstShakesStopStillEndsALaterShake) {
     buildLevel(false);
-    sessionShakeCam(0.4f, 1.2f, 2);
+    level_->ShakeCam(0.4f, 1.2f, 2);
     advance(0.2f);
-    sessionShakeCam(1.0f, 2, 3);  // an explosion during the death shake
+    level_->ShakeCam(1.0f, 2, 3);  // an explosion during the death shake
     EXPECT_FLOAT_EQ(noise().amplitudeGain, 2);
     EXPECT_FLOAT_EQ(noise().frequencyGain, 3);
     advance(0.25f);
@@ -147,7 +147,7 @@ TEST_F(CameraTest, FirstShakesStopStillEndsALaterShake) {
 TEST_F(CameraTest, NoShakeWithShakeDurationZeroOrWithoutACamera) {
     buildLevel(false, 0);
     const float frequency = noise().frequencyGain;
-    sessionShakeCam(0.4f, 1.2f, 2);
+    level_->ShakeCam(0.4f, 1.2f, 2);
     EXPECT_FLOAT_EQ(noise().amplitudeGain, 0);
     EXPECT_FLOAT_EQ(noise().frequencyGain, frequency);
     EXPECT_FLOAT_EQ(level_->ShakeElapsedTime, 0);
@@ -156,7 +156,7 @@ TEST_F(CameraTest, NoShakeWithShakeDurationZeroOrWithoutACamera) {
 
     buildLevel(false);
     level_->cammeraAuto = nullptr;
-    sessionShakeCam(0.4f, 1.2f, 2);
+    level_->ShakeCam(0.4f, 1.2f, 2);
     EXPECT_FLOAT_EQ(noise().amplitudeGain, 0);
     advance(0.5f);
     level_->StopShake();

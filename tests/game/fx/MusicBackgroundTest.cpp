@@ -10,7 +10,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "game/save/Data.h"
-#include "game/session/SoundHooks.h"
 #include "tests/game/fx/MusicFixture.h"
 
 namespace game::test {
@@ -54,7 +53,7 @@ TEST_F(MusicTest, LaunchPlaysAnIntroUnderTheStoredSwitches) {
 
         // Switching music on is heard where the track has got to: no new start.
         frame(30);
-        music::MuteMusic(false);
+        music().MuteMusic(false);
         EXPECT_FALSE(player("musicSound").mute());
         EXPECT_TRUE(player("musicSound").isPlaying());
         EXPECT_EQ(plays().size(), 1u);
@@ -149,7 +148,7 @@ TEST_F(MusicTest, RandomChoicesReachEveryClipOfTheirSet) {
 TEST_F(MusicTest, InGameTrackPlaysOnAcrossLevelLoadsAndStartScenes) {
     launch();
     load(1);
-    music::setBG_ingame();
+    music().setBG_ingame();
     const std::string track = music().BG_ingame;
     ASSERT_TRUE(kInGame.count(track)) << track;
     ASSERT_EQ(plays().back().clip, track);
@@ -158,7 +157,7 @@ TEST_F(MusicTest, InGameTrackPlaysOnAcrossLevelLoadsAndStartScenes) {
 
     for (int level = 0; level < 2; ++level) {
         load(1);
-        music::setBG_ingame();
+        music().setBG_ingame();
     }
     // Back in the start scene its new copy of the music object removes itself; the intro is not
     // chosen again and the track goes on.
@@ -168,7 +167,7 @@ TEST_F(MusicTest, InGameTrackPlaysOnAcrossLevelLoadsAndStartScenes) {
     EXPECT_EQ(MusicBackground::instance.get(), kept);
     EXPECT_EQ(musicObjects(*world_), 1);
     load(1);
-    music::setBG_ingame();
+    music().setBG_ingame();
 
     EXPECT_TRUE(plays().empty()) << plays().front().clip;
     EXPECT_EQ(music().BG_ingame, track);
@@ -180,10 +179,10 @@ TEST_F(MusicTest, InGameTrackPlaysOnAcrossLevelLoadsAndStartScenes) {
 TEST_F(MusicTest, DeathLowersTheMusicUntilANewTrackStarts) {
     launch();
     load(1);
-    music::setBG_ingame();
+    music().setBG_ingame();
     audio().clearHistory();
 
-    music::playSoundDie();
+    music().playSoundDie();
     EXPECT_FLOAT_EQ(player("musicSound").volume(), 0.25f);
     ASSERT_EQ(plays().size(), 1u);
     EXPECT_EQ(plays()[0].source, "bikeSound");
@@ -200,13 +199,13 @@ TEST_F(MusicTest, DeathLowersTheMusicUntilANewTrackStarts) {
     // The revive and the next levels keep the track, and with it the lowered volume.
     for (int level = 0; level < 2; ++level) {
         load(1);
-        music::setBG_ingame();
+        music().setBG_ingame();
         EXPECT_FLOAT_EQ(player("musicSound").volume(), 0.25f);
     }
     // Only a newly drawn track brings the music back up.
     music().setMusic("Music/BG_intro1");
     EXPECT_FALSE(player("musicSound").isPlaying());
-    music::setBG_ingame();
+    music().setBG_ingame();
     EXPECT_FLOAT_EQ(player("musicSound").volume(), 0.5f);
     EXPECT_TRUE(player("musicSound").isPlaying());
 }
@@ -218,41 +217,41 @@ TEST_F(MusicTest, EffectMuteReachesTheGameplayPlayersOnlyOutsideTheStartScene) {
     };
     launch();
     load(1);
-    music::MuteSoundFX(true);
+    music().MuteSoundFX(true);
     EXPECT_TRUE(player("otherSound").mute());
     expectGameplayMuted(true);
 
     // Sound off on the pause panel: clicks, engine start, checkpoint and finish go unheard.
     audio().clearHistory();
-    music::playbtClickSound();
-    music::playBG_bikeGas();
-    music::PlaySoundCheckPoint();
-    music::playFinishSound();
+    music().playbtClickSound();
+    music().playBG_bikeGas();
+    music().PlaySoundCheckPoint();
+    music().playFinishSound();
     ASSERT_EQ(plays().size(), 4u);
     for (const engine::PlayRecord& play : plays()) EXPECT_TRUE(play.muted) << play.clip;
 
-    music::MuteSoundFX(false);
+    music().MuteSoundFX(false);
     EXPECT_FALSE(player("otherSound").mute());
     expectGameplayMuted(false);
 
     // Leaving for the start scene silences the gameplay players even with sound on; the start
     // scene's switch then reaches the clicks only.
-    music::setSoundStart();
+    music().setSoundStart();
     EXPECT_FALSE(player("otherSound").mute());
     expectGameplayMuted(true);
     load(0);
-    music::MuteSoundFX(false);
+    music().MuteSoundFX(false);
     EXPECT_FALSE(player("otherSound").mute());
     expectGameplayMuted(true);
 
     // The next level start sets them again.
     load(1);
-    music::MuteSoundFX(false);
+    music().MuteSoundFX(false);
     expectGameplayMuted(false);
 
     // Nor does the start scene's switch silence gameplay players that are on.
     load(0);
-    music::MuteSoundFX(true);
+    music().MuteSoundFX(true);
     EXPECT_TRUE(player("otherSound").mute());
     expectGameplayMuted(false);
 }
@@ -266,11 +265,11 @@ TEST_F(MusicTest, EngineStartPlaysOnceInTwoSeconds) {
         for (const engine::PlayRecord& play : plays()) n += play.clip == "Sounds/BG_bike_gas";
         return n;
     };
-    music::playBG_bikeGas();
+    music().playBG_bikeGas();
     advance(1.0f);
-    music::playBG_bikeGas();
+    music().playBG_bikeGas();
     advance(0.9f);
-    music::playBG_bikeGas();
+    music().playBG_bikeGas();
     EXPECT_EQ(gasPlays(), 1);
     EXPECT_TRUE(music().SoundGaxPlaying);
 
@@ -282,7 +281,7 @@ TEST_F(MusicTest, EngineStartPlaysOnceInTwoSeconds) {
 
     advance(0.15f);
     EXPECT_FALSE(music().SoundGaxPlaying);
-    music::playBG_bikeGas();
+    music().playBG_bikeGas();
     EXPECT_EQ(gasPlays(), 2);
 }
 
@@ -306,25 +305,9 @@ TEST_F(MusicTest, UnwiredPlayersAreMadeAndNamed) {
     frame();
     EXPECT_TRUE(log.contains("field bikeSoundPlus"));
     audio().clearHistory();
-    music::PlaySoundCheckPoint();
+    music().PlaySoundCheckPoint();
     ASSERT_EQ(plays().size(), 1u);
     EXPECT_EQ(plays()[0].source, "bikeSoundPlus");
-}
-
-TEST_F(MusicTest, HooksWithoutMusicDoNothing) {
-    launch();
-    world_.reset();
-    ASSERT_FALSE(MusicBackground::instance);
-    music::playbtClickSound();
-    music::MuteMusic(true);
-    music::MuteSoundFX(true);
-    music::setSoundStart();
-    music::setBG_ingame();
-    music::playBG_bikeGas();
-    music::playFinishSound();
-    music::PlaySoundCoin();
-    music::PlaySoundCheckPoint();
-    music::playSoundDie();
 }
 
 // The clip names the component plays by default are files the game ships (soundgen's output).

@@ -54,13 +54,13 @@ TEST_F(ControlsTest, PressesStartTheClockUnlessACarrierHoldsTheBike) {
 TEST_F(ControlsTest, GasReachesTheBikeAfterTheEngineSound) {
     game->btGasDown();
     EXPECT_EQ(bike->input, -1);
-    EXPECT_EQ(ports.count("playBG_bikeGas"), 1);
+    EXPECT_EQ(played("Sounds/BG_bike_gas"), 1);
     game->bikeNotMove = true;
     game->btGasUp();  // releases are never ignored
     EXPECT_EQ(bike->input, 0);
     game->btGasDown();
     EXPECT_EQ(bike->input, 0);
-    EXPECT_EQ(ports.count("playBG_bikeGas"), 1);
+    EXPECT_EQ(played("Sounds/BG_bike_gas"), 1);
 }
 
 TEST_F(ControlsTest, WithoutABikeEveryControlDoesNothing) {
@@ -75,7 +75,7 @@ TEST_F(ControlsTest, WithoutABikeEveryControlDoesNothing) {
     game->btRotateClockwiseUp();
     game->btTurnBackClockwiseUp();
     EXPECT_FALSE(seamless->TimeRunning);
-    EXPECT_EQ(ports.count("playBG_bikeGas"), 0);
+    EXPECT_EQ(played("Sounds/BG_bike_gas"), 0);
 }
 
 TEST_F(ControlsTest, PauseHidesTheRideAndResumeBringsItBack) {
@@ -94,28 +94,33 @@ TEST_F(ControlsTest, PauseHidesTheRideAndResumeBringsItBack) {
     EXPECT_TRUE(shown(canvas->btPause));
     EXPECT_TRUE(shown(canvas->btRestart));
     EXPECT_TRUE(shown(canvas->ListBtControll));
-    EXPECT_EQ(ports.count("click"), 2);
+    EXPECT_EQ(played("Sounds/clickSound"), 2);
 }
 
 TEST_F(ControlsTest, SoundSwitchClicksAfterSwitching) {
-    ports.calls.clear();
+    const size_t before = playCount();
     game->offSound();  // off
+    EXPECT_TRUE(player("otherSound").mute());
     EXPECT_TRUE(Data::muteSound());
     EXPECT_FALSE(shown(canvas->btTichSound));
     game->offSound();  // on again
     EXPECT_FALSE(Data::muteSound());
     EXPECT_TRUE(shown(canvas->btTichSound));
-    EXPECT_EQ(ports.calls, (std::vector<std::string>{"MuteSoundFX(true)", "click", "MuteSoundFX(false)", "click"}));
+    EXPECT_FALSE(player("otherSound").mute());
+    // Each click comes after its switch: unheard going off, heard coming on.
+    EXPECT_EQ(playsSince(before), (std::vector<std::string>{"Sounds/clickSound (muted)", "Sounds/clickSound"}));
 }
 
 TEST_F(ControlsTest, MusicSwitchClicksFirst) {
-    ports.calls.clear();
+    const size_t before = playCount();
     game->offMusic();
     EXPECT_TRUE(Data::muteMusic());
+    EXPECT_TRUE(player("musicSound").mute());
     EXPECT_FALSE(shown(canvas->btTichmusic));
     game->offMusic();
     EXPECT_TRUE(shown(canvas->btTichmusic));
-    EXPECT_EQ(ports.calls, (std::vector<std::string>{"click", "MuteMusic(true)", "click", "MuteMusic(false)"}));
+    EXPECT_FALSE(player("musicSound").mute());
+    EXPECT_EQ(playsSince(before), (std::vector<std::string>{"Sounds/clickSound", "Sounds/clickSound"}));
 }
 
 TEST_F(ControlsTest, FlipTextsReplaceEachOtherAndEveryCreditCounts) {
@@ -156,7 +161,7 @@ TEST_F(ControlsTest, ShopShortcutLeavesForTheStartScene) {
     EXPECT_EQ(Data::backToSelectLv(), 2);
     EXPECT_EQ(Data::countRevive(), 0);
     EXPECT_FALSE(seamless->touchCheckPoint);
-    EXPECT_EQ(ports.count("setSoundStart"), 1);
+    EXPECT_TRUE(player("bikeSound").mute());  // the ride's players go quiet for the start scene
     EXPECT_EQ(sceneAfterFrame(), 0);
 }
 

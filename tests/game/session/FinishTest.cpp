@@ -43,9 +43,9 @@ TEST_F(FinishTest, RecordsTheWinAndOpensThePanelTwoSecondsLater) {
     EXPECT_FALSE(shown(canvas->ListBtControll));
     EXPECT_EQ(Data::levelUnlock(), 2);
     EXPECT_EQ(Data::countCompleteLevel(), 1);
-    EXPECT_EQ(ports.count("playFinishSound"), 1);
-    EXPECT_EQ(ports.eventCount("level_win"), 1);
-    EXPECT_EQ(ports.eventCount("first_level_win"), 1);
+    EXPECT_EQ(played("Sounds/finished"), 1);
+    EXPECT_EQ(services.eventCount("level_win"), 1);
+    EXPECT_EQ(services.eventCount("first_level_win"), 1);
     run(1.9f);
     EXPECT_FALSE(shown(canvas->PanelFinished));
     run(0.2f);
@@ -60,7 +60,7 @@ TEST_F(FinishTest, ASecondFinishTriggerCountsNothingMore) {
     game->Finished();
     run(2.5f);
     EXPECT_EQ(Data::countCompleteLevel(), 1);
-    EXPECT_EQ(ports.eventCount("level_win"), 1);
+    EXPECT_EQ(services.eventCount("level_win"), 1);
     EXPECT_EQ(Data::countCoin(), 1500);  // paid once
 }
 
@@ -71,22 +71,22 @@ TEST_F(FinishTest, FirstWinIsLoggedOncePerLevelName) {
     ASSERT_EQ(sceneAfterFrame(), 1);
     frames(1);
     game->Finished();
-    EXPECT_EQ(ports.eventCount("level_win"), 2);
-    EXPECT_EQ(ports.eventCount("first_level_win"), 1);
+    EXPECT_EQ(services.eventCount("level_win"), 2);
+    EXPECT_EQ(services.eventCount("first_level_win"), 1);
 }
 
 TEST_F(FinishTest, MilestoneEveryFifthFinish) {
     Data::countCompleteLevel(4);
     startLevel(1);
     game->Finished();
-    EXPECT_EQ(ports.eventCount("campaign_complete_level_5"), 1);
+    EXPECT_EQ(services.eventCount("campaign_complete_level_5"), 1);
     Data::countCompleteLevel(54);
     game->ActionAfterRestart();
     ASSERT_EQ(sceneAfterFrame(), 1);
     frames(1);
     game->Finished();
     EXPECT_EQ(Data::countCompleteLevel(), 55);
-    EXPECT_EQ(ports.eventCount("campaign_complete_level_55"), 0);
+    EXPECT_EQ(services.eventCount("campaign_complete_level_55"), 0);
 }
 
 TEST_F(FinishTest, UnlockFollowsTheLevelPlayedAndTheLastLevel) {
@@ -197,13 +197,13 @@ TEST_F(FinishTest, DoubleCoinsPaysOnceAndCountsUp) {
     startLevel(1);
     finishAt(20.5f);  // 1 star: 700
     const int balance = Data::countCoin();
-    ports.videoReady = true;
+    videoReady();
     game->BtBonusCoinLC();
-    EXPECT_EQ(ports.count("showVideo(screen_finish,x2_coin)"), 1);
+    EXPECT_EQ(services.count("showVideo(screen_finish,x2_coin)"), 1);
     auto* bonus = game->btBonusCoinLC->getComponent<engine::UiButton>();
     EXPECT_FALSE(bonus->interactable());
     EXPECT_FALSE(game->btNextLC->interactable());
-    ports.lastReward();
+    watchVideo();
     EXPECT_EQ(Data::countCoin(), balance + 700);  // at once
     EXPECT_EQ(textOf(game->textCoinNomal), std::to_string(balance + 700));
     std::vector<std::string> counted;
@@ -216,16 +216,16 @@ TEST_F(FinishTest, DoubleCoinsPaysOnceAndCountsUp) {
     ASSERT_GE(counted.size(), 3u);
     EXPECT_EQ(counted[0], "+720");
     EXPECT_EQ(counted.back(), "+1400");
-    EXPECT_EQ(ports.count("PlaySoundCoin"), 1);
+    EXPECT_EQ(played("Sounds/coin"), 1);
 }
 
 TEST_F(FinishTest, DoubleCoinsVideoClosedWithoutRewardLetsThePlayerGoOn) {
     startLevel(1);
     finishAt(20.5f);
     const int balance = Data::countCoin();
-    ports.videoReady = true;
+    videoReady();
     game->BtBonusCoinLC();
-    ports.lastClosed(false);
+    closeVideoEarly();
     EXPECT_TRUE(game->btNextLC->interactable());
     EXPECT_TRUE(game->btBonusCoinLC->getComponent<engine::UiButton>()->interactable());
     EXPECT_EQ(Data::countCoin(), balance);
@@ -236,7 +236,7 @@ TEST_F(FinishTest, NoVideoMeansTheNoticeAndARequest) {
     finishAt(20.5f);
     game->BtBonusCoinLC();
     game->btWatchVideoToEarnCoin();
-    EXPECT_EQ(ports.count("RequestRewarded(screen_finish)"), 2);
+    EXPECT_EQ(services.count("RequestRewarded(screen_finish)"), 2);
     EXPECT_TRUE(game->notMove);
     EXPECT_TRUE(game->btNextLC->interactable());
 }
@@ -249,10 +249,10 @@ TEST_F(FinishTest, EarnCoinsCountsUpThenCredits) {
     game->OpenPopupEarnCoin();
     EXPECT_TRUE(shown(canvas->popupEarnCoin));
     EXPECT_EQ(textOf(game->textBtEarnCoin), "+1000");
-    ports.videoReady = true;
+    videoReady();
     game->btWatchVideoToEarnCoin();
     EXPECT_FALSE(shown(canvas->popupEarnCoin));
-    ports.lastReward();
+    watchVideo();
     frames(1);
     EXPECT_EQ(textOf(game->textCoinNomal), "2510");
     EXPECT_EQ(Data::countCoin(), 2500);  // credited at the end of the count
@@ -282,7 +282,7 @@ TEST_F(FinishTest, NextLevelGoesOnAndTheLastLevelGoesBackToTheSelection) {
     EXPECT_EQ(Data::levelSelected(), 3);
     EXPECT_EQ(Data::countRevive(), 0);
     EXPECT_FALSE(seamless->touchCheckPoint);
-    EXPECT_EQ(ports.eventCount("gameplay_next"), 1);
+    EXPECT_EQ(services.eventCount("gameplay_next"), 1);
     frames(1);
     EXPECT_EQ(game->cdm, "A03");
 
@@ -300,19 +300,40 @@ TEST_F(FinishTest, OffersAreWalkedAndTheFinishGoesOnWithoutPopups) {
                                    R"("DataTry":[{"levelTrySkin":2}],"coinRandomUnlock":1500})");
     startLevel(1);
     finishAt(25);
-    EXPECT_EQ(ports.count("showNewSkin(3)"), 1);
-    EXPECT_EQ(ports.count("showTrySkin"), 1);
     EXPECT_FALSE(LevelController::instance->listAdd.empty());
     EXPECT_TRUE(shown(canvas->PanelFinished));
+}
+
+TEST_F(FinishTest, TheNewSkinOfferComesFirstThenTheTrial) {
+    withOfferPopups = true;
+    Data::Config_level_unlock_skin(R"({"DataUnlock":[{"levelUnlock":1},{"levelUnlock":9},{"levelUnlock":9},)"
+                                   R"({"levelUnlock":2},{"levelUnlock":9},{"levelUnlock":9}],)"
+                                   R"("DataTry":[{"levelTrySkin":3}],"coinRandomUnlock":1500})");
+    startLevel(1);
+    finishAt(25);
+    EXPECT_TRUE(shown(canvas->popupNewSkin));
+    EXPECT_EQ(PopupNewSkinInGame::instance->indexBike, 3);
+    EXPECT_FALSE(shown(canvas->popupTrySkin));
+    EXPECT_FALSE(shown(canvas->PanelFinished));
+
+    // Level 2 finished: the trial named for level 3 comes up, with the locked skins to choose from.
+    Data::levelSelected(2);
+    game->ActionAfterRestart();
+    ASSERT_EQ(sceneAfterFrame(), 1);
+    frames(1);
+    finishAt(25);
+    EXPECT_TRUE(shown(canvas->popupTrySkin));
+    EXPECT_GE(LevelController::instance->listAdd.size(), 2u);
+    EXPECT_FALSE(shown(canvas->PanelFinished));
 }
 
 TEST_F(FinishTest, ShownOfferHoldsThePanelUntilItCloses) {
     Data::Config_level_unlock_skin(R"({"DataUnlock":[{"levelUnlock":1},{"levelUnlock":2},{"levelUnlock":9},)"
                                    R"({"levelUnlock":9},{"levelUnlock":9},{"levelUnlock":9}]})");
-    ports.offersShow = true;
+    withOfferPopups = true;
     startLevel(1);
     finishAt(25);
-    EXPECT_EQ(ports.count("showNewSkin(1)"), 1);
+    EXPECT_EQ(PopupNewSkinInGame::instance->indexBike, 1);
     EXPECT_FALSE(shown(canvas->PanelFinished));
     LevelController::instance->FinishedL();  // the popup closes
     EXPECT_TRUE(shown(canvas->PanelFinished));
@@ -337,7 +358,7 @@ TEST_F(FinishTest, RatingComesFirstOnEveryHundredthLevelUntilRated) {
     finishAt(25);
     EXPECT_TRUE(shown(canvas->panelRate));
     EXPECT_FALSE(shown(canvas->PanelFinished));
-    EXPECT_EQ(ports.eventCount("rate_show"), 1);
+    EXPECT_EQ(services.eventCount("rate_show"), 1);
     LevelController::instance->finishPlush();  // "later"
     EXPECT_TRUE(shown(canvas->PanelFinished));
 }

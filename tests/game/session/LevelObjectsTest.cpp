@@ -6,7 +6,7 @@
 #include "game/bike/newBikeController.h"
 #include "game/session/CheckPoint.h"
 #include "game/session/FinishTriggers.h"
-#include "game/session/SessionHooks.h"
+#include "game/session/LevelController.h"
 
 namespace game::test {
 namespace {
@@ -69,10 +69,10 @@ TEST_F(LevelObjectsTest, CheckpointChaseStopsAtTheFirstMissingLamp) {
 TEST_F(LevelObjectsTest, CheckpointSoundOnlyOnTheBodysFirstEntry) {
     CheckPoint* c = checkpoint(3);
     c->touchedBy(*other);
-    EXPECT_EQ(ports.count("PlaySoundCheckPoint"), 0);
+    EXPECT_EQ(played("Sounds/checkPoint"), 0);
     c->touchedBy(*shell);
     c->touchedBy(*shell);
-    EXPECT_EQ(ports.count("PlaySoundCheckPoint"), 1);
+    EXPECT_EQ(played("Sounds/checkPoint"), 1);
     EXPECT_TRUE(c->isTouch);
 }
 
@@ -94,7 +94,7 @@ TEST_F(LevelObjectsTest, DelayedFinishCountsAsFinishedAtOnce) {
     EXPECT_EQ(Data::countCompleteLevel(), 0);
     run(2.1f);
     EXPECT_EQ(Data::countCompleteLevel(), 1);
-    EXPECT_EQ(ports.eventCount("level_win"), 1);
+    EXPECT_EQ(services.eventCount("level_win"), 1);
 }
 
 TEST_F(LevelObjectsTest, FinishTrapFiresOnceAfterItsDelay) {
@@ -110,38 +110,6 @@ TEST_F(LevelObjectsTest, FinishTrapFiresOnceAfterItsDelay) {
     run(0.4f);
     EXPECT_FALSE(trap->isInvoking("ActionFinish"));
     EXPECT_FALSE(game->isFinished);  // it flings the bike; it does not finish the level
-}
-
-TEST_F(LevelObjectsTest, BikeHooksReachTheSession) {
-    sessionTouchCheckPoint(12, 3);
-    EXPECT_TRUE(seamless->touchCheckPoint);
-    EXPECT_EQ(seamless->vtCreatePlayer, (engine::Vec2{12, 3}));
-
-    EXPECT_FALSE(sessionIsFinished());
-    EXPECT_TRUE(sessionIsNotZoom());
-    sessionZoomCam();
-    EXPECT_EQ(ports.count("zoomCam"), 1);
-    sessionShakeCam(0.4f, 1.2f, 2);
-    EXPECT_EQ(ports.count("ShakeCam"), 1);
-
-    game->StartTime();
-    sessionStopTime();
-    EXPECT_TRUE(seamless->stopRunTime);
-
-    sessionSetTextFlip(2);
-    EXPECT_FLOAT_EQ(game->timeBonus, 0.4f);
-
-    sessionPanelReviveTrue();
-    run(2.1f);
-    EXPECT_TRUE(shown(canvas->PanelRevive));
-
-    sessionSetFinished();
-    EXPECT_TRUE(sessionIsFinished());
-    sessionFinished();
-    EXPECT_EQ(Data::countCompleteLevel(), 1);
-
-    Data::muteSound(true);
-    EXPECT_TRUE(sessionMuteSound());
 }
 
 TEST_F(LevelObjectsTest, SecondSessionRecordRemovesItself) {

@@ -143,15 +143,15 @@ TEST_F(LevelStartTest, BikeSpawnsAtTheMarkerWithTheCameraOnIt) {
     EXPECT_EQ(textOf(game->textTime), "00:00:00");
     EXPECT_TRUE(shown(canvas->btPause));
     EXPECT_EQ(canvas->panelBG->image, "Backgrounds/bg0");
-    EXPECT_EQ(ports.eventCount("loading_end"), 1);
-    EXPECT_EQ(ports.count("setBG_ingame"), 1);
+    EXPECT_EQ(services.eventCount("loading_end"), 1);
+    EXPECT_FALSE(music->BG_ingame.empty());  // an in-game track was chosen
 }
 
 TEST_F(LevelStartTest, CheckpointRespawnCarriesTheClockAndNeverStartsZoomedOut) {
     writeLevel("A00", {.spawn = {1, 1}, .zoomStart = true});
     buildScene();
     frames(1);
-    EXPECT_EQ(ports.count("zoomCam"), 1);  // a fresh start zooms out
+    EXPECT_TRUE(LevelController::instance->isZoom);  // a fresh start zooms out
 
     seamless->touchCheckPoint = true;
     seamless->vtCreatePlayer = {25, 3};
@@ -160,7 +160,6 @@ TEST_F(LevelStartTest, CheckpointRespawnCarriesTheClockAndNeverStartsZoomedOut) 
     seamless->sec = 40;
     seamless->msec = 0;
     seamless->StopTime();  // the death stopped it
-    ports.calls.clear();
     world().loadScene(1);
     ASSERT_EQ(sceneAfterFrame(), 1);
     frames(1);
@@ -171,7 +170,7 @@ TEST_F(LevelStartTest, CheckpointRespawnCarriesTheClockAndNeverStartsZoomedOut) 
     EXPECT_FLOAT_EQ(game->timeL, 40);
     EXPECT_FALSE(seamless->stopRunTime);
     EXPECT_FLOAT_EQ(seamless->time, 40.0f);
-    EXPECT_EQ(ports.count("zoomCam"), 0);
+    EXPECT_FALSE(LevelController::instance->isZoom);
     EXPECT_FALSE(LevelController::instance->zoomStart);
 }
 
@@ -185,9 +184,9 @@ TEST_F(LevelStartTest, FirstStartIsLoggedOncePerLevelName) {
     game->ActionAfterRestart();
     ASSERT_EQ(sceneAfterFrame(), 1);
     frames(1);
-    EXPECT_EQ(ports.eventCount("level_start"), 2);
-    EXPECT_EQ(ports.eventCount("first_level_start"), 1);
-    const auto* start = ports.lastEvent("level_start");
+    EXPECT_EQ(services.eventCount("level_start"), 2);
+    EXPECT_EQ(services.eventCount("first_level_start"), 1);
+    const auto* start = services.lastEvent("level_start");
     ASSERT_TRUE(start);
     EXPECT_EQ((*start)["parameters"].dump(), R"({"level_name":"A01","day":"3","session":"7"})");
     EXPECT_EQ(Data::getRawInt("firstStartLevelA01", 0), 1);

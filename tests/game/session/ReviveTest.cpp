@@ -71,10 +71,9 @@ TEST_F(ReviveTest, EachWayOutSetsWhatItShouldBeforeTheLoad) {
         int scene;
     };
     auto videoReward = [this](GameController& g, void (GameController::*button)()) {
-        ports.videoReady = true;
+        videoReady();
         (g.*button)();
-        ASSERT_TRUE(ports.lastReward);
-        ports.lastReward();
+        watchVideo();
     };
     const Case cases[] = {
         {"free revive", [](GameController& g) { g.btRevive(); }, false, true, 2, 5, false, 1},
@@ -84,10 +83,9 @@ TEST_F(ReviveTest, EachWayOutSetsWhatItShouldBeforeTheLoad) {
         {"ReviveRestart", [](GameController& g) { g.ReviveRestart(); }, false, true, 2, 5, true, 1},
         {"skip by video",
          [this](GameController& g) {
-             ports.videoReady = true;
+             videoReady();
              g.skipLevel("popup_pause");
-             ASSERT_TRUE(ports.lastReward);
-             ports.lastReward();
+             watchVideo();
          },
          true, false, 0, 6, true, 1},
         {"back to level select", [](GameController& g) { g.btBackToSelect(); }, true, false, 0, 5, true, 0},
@@ -127,21 +125,23 @@ TEST_F(ReviveTest, FreeReviveWithoutACheckpointStopsTheClockAndRestartsAtTheMark
 
 TEST_F(ReviveTest, RestartAndBackLogAndFlagWhatTheyShould) {
     game->btRestart();
-    EXPECT_EQ(ports.eventCount("gameplay_restart"), 1);
+    EXPECT_EQ(services.eventCount("gameplay_restart"), 1);
     EXPECT_TRUE(Data::isRestarted());
     ASSERT_EQ(sceneAfterFrame(), 1);
     frames(1);
-    ports.calls.clear();
+    const size_t before = playCount();
     game->btBackToSelect();
     EXPECT_EQ(Data::backToSelectLv(), 1);
-    EXPECT_EQ(ports.calls, (std::vector<std::string>{"setSoundStart", "click"}));
+    // The ride's players go quiet first; the click still sounds.
+    EXPECT_TRUE(player("bikeSound").mute());
+    EXPECT_EQ(playsSince(before), (std::vector<std::string>{"Sounds/clickSound"}));
 }
 
 TEST_F(ReviveTest, VideoReviveWithoutAVideoKeepsThePanel) {
     die();
     game->btWatchVideoToRevive();
-    EXPECT_EQ(ports.eventCount("gameplay_revive"), 1);
-    EXPECT_EQ(ports.count("RequestRewarded(screen_revive)"), 1);
+    EXPECT_EQ(services.eventCount("gameplay_revive"), 1);
+    EXPECT_EQ(services.count("RequestRewarded(screen_revive)"), 1);
     EXPECT_TRUE(shown(canvas->PanelRevive));
     EXPECT_EQ(sceneAfterFrame(), -1);
 }
@@ -159,7 +159,7 @@ TEST_F(ReviveTest, SkipUnlocksTheNextLevelOnlyFromTheHighest) {
         frames(1);
     }
     game->skipLevel("popup_pause");
-    EXPECT_EQ(ports.count("RequestRewarded(popup_pause)"), 1);
+    EXPECT_EQ(services.count("RequestRewarded(popup_pause)"), 1);
 }
 
 TEST_F(ReviveTest, ErrorPopupMovesOnceForTwoQuickPresses) {

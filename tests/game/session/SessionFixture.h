@@ -13,75 +13,51 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/AudioModule.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/services/AnalyticsClient.h"
+#include "engine/services/MainThreadDispatcher.h"
+#include "engine/services/RewardedVideoClient.h"
 #include "engine/storage/Preferences.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiText.h"
+#include "game/ads/AdsController.h"
+#include "game/analytics/EventController.h"
+#include "game/menus/PopupNewSkinInGame.h"
+#include "game/menus/PopupTrySkin.h"
 #include "game/save/Data.h"
 #include "game/session/CanvasController.h"
 #include "game/session/GameController.h"
 #include "game/session/LevelController.h"
 #include "game/session/SeamlessData.h"
-#include "game/session/SessionPorts.h"
+#include "game/session/MusicBackground.h"
+#include "tests/engine/audio/SoundFiles.h"
+#include "tests/game/fx/MusicFixture.h"
 
 namespace game::test {
 
-// Every call the session makes to the outside, in order, as "name" or "name(arg)".
-class RecordingPorts : public SessionPorts {
-public:
-    std::vector<std::string> calls;
+// The session's outside services: the events as the analytics client receives them, and a video
+// network whose fill, reward and close each test decides.
+struct ServiceRecorder {
     nlohmann::ordered_json events = nlohmann::ordered_json::array();  // {"name", "parameters"}
-    bool videoReady = false;
-    // The last video asked for: call its callbacks to play the reward or the close.
-    std::function<void()> lastReward;
-    std::function<void(bool)> lastClosed;
+    std::vector<std::string> requests;  // the position of each video request, in order
+    std::vector<std::string> shows;     // "position,rewardType" of each video shown
 
-    void playbtClickSound() override { calls.push_back("click"); }
-    void MuteMusic(bool mute) override { calls.push_back(mute ? "MuteMusic(true)" : "MuteMusic(false)"); }
-    void MuteSoundFX(bool mute) override { calls.push_back(mute ? "MuteSoundFX(true)" : "MuteSoundFX(false)"); }
-    void setSoundStart() override { calls.push_back("setSoundStart"); }
-    void setBG_ingame() override { calls.push_back("setBG_ingame"); }
-    void playBG_bikeGas() override { calls.push_back("playBG_bikeGas"); }
-    void playFinishSound() override { calls.push_back("playFinishSound"); }
-    void PlaySoundCoin() override { calls.push_back("PlaySoundCoin"); }
-    void PlaySoundCheckPoint() override { calls.push_back("PlaySoundCheckPoint"); }
-    void playSoundDie() override { calls.push_back("playSoundDie"); }
-    void zoomCam(LevelController&) override { calls.push_back("zoomCam"); }
-    void unZoomCam(LevelController&) override { calls.push_back("unZoomCam"); }
-    void ShakeCam(LevelController&, float, float, float) override { calls.push_back("ShakeCam"); }
-    void StopShake(LevelController&) override { calls.push_back("StopShake"); }
-    bool videoIsLoaded() override { return videoReady; }
-    void showVideo(std::function<void()> onRewarded, std::function<void(bool)> onClosed, const std::string& position,
-                   const std::string& rewardType) override {
-        calls.push_back(engine::concat("showVideo(", position, ",", rewardType, ")"));
-        lastReward = std::move(onRewarded);
-        lastClosed = std::move(onClosed);
-    }
-    void RequestRewarded(const std::string& position) override { calls.push_back(engine::concat("RequestRewarded(", position, ")")); }
-    void logEvent(const std::string& name, const nlohmann::ordered_json& parameters) override {
-        events.push_back({{"name", name}, {"parameters", parameters}});
-    }
-    void saveDataConfigIfMissing() override {}
-    bool showNewSkin(int skin) override {
-        calls.push_back(engine::concat("showNewSkin(", skin, ")"));
-        return offersShow;
-    }
-    bool showTrySkin() override {
-        calls.push_back("showTrySkin");
-        return offersShow;
-    }
-    bool offersShow = false;
+    class Ad;
+    std::shared_ptr<Ad> lastAd;
 
-    int count(const std::string& call) const {
+    int count(const std::string& what) const {
         int n = 0;
-        for (auto& c : calls) n += c == call;
+        for (auto& r : requests) n += what == engine::concat("RequestRewarded(", r, ")");
+        for (auto& s : shows) n += what == engine::concat("showVideo(", s, ")");
         return n;
     }
     int eventCount(const std::string& name) const {
@@ -95,6 +71,69 @@ public:
             if (e["name"] == name) found = &e;
         return found;
     }
+};
+
+// A rewarded ad that loads only when the test fills it, and is watched or closed on request.
+class ServiceRecorder::Ad : public engine::RewardedAd {
+public:
+    explicit Ad(ServiceRecorder& recorder) : recorder_(recorder) {}
+    void setHandlers(engine::RewardedAdHandlers handlers) override { handlers_ = std::move(handlers); }
+    void load() override {}
+    bool isLoaded() const override { return loaded_; }
+    void show() override {
+        const AdsController* ads = AdsController::instance.get();
+        recorder_.shows.push_back(ads ? ads->position_VD + "," + ads->rewardType_VD : "?");
+        if (handlers_.opening) handlers_.opening();
+    }
+    std::string mediationAdapterClassName() const override { return "TestAdapter"; }
+
+    void fill() {
+        loaded_ = true;
+        if (handlers_.loaded) handlers_.loaded();
+    }
+    void watchToTheEnd() {
+        if (handlers_.userEarnedReward) handlers_.userEarnedReward();
+        if (handlers_.closed) handlers_.closed();
+    }
+    void closeEarly() {
+        if (handlers_.closed) handlers_.closed();
+    }
+
+private:
+    ServiceRecorder& recorder_;
+    engine::RewardedAdHandlers handlers_;
+    bool loaded_ = false;
+};
+
+class RecordingAnalytics : public engine::AnalyticsClient {
+public:
+    explicit RecordingAnalytics(ServiceRecorder& recorder) : recorder_(recorder) {}
+    void logEvent(const std::string& name) override { logEvent(name, {}); }
+    void logEvent(const std::string& name, const std::vector<engine::AnalyticsParameter>& parameters) override {
+        nlohmann::ordered_json p = nlohmann::ordered_json::object();
+        for (auto& entry : parameters) std::visit([&](const auto& v) { p[entry.name] = v; }, entry.value);
+        recorder_.events.push_back({{"name", name}, {"parameters", p}});
+    }
+
+private:
+    ServiceRecorder& recorder_;
+};
+
+class ScriptedVideoNetwork : public engine::RewardedVideoClient {
+public:
+    explicit ScriptedVideoNetwork(ServiceRecorder& recorder) : recorder_(recorder) {}
+    void initialize(std::function<void()> done) override {
+        if (done) done();
+    }
+    std::shared_ptr<engine::RewardedAd> createRewardedAd(const std::string&) override {
+        const AdsController* ads = AdsController::instance.get();
+        recorder_.requests.push_back(ads ? ads->position_VD : "?");
+        recorder_.lastAd = std::make_shared<ServiceRecorder::Ad>(recorder_);
+        return recorder_.lastAd;
+    }
+
+private:
+    ServiceRecorder& recorder_;
 };
 
 struct LevelSpec {
@@ -118,14 +157,20 @@ protected:
         Data::setStore(prefs_.get());
         previousAssets_ = engine::Content::assetRoot();
         engine::Content::setAssetRoot(dir_ + "/assets");
-        ports = RecordingPorts();
-        setSessionPorts(&ports);
+        engine::AudioModule::useSilent(true);
+        for (const std::string& name : musicClipNames())
+            writeFile("assets/" + name + ".wav", engine::test::makeWav({1000, 1, 8, 1000 * 40}));
+        services = ServiceRecorder();
+        EventController::clientFactory = [this] { return std::make_unique<RecordingAnalytics>(services); };
+        AdsController::clientFactory = [this] { return std::make_unique<ScriptedVideoNetwork>(services); };
         world_ = std::make_unique<engine::World>();
         writeBikes(3);
     }
     void TearDown() override {
         world_.reset();
-        setSessionPorts(nullptr);
+        EventController::clientFactory = {};
+        AdsController::clientFactory = {};
+        engine::AudioModule::useSilent(false);
         Data::setStore(nullptr);
         prefs_.reset();
         engine::Content::setAssetRoot(previousAssets_);
@@ -135,6 +180,11 @@ protected:
 
     engine::World& world() { return *world_; }
 
+    void writeFile(const std::string& relative, const std::string& bytes) {
+        const std::filesystem::path path = std::filesystem::path(dir_) / relative;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
     void writeAsset(const std::string& resourcePath, const nlohmann::json& content) {
         const std::filesystem::path path = std::filesystem::path(dir_) / "assets" / (resourcePath + ".json");
         std::filesystem::create_directories(path.parent_path());
@@ -168,6 +218,12 @@ protected:
     void buildScene() {
         engine::Object* record = world().createObject("SeamlessData");
         seamless = record->addComponent<SeamlessData>();
+        engine::Object* musicRoot = world().createObject("MusicBackground");
+        for (const std::string& name : playerNames())
+            world().createObject(name, musicRoot)->addComponent<engine::AudioSource>()->playOnAwake = false;
+        music = musicRoot->addComponent<MusicBackground>();
+        events = world().createObject("EventController")->addComponent<EventController>();
+        ads = world().createObject("AdsController")->addComponent<AdsController>();
         world().registerScene(0, "Start", [this](engine::World&) { ++loads_; });
         world().registerScene(1, "Gameplay", [this](engine::World&) { buildGameplay(); });
         world().loadSceneNow(1);
@@ -210,6 +266,12 @@ protected:
         engine::Object* bg = panel("panelBG");
         canvas->panelBG = bg->addComponent<engine::UiImage>();
         canvas->listBG = {"Backgrounds/bg0", "Backgrounds/bg1"};
+        if (withOfferPopups) {
+            canvas->popupNewSkin = panel("popupNewSkin", false);
+            canvas->popupNewSkin->addComponent<PopupNewSkinInGame>();
+            canvas->popupTrySkin = panel("popupTrySkin", false);
+            canvas->popupTrySkin->addComponent<PopupTrySkin>();
+        }
 
         engine::Object* controller = world().createObject("GameController");
         // Wired before awake, as the loader does: added to an inactive object, then activated.
@@ -269,7 +331,50 @@ protected:
     static std::string textOf(const engine::Ref<engine::UiText>& t) { return t ? t->text : std::string("<none>"); }
     static bool shown(const engine::Ref<engine::Object>& o) { return o && o->activeInHierarchy(); }
 
-    RecordingPorts ports;
+    // The video network fills the ad it was last asked for.
+    void videoReady() {
+        ASSERT_TRUE(services.lastAd);
+        services.lastAd->fill();
+        dispatch();
+    }
+    // The player watches the shown video to the end; the reward arrives on the main thread.
+    void watchVideo() {
+        ASSERT_TRUE(services.lastAd);
+        services.lastAd->watchToTheEnd();
+        dispatch();  // the ad's events
+        dispatch();  // the reward they queued
+    }
+    void closeVideoEarly() {
+        ASSERT_TRUE(services.lastAd);
+        services.lastAd->closeEarly();
+        dispatch();
+    }
+    void dispatch() { world().module<engine::MainThreadDispatcher>().drain(); }
+
+    // How often a clip was played, heard or not.
+    int played(const std::string& clip) const {
+        int n = 0;
+        for (const engine::PlayRecord& p : audio().history()) n += p.clip == clip;
+        return n;
+    }
+    // The clips played since `from` (an index into the history), with " (muted)" where unheard.
+    std::vector<std::string> playsSince(size_t from) const {
+        std::vector<std::string> out;
+        const auto& h = audio().history();
+        for (size_t i = from; i < h.size(); ++i) out.push_back(h[i].clip + (h[i].muted ? " (muted)" : ""));
+        return out;
+    }
+    size_t playCount() const { return audio().history().size(); }
+    engine::AudioModule& audio() const { return world_->module<engine::AudioModule>(); }
+    engine::AudioSource& player(const std::string& name) const {
+        return *music->object().find(name)->getComponent<engine::AudioSource>();
+    }
+
+    ServiceRecorder services;
+    bool withOfferPopups = false;  // the gameplay scene holds the two skin-offer popups
+    MusicBackground* music = nullptr;
+    EventController* events = nullptr;
+    AdsController* ads = nullptr;
     SeamlessData* seamless = nullptr;
     engine::Camera* mainCamera = nullptr;
     engine::Object* canvasObject = nullptr;
