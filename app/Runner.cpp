@@ -1,6 +1,7 @@
 #include "app/Runner.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include "engine/core/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/services/LinkOpener.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Preferences.h"
 #include "game/GameSetup.h"
@@ -77,10 +79,20 @@ RunResult runGame(const Options& options) {
     game::LaunchOptions launch;
     launch.levelFile = options.levelFile;
     for (const auto& p : options.prefs) launch.pinnedPrefs.push_back(p.key);
+    launch.playLevelAtLaunch = options.level.has_value() || !options.levelFile.empty();
+    if (const char* tools = std::getenv("MOTOFLIP_DEV_TOOLS")) launch.devTools = std::string(tools) == "1";
+    if (const char* id = std::getenv("MOTOFLIP_APP_ID"); id && *id) launch.appIdentifier = id;
+    // A headless run opens no browser: the link is only logged.
+    if (options.headless)
+        engine::links::setOpener([](const std::string& url) {
+            engine::log::info("links: would open ", url);
+            return true;
+        });
     if (!game::installGame(*world, store.get(), launch)) {
         std::fprintf(stderr, "motoflip: the game's content is incomplete (see the log: %s/motoflip.log)\n", dataDir.c_str());
         world.reset();
         game::uninstallGame();
+        engine::links::setOpener({});
         result.exitCode = 4;
         return result;
     }
@@ -134,6 +146,7 @@ RunResult runGame(const Options& options) {
     world.reset();     // before the window: modules may still hold SDL resources
     frontend.reset();
     game::uninstallGame();
+    engine::links::setOpener({});
     engine::log::setFile("");
     result.exitCode = failed ? 1 : 0;
     return result;

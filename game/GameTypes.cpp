@@ -15,6 +15,8 @@
     /* config, analytics, ads */                                                            \
     X(RemoteConfig) X(EventController) X(AdsController)                                     \
     /* menus */                                                                             \
+    X(StartController) X(PopupSelectLV) X(SetStarForBT) X(ShopController) X(SetUnlock)       \
+    X(ViewNewBike) X(SpinPopup) X(Setting) X(Rate)                                          \
     X(PopupNewSkinInGame) X(PopupTrySkin)                                                   \
     /* effects */                                                                           \
     X(BackdropLayer) X(FxEmitter) X(FxLife)

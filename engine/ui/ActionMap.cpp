@@ -16,6 +16,13 @@ const ActionMap::Entry kDefaults[] = {
     {"ccw", {"Left", "A", "Pad:DPadLeft", "Pad:LeftX-"}},
     {"cw", {"Right", "D", "Pad:DPadRight", "Pad:LeftX+"}},
     {"pause", {"Escape", "P", "Pad:Start"}},
+    // Walking a menu (UiModule::navigation): taken before the others only while a focus scope is shown.
+    {"ui_up", {"Up", "W", "Pad:DPadUp", "Pad:LeftY-"}},
+    {"ui_down", {"Down", "S", "Pad:DPadDown", "Pad:LeftY+"}},
+    {"ui_left", {"Left", "A", "Pad:DPadLeft", "Pad:LeftX-"}},
+    {"ui_right", {"Right", "D", "Pad:DPadRight", "Pad:LeftX+"}},
+    {"ui_submit", {"Return", "Space", "Pad:A"}},
+    {"ui_cancel", {"Escape", "Backspace", "Pad:B"}},
 };
 
 }  // namespace

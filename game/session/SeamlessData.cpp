@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/ui/UiText.h"
+#include "game/menus/StartController.h"
 #include "game/session/GameController.h"
 #include "game/session/SessionUi.h"
 #include "game/session/TimeText.h"
@@ -30,6 +31,11 @@ void SeamlessData::awake() {
     }
     instance = this;
     world().dontDestroyOnLoad(&object());
+}
+
+void SeamlessData::start() {
+    if (instance.get() != this) return;
+    if (StartController* menu = StartController::instance.get()) menu->loadStart();
 }
 
 void SeamlessData::RunTime() {

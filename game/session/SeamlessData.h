@@ -33,6 +33,8 @@ public:
     bool TimeRunning = false;       // the clock is ticking
 
     void awake() override;
+    // The launch: once per app run, the start screen's launch step.
+    void start() override;
 
     void RunTime();
     void StartTime() { RunTime(); }

@@ -16,7 +16,7 @@ def remote_config():
     for name in levels.ORDER:
         lc = next(c for c in made[name]["children"] if c["name"] == "LevelController")["components"][0]
         entries.append({"name": name, "timeStart1": lc["timeStart1"], "timeStart2": lc["timeStart2"],
-                        "timeStart3": lc["timeStart3"], "typeMap": 1})
+                        "timeStart3": lc["timeStart3"], "typeMap": lc.get("setBG", 0) + 1})
     unlock = {"DataUnlock": [{"levelUnlock": lv} for lv in (1, 2, 3, 4, 5, 6)],
               "DataTry": [{"levelTrySkin": 3}, {"levelTrySkin": 5}],
               "coinRandomUnlock": 1500}

@@ -1,6 +1,6 @@
-"""The two scenes: Start (the persistent objects and the placeholder that goes on to the ride) and
-Gameplay (controllers, main camera and the interface)."""
-from . import hud
+"""The two scenes: Start (the persistent objects and the menus) and Gameplay (controllers, main
+camera and the interface)."""
+from . import hud, menus
 from .common import comp, obj
 from .levels import CAMERA_SIZE, ORDER
 from .palettes import PALETTES
@@ -16,8 +16,7 @@ def start_scene():
         obj("SeamlessData", [comp("SeamlessData")]),
         obj("MusicBackground", [music], players),
         obj("RemoteConfig", [comp("RemoteConfig")]),
-        obj("StartPlaceholder", [comp("StartPlaceholder")]),
-    ]}
+    ] + menus.build()}
 
 
 def gameplay_scene():
