@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "game/GameTypes.h"
 #include "game/bike/BikeRunStats.h"
+#include "game/menus/MenuReport.h"
 #include "game/save/Data.h"
 #include "game/session/LevelOrder.h"
 #include "game/session/SessionReport.h"
@@ -42,6 +43,9 @@ void uninstallGame() {
     gOptions = {};
 }
 
-void fillReport(engine::World& world, nlohmann::ordered_json& report) { fillSessionReport(world, report); }
+void fillReport(engine::World& world, nlohmann::ordered_json& report) {
+    fillSessionReport(world, report);
+    fillMenuReport(report);
+}
 
 }  // namespace game

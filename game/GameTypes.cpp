@@ -11,7 +11,6 @@
     /* session */                                                                           \
     X(GameController) X(LevelController) X(CanvasController) X(SeamlessData)                \
     X(MusicBackground) X(CameraFolow) X(CheckPoint) X(FinishFake) X(FinishTrap)             \
-    X(StartPlaceholder)                                                                     \
     /* config, analytics, ads */                                                            \
     X(RemoteConfig) X(EventController) X(AdsController)                                     \
     /* menus */                                                                             \
