@@ -15,7 +15,7 @@ namespace game {
 engine::Ref<PopupNewSkinInGame> PopupNewSkinInGame::instance;
 
 namespace {
-constexpr float kPreviewBelow = 40;  // canvas units under the anchor's middle
+constexpr float kPreviewBelow = 0;  // canvas units under the anchor's middle
 }
 
 void PopupNewSkinInGame::awake() { instance = this; }

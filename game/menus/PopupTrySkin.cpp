@@ -16,7 +16,7 @@ namespace game {
 engine::Ref<PopupTrySkin> PopupTrySkin::instance;
 
 namespace {
-constexpr float kPreviewBelow = 40;
+constexpr float kPreviewBelow = 0;
 }
 
 void PopupTrySkin::awake() { instance = this; }
