@@ -30,7 +30,7 @@ const char* usage() {
     return "usage: motoflip [--headless] [--frame-time S] [--frames N] [--max-seconds S] [--seed N]\n"
            "                [--data-dir DIR] [--assets DIR] [--pref KEY=int:V|float:V|str:V]...\n"
            "                [--level N] [--level-file PATH] [--script FILE] [--screenshot FILE]\n"
-           "                [--window WIDTHxHEIGHT]\n";
+           "                [--window WIDTHxHEIGHT] [--record-film FILE [--record-from S]]\n";
 }
 
 bool parsePref(const std::string& text, PrefAssignment& out, std::string& error) {
@@ -135,6 +135,13 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
             out.windowHeight = h;
         } else if (a == "--screenshot") {
             if (!value(out.screenshotFile)) return false;
+        } else if (a == "--record-film") {
+            if (!value(out.recordFilmFile)) return false;
+        } else if (a == "--record-from") {
+            double d;
+            if (!value(v)) return false;
+            if (!toDouble(v, d) || d < 0) { error = "--record-from expects seconds"; return false; }
+            out.recordFrom = d;
         } else {
             error = "unknown option '" + a + "'";
             return false;

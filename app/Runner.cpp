@@ -13,6 +13,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/services/LinkOpener.h"
+#include "engine/render/Film.h"
+#include "engine/render/RenderModule.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Preferences.h"
 #include "game/GameSetup.h"
@@ -32,6 +34,40 @@ void applyPrefs(engine::Preferences& store, const Options& options) {
     if (options.level) store.setInt("levelSelect", *options.level);
 }
 
+// The gameplay scene's drawing from a moment of the run, as a film for the house ads.
+class FilmCapture {
+public:
+    static constexpr float kFps = 24, kWidth = 1280, kHeight = 720;
+    static constexpr int kGameplayScene = 1;
+    FilmCapture(std::string file, double from) : file_(std::move(file)), from_(from) {}
+    void afterFrame(engine::World& world, double elapsed) {
+        if (world.sceneIndex() != kGameplayScene || elapsed + 1e-9 < from_) return;
+        if (nextAt_ < 0) nextAt_ = elapsed;
+        if (elapsed + 1e-9 < nextAt_) return;
+        recorder_.capture(world.module<engine::RenderModule>());
+        nextAt_ += 1.0 / kFps;
+    }
+    bool write() const {
+        std::FILE* f = std::fopen(file_.c_str(), "w");
+        if (!f) {
+            engine::log::error("--record-film ", file_, ": cannot write");
+            return false;
+        }
+        const std::string text = recorder_.film().toJson().dump();
+        const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fputc('\n', f) != EOF;
+        std::fclose(f);
+        engine::log::info("film ", file_, ": ", recorder_.film().frames.size(), " frames, ",
+                          recorder_.film().meshes.size(), " meshes");
+        return ok;
+    }
+
+private:
+    std::string file_;
+    double from_;
+    double nextAt_ = -1;
+    engine::FilmRecorder recorder_{kFps, kWidth, kHeight};
+};
+
 void reportUnmatched(const ScriptEvent& e) {
     const char* verb = e.action == ScriptEvent::Action::Click ? "click" : (e.action == ScriptEvent::Action::Down ? "press" : "release");
     engine::log::error("script: at ", e.time, " s nothing named '", e.name, "' could be found to ", verb);
@@ -47,7 +83,7 @@ int run(const Options& options) {
 
 RunResult runGame(const Options& options) {
     RunResult result;
-    std::string dataDir = options.dataDir.empty() ? engine::defaultDataDir() : options.dataDir;
+    std::string dataDir = options.dataDir.empty() ? engine::defaultDataDir("motoflip") : options.dataDir;
     std::string error;
     auto store = engine::Preferences::open(dataDir, &error);
     if (!store) {
@@ -78,6 +114,7 @@ RunResult runGame(const Options& options) {
 
     game::LaunchOptions launch;
     launch.levelFile = options.levelFile;
+    launch.dataDir = dataDir;
     for (const auto& p : options.prefs) launch.pinnedPrefs.push_back(p.key);
     launch.playLevelAtLaunch = options.level.has_value() || !options.levelFile.empty();
     if (const char* tools = std::getenv("MOTOFLIP_DEV_TOOLS")) launch.devTools = std::string(tools) == "1";
@@ -97,6 +134,9 @@ RunResult runGame(const Options& options) {
         return result;
     }
     world->loadSceneNow(0);
+
+    std::unique_ptr<FilmCapture> film;
+    if (!options.recordFilmFile.empty()) film = std::make_unique<FilmCapture>(options.recordFilmFile, options.recordFrom);
 
     size_t nextEvent = 0;
     std::vector<ScriptEvent> waiting;
@@ -130,12 +170,14 @@ RunResult runGame(const Options& options) {
         sceneFrames = world->sceneLoadCount() == loadsBefore ? sceneFrames + 1 : 0;
         frontend->endFrame();
         elapsed += dt;
+        if (film) film->afterFrame(*world, elapsed);
         ++frames;
         if (!options.screenshotFile.empty() && options.frames && frames == *options.frames) {
             if (!frontend->screenshot(options.screenshotFile)) failed = true;
         }
     }
     for (const auto& e : waiting) reportUnmatched(e);
+    if (film && !film->write()) failed = true;
     world->quit();
 
     auto& report = result.report;

@@ -6,6 +6,7 @@
 #define ENGINE_TYPES(X)                                                                     \
     X(UiRect) X(UiImage) X(UiText) X(UiButton) X(UiSlider) X(UiMask) X(Canvas)             \
     X(UiView) X(UiFocusScope)                                                               \
+    X(UiRect) X(UiImage) X(UiText) X(UiButton) X(UiSlider) X(UiMask) X(UiFilm) X(Canvas)             \
     X(AudioSource)                                                                          \
     X(RigidBody) X(BoxCollider) X(CircleCollider) X(PolygonCollider) X(EdgeCollider)        \
     X(CapsuleCollider) X(HingeJoint) X(WheelJoint)                                          \

@@ -3,27 +3,40 @@
 #include "engine/core/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/ui/UiModule.h"
 #include "game/GameTypes.h"
+#include "game/ads/AdsController.h"
+#include "game/analytics/EventController.h"
 #include "game/bike/BikeRunStats.h"
 #include "game/menus/MenuReport.h"
+#include "game/menus/Rate.h"
+#include "game/menus/StartController.h"
+#include "game/config/RemoteConfig.h"
+#include "game/session/GameController.h"
 #include "game/save/Data.h"
+#include "game/session/ControlKeys.h"
 #include "game/session/LevelOrder.h"
 #include "game/session/SessionReport.h"
 
 namespace game {
 namespace {
-LaunchOptions gOptions;
 
 // Scene files: assets/Scenes/Start.json and assets/Scenes/Gameplay.json.
 constexpr int kStartScene = 0;
 constexpr int kGameplayScene = 1;
 }  // namespace
 
-const LaunchOptions& launchOptions() { return gOptions; }
-
 bool installGame(engine::World& world, engine::Preferences* store, const LaunchOptions& options) {
     registerGameTypes();
-    gOptions = options;
+    engine::ActionMap::setDefaults(controlKeys());
+    if (auto* ui = world.findModule<engine::UiModule>()) ui->actions().resetToDefaults();
+    GameController::levelFile = options.levelFile;
+    RemoteConfig::keptKeys = options.pinnedPrefs;
+    EventController::dataFolder = options.dataDir;
+    AdsController::dataFolder = options.dataDir;
+    StartController::playLevelAtLaunch = options.playLevelAtLaunch;
+    StartController::devTools = options.devTools;
+    Rate::appIdentifier = options.appIdentifier;
     Data::setStore(store);
     resetBikeRunStats();  // the report's figures are this run's
     world.registerScene(kStartScene, "Start");
@@ -40,7 +53,13 @@ bool installGame(engine::World& world, engine::Preferences* store, const LaunchO
 
 void uninstallGame() {
     Data::setStore(nullptr);
-    gOptions = {};
+    GameController::levelFile.clear();
+    RemoteConfig::keptKeys.clear();
+    EventController::dataFolder.clear();
+    AdsController::dataFolder.clear();
+    StartController::playLevelAtLaunch = false;
+    StartController::devTools = false;
+    Rate::appIdentifier = LaunchOptions{}.appIdentifier;
 }
 
 void fillReport(engine::World& world, nlohmann::ordered_json& report) {

@@ -23,6 +23,9 @@ struct LaunchOptions {
     bool devTools = false;
     // The app's identifier in the stores (the rating popup's store page).
     std::string appIdentifier = "com.motoflip.game";
+    // The data folder: the services keep their files here (events.jsonl, attribution.jsonl).
+    // Empty: they write to the log only.
+    std::string dataDir;
 };
 
 // Registers the scenes (0 "Start", 1 the gameplay scene) and hands the save store to the game.
@@ -30,7 +33,6 @@ struct LaunchOptions {
 bool installGame(engine::World& world, engine::Preferences* store, const LaunchOptions& options);
 // Takes the store back; call before the store closes.
 void uninstallGame();
-const LaunchOptions& launchOptions();
 // Adds the game's fields to the headless report.
 void fillReport(engine::World& world, nlohmann::ordered_json& report);
 

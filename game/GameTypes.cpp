@@ -11,14 +11,61 @@
     /* session */                                                                           \
     X(GameController) X(LevelController) X(CanvasController) X(SeamlessData)                \
     X(MusicBackground) X(CameraFolow) X(CheckPoint) X(FinishFake) X(FinishTrap)             \
+    /* level objects: platforms, vehicles, pads, presses, pendulums, saws */                \
+    X(SolMove)                                                                              \
+    X(CarMove)                                                                              \
+    X(CarPro)                                                                               \
+    X(Steeths)                                                                              \
+    X(WoodMove)                                                                             \
+    X(WallMove)                                                                             \
+    X(jump)                                                                                 \
+    X(Ladder)                                                                               \
+    X(ChildLadder)                                                                          \
+    X(Compression)                                                                          \
+    X(ChildOfCompression)                                                                   \
+    X(Pendulum)                                                                             \
+    X(ChildOfPendulum)                                                                      \
+    X(PendulumPro)                                                                          \
+    X(SawInWater)                                                                           \
+    X(Pressure)                                                                             \
     /* config, analytics, ads */                                                            \
-    X(RemoteConfig) X(EventController) X(AdsController)                                     \
+    X(RemoteConfig) X(EventController) X(AdsController) X(HouseAdPanel)                     \
     /* menus */                                                                             \
     X(StartController) X(PopupSelectLV) X(SetStarForBT) X(ShopController) X(SetUnlock)       \
     X(ViewNewBike) X(SpinPopup) X(Setting) X(Rate)                                          \
     X(PopupNewSkinInGame) X(PopupTrySkin)                                                   \
     /* effects */                                                                           \
-    X(BackdropLayer) X(FxEmitter) X(FxLife)
+    X(BackdropLayer) X(FxEmitter) X(FxLife)                                                 \
+    /* level objects: guns and explosives */                                                \
+    X(TNT)                                                                                  \
+    X(TNTsGun)                                                                              \
+    X(TNTwithSaw)                                                                           \
+    X(listNTNT)                                                                             \
+    X(Gun)                                                                                  \
+    X(GunPro)                                                                               \
+    /* level objects: path movers and rotators */                                           \
+    X(MoveDopath)                                                                           \
+    X(MoveLoop)                                                                             \
+    X(MoveSaw)                                                                              \
+    X(SawMove)                                                                              \
+    X(Rotation)                                                                             \
+    X(RotationPro)                                                                          \
+    X(RotationN)                                                                            \
+    X(RotationDW)                                                                           \
+    /* level objects: small pieces */                                                       \
+    X(RockFly)                                                                              \
+    X(ReduceBodyType)                                                                       \
+    X(RigidbodyNomal)                                                                       \
+    X(OnTrap)                                                                               \
+    X(SoundFly)                                                                             \
+    X(WaitDestroy)                                                                          \
+    X(ScrollBar)                                                                            \
+    X(ListBox)                                                                              \
+    X(Bin)                                                                                  \
+    X(ParentMove)                                                                           \
+    X(ChangeRigidbody)                                                                      \
+    /* level objects: background */                                                         \
+    X(Prallax)
 
 namespace game {
 

@@ -14,7 +14,6 @@ struct TrackEntry {
     float time = 0;  // seconds into the animation (times the time scale)
     // Looping: the time wrapped into the animation; otherwise held at its end.
     float animationTime() const;
-    bool isComplete() const { return !loop && animation && time >= animation->duration; }
 };
 
 class AnimationState {

@@ -31,7 +31,6 @@ public:
 
     // Name of the current state ("" before the first frame or without a controller).
     std::string_view currentState() const;
-    float timeInState() const { return timeInState_; }
     // Checks the transitions and due events now, after `deltaSeconds` in the current state.
     void step(float deltaSeconds);
 

@@ -14,7 +14,7 @@ void SkeletonAnimation::awake() {
     const nlohmann::json* j = world().content().load(skeletonData);
     if (!j) {
         log::error("SkeletonAnimation on '", object().name, "': skeletonData '", skeletonData,
-                   "' could not be read; the rider stays in its authored pose");
+                   "' could not be read; the skeleton stays in its authored pose");
         return;
     }
     SkeletonData parsed;

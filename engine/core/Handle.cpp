@@ -1,5 +1,13 @@
 #include "engine/core/Handle.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "engine/core/Log.h"
+
 namespace engine {
 
 std::vector<HandleTable::Slot>& HandleTable::slots() {
@@ -32,6 +40,14 @@ void HandleTable::release(Id id) {
     if (++slot.generation == 0) slot.generation = 1;
     slot.nextFree = freeHead();
     freeHead() = id.index;
+}
+
+void deadRefAccess(const char* typeName) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> readable(abi::__cxa_demangle(typeName, nullptr, nullptr, &status), std::free);
+    const std::string type = status == 0 && readable ? readable.get() : typeName;
+    log::error("a dead Ref<", type, "> was dereferenced; the access is refused");
+    throw DeadRefError("dead Ref<" + type + ">");
 }
 
 }  // namespace engine

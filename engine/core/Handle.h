@@ -1,7 +1,8 @@
 #pragma once
 // Generational handles: a reference to something destroyed tests false instead of dangling.
-#include <cassert>
 #include <cstdint>
+#include <stdexcept>
+#include <typeinfo>
 #include <vector>
 
 namespace engine {
@@ -38,6 +39,12 @@ private:
     HandleTable::Id id_;
 };
 
+// What a dereference of a dead Ref raises (after a log line naming the type).
+struct DeadRefError : std::logic_error {
+    using std::logic_error::logic_error;
+};
+[[noreturn]] void deadRefAccess(const char* typeName);
+
 // Weak, generation-checked reference. False when never set or when the target was destroyed.
 template <class T>
 class Ref {
@@ -51,7 +58,14 @@ public:
         Handled* h = HandleTable::resolve(id_);
         return h ? static_cast<T*>(h) : nullptr;
     }
-    T* operator->() const { T* p = get(); assert(p && "dereferencing a dead Ref"); return p; }
+    // A dead Ref is never dereferenced: the access is logged and refused with a DeadRefError,
+    // which the hook, handler or delayed call that made it reports and survives. Code that may
+    // meet a dead Ref tests it (or uses get()) first.
+    T* operator->() const {
+        T* p = get();
+        if (!p) deadRefAccess(typeid(T).name());
+        return p;
+    }
     T& operator*() const { return *operator->(); }
     // Needs no complete T, so a header can test a Ref to a type it only declares.
     explicit operator bool() const { return HandleTable::resolve(id_) != nullptr; }

@@ -48,7 +48,6 @@ struct Vec3 {
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;
     constexpr bool operator==(const Color&) const = default;
-    constexpr Color withAlpha(float alpha) const { return {r, g, b, alpha}; }
     // 0xRRGGBB or 0xRRGGBBAA with explicit alpha.
     static constexpr Color hex(uint32_t rgb, float alpha = 1.0f) {
         return {((rgb >> 16) & 0xff) / 255.0f, ((rgb >> 8) & 0xff) / 255.0f, (rgb & 0xff) / 255.0f, alpha};
@@ -57,9 +56,5 @@ struct Color {
 
 inline float lerp(float a, float b, float t) { return a + (b - a) * t; }
 inline float clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
-inline float moveTowards(float cur, float target, float maxDelta) {
-    if (std::fabs(target - cur) <= maxDelta) return target;
-    return cur + (target > cur ? maxDelta : -maxDelta);
-}
 
 }  // namespace engine

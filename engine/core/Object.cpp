@@ -177,12 +177,12 @@ Object* Object::findDeep(std::string_view n) const {
     return nullptr;
 }
 
-Component* Object::attach(std::unique_ptr<Component> c) {
+Component* Object::attach(std::unique_ptr<Component> c, const TypeInfo* type) {
     if (!c) return nullptr;
     c->object_ = this;
     Component* raw = c.get();
     components_.push_back(std::move(c));
-    world_.registerComponent(raw);
+    world_.registerComponent(raw, type);
     return raw;
 }
 
@@ -196,7 +196,7 @@ Component* Object::addComponent(std::string_view typeName) {
         log::error("object '", name, "': component type '", typeName, "' cannot be created by name");
         return nullptr;
     }
-    return attach(type->create());
+    return attach(type->create(), type);
 }
 
 Component* Object::getComponent(std::string_view typeName) const {

@@ -65,8 +65,10 @@ public:
 
 private:
     friend class World;
+    friend class Template;
     Object(World& world, std::string name);
-    Component* attach(std::unique_ptr<Component> c);
+    // `type` is the component's registered type when the caller knows it (nullptr: looked up).
+    Component* attach(std::unique_ptr<Component> c, const TypeInfo* type = nullptr);
     // Takes this object out of its parent's (or the world's root) list, keeping it alive.
     std::unique_ptr<Object> detachFromOwner();
     void collectSubtree(std::vector<Object*>& out, bool activeOnly);

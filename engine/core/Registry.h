@@ -43,6 +43,11 @@ struct LoadContext {
 
 enum class FieldKind { Int, Float, Bool, String, Vec2, Vec3, Color, Enum, ObjectRef, ComponentRef, Prefab, Binding, Array };
 
+// A field's value read from content once, to be given to many components (prepared templates).
+struct FieldValue {
+    virtual ~FieldValue() = default;
+};
+
 struct FieldInfo {
     std::string name;
     FieldKind kind = FieldKind::Int;
@@ -50,6 +55,10 @@ struct FieldInfo {
     // Sets from JSON; false with a message in `error` when the value does not fit.
     std::function<bool(Component&, const nlohmann::json&, const LoadContext&, std::string& error)> set;
     std::function<nlohmann::json(const Component&)> get;
+    // Fields that are not references: `prepare` reads the JSON once (nullptr with a message in
+    // `error` when it does not fit) and `apply` sets what it read, as `set` would have.
+    std::function<std::unique_ptr<FieldValue>(const nlohmann::json&, std::string& error)> prepare;
+    std::function<void(Component&, const FieldValue&)> apply;
 };
 
 enum class ArgKind { None, String, Int, Float };

@@ -139,6 +139,20 @@ template <class T> constexpr bool holdsReference() {
     else return false;
 }
 
+template <class T>
+struct Prepared : FieldValue {
+    T value;
+};
+
+// prepare() for a field of type T: the value read the way set() reads it.
+template <class T>
+std::unique_ptr<FieldValue> prepareValue(const json& j, std::string& error) {
+    auto out = std::make_unique<Prepared<T>>();
+    static const LoadContext none;
+    if (!readValue(j, out->value, &none, error)) return nullptr;
+    return out;
+}
+
 template <class C>
 struct Builder {
     using Self = C;
@@ -159,6 +173,12 @@ struct Builder {
             return true;
         };
         f.get = [member](const Component& c) { return writeValue(static_cast<const C&>(c).*member); };
+        if constexpr (!holdsReference<T>()) {
+            f.prepare = &prepareValue<T>;
+            f.apply = [member](Component& c, const FieldValue& v) {
+                static_cast<C&>(c).*member = static_cast<const Prepared<T>&>(v).value;
+            };
+        }
         info.fields.push_back(std::move(f));
     }
 
@@ -168,21 +188,38 @@ struct Builder {
         FieldInfo f;
         f.name = name;
         f.kind = FieldKind::Enum;
-        f.set = [member, names](Component& c, const json& j, const LoadContext&, std::string& err) {
+        // The index of the named value (or of a number in range), or -1 with the message.
+        auto read = [names](const json& j, std::string& err) -> long long {
             if (j.is_string()) {
                 for (size_t i = 0; i < names.size(); ++i)
-                    if (names[i] == j.get<std::string>()) { static_cast<C&>(c).*member = static_cast<E>(i); return true; }
+                    if (names[i] == j.get_ref<const std::string&>()) return static_cast<long long>(i);
             } else if (j.is_number_integer()) {
                 long long i = j.get<long long>();
-                if (i >= 0 && i < static_cast<long long>(names.size())) { static_cast<C&>(c).*member = static_cast<E>(i); return true; }
+                if (i >= 0 && i < static_cast<long long>(names.size())) return i;
             }
             err = "expected one of:";
             for (auto& n : names) err += " " + n;
-            return false;
+            return -1;
+        };
+        f.set = [member, read](Component& c, const json& j, const LoadContext&, std::string& err) {
+            const long long i = read(j, err);
+            if (i < 0) return false;
+            static_cast<C&>(c).*member = static_cast<E>(i);
+            return true;
         };
         f.get = [member, names](const Component& c) {
             size_t i = static_cast<size_t>(static_cast<const C&>(c).*member);
             return i < names.size() ? json(names[i]) : json(static_cast<long long>(i));
+        };
+        f.prepare = [read](const json& j, std::string& err) -> std::unique_ptr<FieldValue> {
+            const long long i = read(j, err);
+            if (i < 0) return nullptr;
+            auto out = std::make_unique<Prepared<E>>();
+            out->value = static_cast<E>(i);
+            return out;
+        };
+        f.apply = [member](Component& c, const FieldValue& v) {
+            static_cast<C&>(c).*member = static_cast<const Prepared<E>&>(v).value;
         };
         info.fields.push_back(std::move(f));
     }
@@ -200,6 +237,13 @@ struct Builder {
             return true;
         };
         f.get = [getter](const Component& c) { return writeValue<T>((static_cast<const C&>(c).*getter)()); };
+        if constexpr (!holdsReference<T>()) {
+            f.prepare = &prepareValue<T>;
+            f.apply = [setter](Component& c, const FieldValue& v) {
+                T value = static_cast<const Prepared<T>&>(v).value;
+                (static_cast<C&>(c).*setter)(std::move(value));
+            };
+        }
         info.fields.push_back(std::move(f));
     }
 

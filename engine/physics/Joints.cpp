@@ -132,21 +132,28 @@ b2Joint* HingeJoint::create(b2Body* own, b2Body* other, Vec2 localAnchorOwn, Vec
     return own->GetWorld()->CreateJoint(&def);
 }
 
-void HingeJoint::enableMotor(bool on) {
+void MotorJoint::enableMotor(bool on) {
     useMotor_ = on;
-    if (joint_) static_cast<b2RevoluteJoint*>(joint_)->EnableMotor(on);
+    if (joint_) applyMotor();
 }
 
-void HingeJoint::setMotorSpeed(float degreesPerSecond) {
+void MotorJoint::setMotorSpeed(float degreesPerSecond) {
     if (!finiteOr(*this, degreesPerSecond, "motorSpeed")) return;
     motorSpeed_ = degreesPerSecond;
-    if (joint_) static_cast<b2RevoluteJoint*>(joint_)->SetMotorSpeed(degreesPerSecond * kDeg2Rad);
+    if (joint_) applyMotor();
 }
 
-void HingeJoint::setMaxMotorTorque(float torque) {
+void MotorJoint::setMaxMotorTorque(float torque) {
     if (!finiteOr(*this, torque, "maxMotorTorque")) return;
     maxMotorTorque_ = std::max(torque, 0.0f);
-    if (joint_) static_cast<b2RevoluteJoint*>(joint_)->SetMaxMotorTorque(maxMotorTorque_);
+    if (joint_) applyMotor();
+}
+
+void HingeJoint::applyMotor() {
+    auto* r = static_cast<b2RevoluteJoint*>(joint_);
+    r->EnableMotor(useMotor_);
+    r->SetMotorSpeed(motorSpeed_ * kDeg2Rad);
+    r->SetMaxMotorTorque(maxMotorTorque_);
 }
 
 void HingeJoint::setLimits(float lowerDegrees, float upperDegrees) {
@@ -207,21 +214,11 @@ void WheelJoint::setDampingRatio(float ratio) {
     applySpring();
 }
 
-void WheelJoint::enableMotor(bool on) {
-    useMotor_ = on;
-    if (joint_) static_cast<b2WheelJoint*>(joint_)->EnableMotor(on);
-}
-
-void WheelJoint::setMotorSpeed(float degreesPerSecond) {
-    if (!finiteOr(*this, degreesPerSecond, "motorSpeed")) return;
-    motorSpeed_ = degreesPerSecond;
-    if (joint_) static_cast<b2WheelJoint*>(joint_)->SetMotorSpeed(degreesPerSecond * kDeg2Rad);
-}
-
-void WheelJoint::setMaxMotorTorque(float torque) {
-    if (!finiteOr(*this, torque, "maxMotorTorque")) return;
-    maxMotorTorque_ = std::max(torque, 0.0f);
-    if (joint_) static_cast<b2WheelJoint*>(joint_)->SetMaxMotorTorque(maxMotorTorque_);
+void WheelJoint::applyMotor() {
+    auto* w = static_cast<b2WheelJoint*>(joint_);
+    w->EnableMotor(useMotor_);
+    w->SetMotorSpeed(motorSpeed_ * kDeg2Rad);
+    w->SetMaxMotorTorque(maxMotorTorque_);
 }
 
 float WheelJoint::jointSpeed() const {
@@ -235,14 +232,14 @@ float WheelJoint::jointTranslation() const {
     FIELD(connectedBody), FIELD(anchor), FIELD(connectedAnchor), FIELD(autoConfigureConnectedAnchor), \
         FIELD(enableCollision)
 
-MOTOFLIP_COMPONENT(HingeJoint, MF_JOINT_FIELDS, FIELD(useLimits), FIELD(lowerAngle), FIELD(upperAngle),
-                   PROPERTY(useMotor, bool, useMotor, enableMotor),
-                   PROPERTY(motorSpeed, float, motorSpeed, setMotorSpeed),
-                   PROPERTY(maxMotorTorque, float, maxMotorTorque, setMaxMotorTorque));
-MOTOFLIP_COMPONENT(WheelJoint, MF_JOINT_FIELDS, FIELD(axis), PROPERTY(frequency, float, frequency, setFrequency),
-                   PROPERTY(dampingRatio, float, dampingRatio, setDampingRatio),
-                   PROPERTY(useMotor, bool, useMotor, enableMotor),
-                   PROPERTY(motorSpeed, float, motorSpeed, setMotorSpeed),
-                   PROPERTY(maxMotorTorque, float, maxMotorTorque, setMaxMotorTorque));
+#define MF_MOTOR_FIELDS                                                                          \
+    PROPERTY(useMotor, bool, useMotor, enableMotor), PROPERTY(motorSpeed, float, motorSpeed, setMotorSpeed), \
+        PROPERTY(maxMotorTorque, float, maxMotorTorque, setMaxMotorTorque)
+
+MOTOFLIP_COMPONENT(HingeJoint, MF_JOINT_FIELDS, MF_MOTOR_FIELDS, FIELD(useLimits), FIELD(lowerAngle),
+                   FIELD(upperAngle));
+MOTOFLIP_COMPONENT(WheelJoint, MF_JOINT_FIELDS, MF_MOTOR_FIELDS, FIELD(axis),
+                   PROPERTY(frequency, float, frequency, setFrequency),
+                   PROPERTY(dampingRatio, float, dampingRatio, setDampingRatio));
 
 }  // namespace engine

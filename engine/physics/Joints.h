@@ -56,18 +56,31 @@ private:
     bool queued_ = false;
 };
 
-class HingeJoint : public Joint {
+// A joint with a motor that turns its part at a speed, up to a torque; the settings act at once
+// on a joint already made.
+class MotorJoint : public Joint {
+public:
+    bool useMotor() const { return useMotor_; }
+    void enableMotor(bool on);
+    float motorSpeed() const { return motorSpeed_; }  // degrees per second
+    void setMotorSpeed(float degreesPerSecond);
+    float maxMotorTorque() const { return maxMotorTorque_; }
+    void setMaxMotorTorque(float torque);
+
+protected:
+    // Hands the three settings to the made joint.
+    virtual void applyMotor() = 0;
+    bool useMotor_ = false;
+    float motorSpeed_ = 0;
+    float maxMotorTorque_ = 10000;
+};
+
+class HingeJoint : public MotorJoint {
 public:
     bool useLimits = false;
     float lowerAngle = 0;  // degrees
     float upperAngle = 0;
 
-    bool useMotor() const { return useMotor_; }
-    void enableMotor(bool on);
-    float motorSpeed() const { return motorSpeed_; }
-    void setMotorSpeed(float degreesPerSecond);
-    float maxMotorTorque() const { return maxMotorTorque_; }
-    void setMaxMotorTorque(float torque);
     void setLimits(float lowerDegrees, float upperDegrees);
 
     float jointAngle() const;  // degrees, this body relative to the connected one
@@ -75,14 +88,10 @@ public:
 
 protected:
     b2Joint* create(b2Body* own, b2Body* other, Vec2 localAnchorOwn, Vec2 localAnchorOther) override;
-
-private:
-    bool useMotor_ = false;
-    float motorSpeed_ = 0;
-    float maxMotorTorque_ = 10000;
+    void applyMotor() override;
 };
 
-class WheelJoint : public Joint {
+class WheelJoint : public MotorJoint {
 public:
     Vec2 axis{0, 1};
 
@@ -90,26 +99,18 @@ public:
     void setFrequency(float hertz);
     float dampingRatio() const { return dampingRatio_; }
     void setDampingRatio(float ratio);
-    bool useMotor() const { return useMotor_; }
-    void enableMotor(bool on);
-    float motorSpeed() const { return motorSpeed_; }
-    void setMotorSpeed(float degreesPerSecond);
-    float maxMotorTorque() const { return maxMotorTorque_; }
-    void setMaxMotorTorque(float torque);
 
     float jointSpeed() const;        // wheel's spin relative to this body, degrees per second
     float jointTranslation() const;  // of the wheel along the axis, metres (up the axis is positive)
 
 protected:
     b2Joint* create(b2Body* own, b2Body* other, Vec2 localAnchorOwn, Vec2 localAnchorOther) override;
+    void applyMotor() override;
 
 private:
     void applySpring();
     float frequency_ = 4;
     float dampingRatio_ = 0.7f;
-    bool useMotor_ = false;
-    float motorSpeed_ = 0;
-    float maxMotorTorque_ = 10000;
 };
 
 }  // namespace engine

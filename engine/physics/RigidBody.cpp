@@ -199,20 +199,30 @@ void RigidBody::addForce(Vec2 force) {
     if (body_ && validNumber(force.x + force.y, "force")) body_->ApplyForceToCenter(engine::toB2(force), true);
 }
 void RigidBody::addForceAtPosition(Vec2 force, Vec2 worldPoint) {
+    settleMass();
     if (body_ && validNumber(force.x + force.y + worldPoint.x + worldPoint.y, "force"))
         body_->ApplyForce(engine::toB2(force), engine::toB2(worldPoint), true);
 }
 void RigidBody::addTorque(float torque) {
     if (body_ && validNumber(torque, "torque")) body_->ApplyTorque(torque, true);
 }
+// An impulse changes the velocity by the mass: a body made or turned dynamic in this frame gets
+// its mass (and its shapes) first, not Box2D's placeholder.
+void RigidBody::settleMass() {
+    if (massDirty_ && physics_) physics_->flushPending();
+}
+
 void RigidBody::addForceImpulse(Vec2 impulse) {
+    settleMass();
     if (body_ && validNumber(impulse.x + impulse.y, "impulse")) body_->ApplyLinearImpulseToCenter(engine::toB2(impulse), true);
 }
 void RigidBody::addForceImpulseAtPosition(Vec2 impulse, Vec2 worldPoint) {
+    settleMass();
     if (body_ && validNumber(impulse.x + impulse.y + worldPoint.x + worldPoint.y, "impulse"))
         body_->ApplyLinearImpulse(engine::toB2(impulse), engine::toB2(worldPoint), true);
 }
 void RigidBody::addTorqueImpulse(float angularImpulse) {
+    settleMass();
     if (body_ && validNumber(angularImpulse, "angular impulse")) body_->ApplyAngularImpulse(angularImpulse, true);
 }
 

@@ -8,8 +8,8 @@
 //
 // Colliders on this object, and on children that have no body of their own, are parts of this
 // body. The mass is set directly, whatever the colliders' areas; the rotational inertia follows
-// the solid colliders' shapes scaled to that mass unless `inertia` overrides it (the bike's body
-// needs about 80 kg·m²). Triggers add no mass.
+// the solid colliders' shapes scaled to that mass unless `inertia` overrides it. Triggers add no
+// mass.
 //
 // The transform and the body: after each physics step a moving body writes its world pose to its
 // transform. A transform moved by code or a tween moves the body at the next step, keeping its
@@ -38,7 +38,6 @@ public:
     // A static or kinematic body turned dynamic starts falling at the next step.
     BodyType bodyType() const { return type_; }
     void setBodyType(BodyType type);
-    bool isKinematic() const { return type_ == BodyType::Kinematic; }
     std::string bodyTypeName() const;
     void setBodyTypeName(const std::string& name);  // an unknown name is logged and ignored
 
@@ -100,6 +99,7 @@ private:
     friend class Collider;
     friend class ShapeBuilder;
     void applyMass();  // after the fixtures, the type or the rotation lock changed
+    void settleMass();  // a mass still queued is applied now
     bool validNumber(float v, const char* what) const;
 
     BodyType type_ = BodyType::Dynamic;

@@ -24,7 +24,6 @@ public:
     // A front end with a window turns drawing on; headless runs leave it off, so the frame's
     // draw step costs nothing.
     void setDrawingEnabled(bool on) { drawingEnabled_ = on; }
-    bool drawingEnabled() const { return drawingEnabled_; }
     // The window's drawable size in pixels (the front end keeps it current).
     void setViewport(float width, float height);
     float viewWidth() const { return viewWidth_; }
@@ -44,6 +43,8 @@ public:
     void addRenderer(Renderer* renderer);
     void removeRenderer(Renderer* renderer);
     size_t rendererCount() const { return renderers_.size() - holes_; }
+    // The active and enabled renderers, in submission order.
+    std::vector<Renderer*> liveRenderers() const;
     void addCamera(Camera* camera);
     void removeCamera(Camera* camera);
     // Not owned: a drawer removes itself before it goes away.

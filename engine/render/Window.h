@@ -26,7 +26,7 @@ public:
 
     // Landscape, resizable, high-DPI aware, vsync; full screen on phones. False when no display
     // could be opened; lastError() says why and points to --headless (also in the log).
-    bool open(const std::string& title = "MotoFlip", int width = 1280, int height = 720);
+    bool open(const std::string& title, int width = 1280, int height = 720);
     bool isOpen() const;
     void close();
     const std::string& lastError() const;

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/render/DrawList.h"
-#include "engine/render/InputMapping.h"
+#include "engine/core/InputMapping.h"
 #include "engine/render/Window.h"
 
 namespace engine {

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/services/ServiceSetting.h"
 
 namespace engine {
 namespace {
@@ -84,7 +85,32 @@ RemoteConfigSettings RemoteConfigSettings::fromEnvironment() {
             log::error("MOTOFLIP_REMOTE_CONFIG_LATENCY: expected seconds from 0 to 60, got \"", latency,
                        "\"; using ", settings.latencySeconds);
     }
+    settings.timeoutSeconds = setting::number("MOTOFLIP_REMOTE_CONFIG_TIMEOUT", settings.timeoutSeconds, 0.1, 120);
     return settings;
+}
+
+RemoteConfigDocument parseRemoteConfigDocument(const std::string& text, const std::string& source) {
+    RemoteConfigDocument doc;
+    if (text.size() > kMaxDocumentBytes) {
+        doc.error = concat("remote config ", source, ": expected at most ", kMaxDocumentBytes, " bytes");
+        return doc;
+    }
+    nlohmann::json root = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (root.is_discarded() || !root.is_object()) {
+        doc.error = concat("remote config ", source, ": expected a JSON object of key -> text");
+        return doc;
+    }
+    for (const auto& [key, value] : root.items()) {
+        if (value.is_string())
+            doc.values[key] = value.get<std::string>();
+        else if (value.is_boolean() || value.is_number())
+            doc.values[key] = value.dump();
+        else
+            doc.warnings.push_back(concat("remote config ", source, ": key \"", key,
+                                          "\": expected a text, a number or a boolean; skipped"));
+    }
+    doc.ok = true;
+    return doc;
 }
 
 RemoteConfigDocument readRemoteConfigDocument(const std::string& path) {
@@ -102,22 +128,7 @@ RemoteConfigDocument readRemoteConfigDocument(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
-    nlohmann::json root = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
-    if (root.is_discarded() || !root.is_object()) {
-        doc.error = concat("remote config ", path, ": expected a JSON object of key -> text");
-        return doc;
-    }
-    for (const auto& [key, value] : root.items()) {
-        if (value.is_string())
-            doc.values[key] = value.get<std::string>();
-        else if (value.is_boolean() || value.is_number())
-            doc.values[key] = value.dump();
-        else
-            doc.warnings.push_back(concat("remote config ", path, ": key \"", key,
-                                          "\": expected a text, a number or a boolean; skipped"));
-    }
-    doc.ok = true;
-    return doc;
+    return parseRemoteConfigDocument(text.str(), path);
 }
 
 }  // namespace engine

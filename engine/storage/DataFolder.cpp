@@ -27,13 +27,14 @@ std::string homeDir() {
 
 }  // namespace
 
-std::string defaultDataDir() {
+std::string defaultDataDir(std::string_view appName) {
+    const std::string app(appName);
     // Relative XDG paths are invalid by the XDG rules and must be ignored.
     std::string xdg = envOrEmpty("XDG_DATA_HOME");
-    if (!xdg.empty() && xdg.front() == '/') return xdg + "/motoflip";
+    if (!xdg.empty() && xdg.front() == '/') return xdg + "/" + app;
     std::string home = homeDir();
-    if (!home.empty()) return home + "/.local/share/motoflip";
-    return "motoflip-data";
+    if (!home.empty()) return home + "/.local/share/" + app;
+    return app + "-data";
 }
 
 std::unique_ptr<DataFolderLock> DataFolderLock::acquire(const std::string& dataDir,
@@ -52,7 +53,7 @@ std::unique_ptr<DataFolderLock> DataFolderLock::acquire(const std::string& dataD
         ::close(fd);
         if (error) {
             *error = err == EWOULDBLOCK
-                         ? concat("another MotoFlip is already running with data folder ", dataDir)
+                         ? concat("another running program already uses the data folder ", dataDir)
                          : concat("cannot lock ", path, ": ", std::strerror(err));
         }
         return nullptr;

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "engine/core/Log.h"
@@ -142,6 +143,31 @@ bool Preferences::hasKey(std::string_view key) const {
     return rc == SQLITE_ROW;
 }
 
+// Whether the key already holds exactly this: such a write would change nothing, so it is
+// skipped (no transaction, no sync). Nothing is logged here; a damaged value is simply rewritten.
+bool Preferences::holds(std::string_view key, Kind kind, long long i, double f, std::string_view text) const {
+    StatementUse use(select_);
+    if (bindText(select_, kParamKey, key) != SQLITE_OK || sqlite3_step(select_) != SQLITE_ROW) return false;
+    if (sqlite3_column_int(select_, kColType) != static_cast<int>(kind)) return false;
+    switch (kind) {
+        case Kind::Int:
+            return sqlite3_column_type(select_, kColInt) == SQLITE_INTEGER && sqlite3_column_int64(select_, kColInt) == i;
+        case Kind::Float:
+        {  // bit for bit: -0.0 is not 0.0
+            if (sqlite3_column_type(select_, kColFloat) != SQLITE_FLOAT) return false;
+            const double stored = sqlite3_column_double(select_, kColFloat);
+            return std::memcmp(&stored, &f, sizeof f) == 0;
+        }
+        case Kind::String: {
+            if (sqlite3_column_type(select_, kColString) != SQLITE_TEXT) return false;
+            const void* bytes = sqlite3_column_blob(select_, kColString);
+            const int size = sqlite3_column_bytes(select_, kColString);
+            return static_cast<size_t>(size) == text.size() && (size == 0 || std::memcmp(bytes, text.data(), text.size()) == 0);
+        }
+    }
+    return false;
+}
+
 // Autocommit: the statement is its own transaction, synced before step returns.
 bool Preferences::finishWrite(std::string_view key, int bindResult) {
     if (bindResult != SQLITE_OK) {
@@ -158,6 +184,7 @@ bool Preferences::finishWrite(std::string_view key, int bindResult) {
 }
 
 bool Preferences::setInt(std::string_view key, int value) {
+    if (holds(key, Kind::Int, value, 0, {})) return true;
     StatementUse use(upsert_);
     if (!bindKey(upsert_, key)) return false;
     sqlite3_bind_int(upsert_, kParamType, static_cast<int>(Kind::Int));
@@ -169,6 +196,7 @@ bool Preferences::setFloat(std::string_view key, float value) {
         log::error("prefs: ", path_, ": refusing to store NaN under key '", key, "'");
         return false;
     }
+    if (holds(key, Kind::Float, 0, value, {})) return true;
     StatementUse use(upsert_);
     if (!bindKey(upsert_, key)) return false;
     sqlite3_bind_int(upsert_, kParamType, static_cast<int>(Kind::Float));
@@ -176,6 +204,7 @@ bool Preferences::setFloat(std::string_view key, float value) {
 }
 
 bool Preferences::setString(std::string_view key, std::string_view value) {
+    if (holds(key, Kind::String, 0, 0, value)) return true;
     StatementUse use(upsert_);
     if (!bindKey(upsert_, key)) return false;
     sqlite3_bind_int(upsert_, kParamType, static_cast<int>(Kind::String));

@@ -2,7 +2,8 @@
 // The player's preferences: 32-bit ints, 32-bit floats and strings under text keys, kept in
 // <dataDir>/prefs.sqlite. There is no cache: every read asks the database (through prepared
 // statements) and every write is its own committed, synced transaction, so a write that
-// returned true survives a crash or power cut. Main thread only.
+// returned true survives a crash or power cut. A write of the value already stored changes
+// nothing and costs only the read. Main thread only.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -52,6 +53,7 @@ private:
     bool findValue(std::string_view key, Kind kind) const;
     bool bindKey(sqlite3_stmt* stmt, std::string_view key) const;
     bool finishWrite(std::string_view key, int bindResult);
+    bool holds(std::string_view key, Kind kind, long long i, double f, std::string_view text) const;
     void reportOnce(std::string_view key, std::string_view problem) const;
     void reportFailure(std::string_view what, std::string_view key, int rc) const;
 

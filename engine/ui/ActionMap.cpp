@@ -8,26 +8,16 @@ namespace engine {
 
 namespace {
 
-// "confirm" comes before "gas" so that Pad:A goes to a panel's confirm button when one is shown.
-const ActionMap::Entry kDefaults[] = {
-    {"confirm", {"Return", "Space", "Pad:A"}},
-    {"gas", {"Up", "W", "Pad:RightTrigger", "Pad:A"}},
-    {"brake", {"Down", "S", "Pad:LeftTrigger", "Pad:B"}},
-    {"ccw", {"Left", "A", "Pad:DPadLeft", "Pad:LeftX-"}},
-    {"cw", {"Right", "D", "Pad:DPadRight", "Pad:LeftX+"}},
-    {"pause", {"Escape", "P", "Pad:Start"}},
-    // Walking a menu (UiModule::navigation): taken before the others only while a focus scope is shown.
-    {"ui_up", {"Up", "W", "Pad:DPadUp", "Pad:LeftY-"}},
-    {"ui_down", {"Down", "S", "Pad:DPadDown", "Pad:LeftY+"}},
-    {"ui_left", {"Left", "A", "Pad:DPadLeft", "Pad:LeftX-"}},
-    {"ui_right", {"Right", "D", "Pad:DPadRight", "Pad:LeftX+"}},
-    {"ui_submit", {"Return", "Space", "Pad:A"}},
-    {"ui_cancel", {"Escape", "Backspace", "Pad:B"}},
-};
+std::vector<ActionMap::Entry>& defaults() {
+    static std::vector<ActionMap::Entry> table;
+    return table;
+}
 
 }  // namespace
 
-void ActionMap::resetToDefaults() { entries_.assign(std::begin(kDefaults), std::end(kDefaults)); }
+void ActionMap::setDefaults(std::vector<Entry> table) { defaults() = std::move(table); }
+
+void ActionMap::resetToDefaults() { entries_ = defaults(); }
 
 void ActionMap::set(std::string_view action, std::vector<std::string> keys) {
     for (Entry& e : entries_)

@@ -1,6 +1,6 @@
 #pragma once
-// Which keys and gamepad inputs press which named action ("gas", "pause", ...). A data table:
-// defaults for driving and menus, replaceable from JSON {"gas": ["Up", "W"], ...}.
+// Which keys and gamepad inputs press which named action. A data table: the program's defaults
+// (setDefaults), replaceable from JSON {"jump": ["Up", "W"], ...}.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +18,9 @@ public:
 
     ActionMap() { resetToDefaults(); }
 
+    // The table every ActionMap starts from (empty unless the program sets one). Main thread,
+    // before the first window or world.
+    static void setDefaults(std::vector<Entry> defaults);
     void resetToDefaults();
     void clear() { entries_.clear(); }
     // Replaces the keys of an action (a new action goes last in the table).

@@ -6,6 +6,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiFocusScope.h"
+#include "engine/ui/UiFilm.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiMask.h"
 #include "engine/ui/UiRect.h"
@@ -27,6 +28,7 @@ struct Parts {
     UiSlider* slider = nullptr;
     UiView* view = nullptr;
     UiFocusScope* scope = nullptr;
+    UiFilm* film = nullptr;
     bool mask = false;
 };
 
@@ -43,6 +45,7 @@ Parts partsOf(const Object& object) {
         if (!p.slider) if (auto* s = dynamic_cast<UiSlider*>(c)) { p.slider = s; continue; }
         if (!p.view) if (auto* v = dynamic_cast<UiView*>(c)) { p.view = v; continue; }
         if (!p.scope) if (auto* f = dynamic_cast<UiFocusScope*>(c)) { p.scope = f; continue; }
+        if (!p.film) if (auto* f = dynamic_cast<UiFilm*>(c)) { p.film = f; continue; }
         if (dynamic_cast<UiMask*>(c)) p.mask = true;
     }
     return p;
@@ -126,6 +129,7 @@ void UiLayout::visit(Object& object, int parent, int canvas, const UiBox& parent
     node.slider = parts.slider;
     node.view = parts.view;
     node.scope = parts.scope;
+    node.film = parts.film;
     node.hitTarget = parts.button || parts.slider || (parts.image && parts.image->raycastTarget) ||
                      (parts.text && parts.text->raycastTarget);
     if (parts.button) {

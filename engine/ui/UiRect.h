@@ -25,7 +25,6 @@ public:
     // Where the pivot lands in the parent's frame.
     Vec2 pivotPoint(const UiBox& parent) const;
 
-    void setAnchors(Vec2 min, Vec2 max) { anchorMin = min; anchorMax = max; }
     // Fill the parent exactly.
     void stretch() { anchorMin = {0, 0}; anchorMax = {1, 1}; sizeDelta = {}; anchoredPosition = {}; }
 };

@@ -23,6 +23,10 @@ namespace {
 constexpr float kPuffInterval = 0.15f;
 constexpr float kLastGasPuffRepeat = 3;
 constexpr float kLastLandingPuffRepeat = 2;
+// The brake's nose-down pitch is added only while the body is not already turning nose-down
+// (a guard like the leans' limit, at 0 degrees per second): every step of it tips the bike
+// further over its front wheel, so unguarded it throws a braking rider on his head.
+constexpr float kBrakeSpinGuard = 0;
 }  // namespace
 
 void newBikeController::awake() {
@@ -88,7 +92,8 @@ void newBikeController::deceleration() {
     if (isBrake && !isFinished && isGround) {
         int bonus = 20;
         if (body::velocity(moto).x > 4.0f) {
-            body::addTorque(moto, -torqgueForce / torqgueForceRatioWhenBrake);
+            if (body::angularVelocity(moto) >= -kBrakeSpinGuard)
+                body::addTorque(moto, -torqgueForce / torqgueForceRatioWhenBrake);
             bonus = 5;
         }
         body::setMotorEnabled(backTire, false);

@@ -9,7 +9,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
-#include "game/GameSetup.h"
 #include "game/save/Data.h"
 #include "game/save/DataKeyname.h"
 
@@ -17,6 +16,7 @@ namespace game {
 
 engine::Ref<RemoteConfig> RemoteConfig::instance;
 RemoteConfig::ClientFactory RemoteConfig::clientFactory;
+std::vector<std::string> RemoteConfig::keptKeys;
 
 namespace {
 
@@ -188,7 +188,7 @@ bool RemoteConfig::readText(int which, const engine::RemoteValue& value) {
 void RemoteConfig::SaveDataConfig() {
     // A value given on the command line (--pref) stays for the run: tests and tools pin it.
     auto kept = [](const char* key) {
-        const auto& pinned = launchOptions().pinnedPrefs;
+        const auto& pinned = keptKeys;
         if (std::find(pinned.begin(), pinned.end(), key) == pinned.end()) return false;
         engine::log::info("remote config: '", key, "' keeps the value given on the command line");
         return true;

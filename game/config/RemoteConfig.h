@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
@@ -32,6 +33,8 @@ public:
     // settings. Tests put their own here.
     using ClientFactory = std::function<std::unique_ptr<engine::RemoteConfigClient>(engine::World&)>;
     static ClientFactory clientFactory;
+    // Store keys whose values this run keeps (given on the command line): the copy skips them.
+    static std::vector<std::string> keptKeys;
 
     // The store key that only SaveDataConfig writes (1): the store holds a copy.
     static constexpr const char* kCopiedMark = "remoteConfigCopied";

@@ -59,7 +59,7 @@ void placeMarker(engine::Object* marker, engine::Object* target, engine::Vec2 of
     if (!marker || !target) return;
     marker->setParent(target, false);
     if (auto* rect = marker->getComponent<engine::UiRect>()) {
-        rect->setAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+        rect->anchorMin = rect->anchorMax = {0.5f, 0.5f};
         rect->anchoredPosition = offset;
     }
     marker->transform().setLocalPosition({0, 0, 0});

@@ -4,7 +4,6 @@
 #include "engine/core/World.h"
 #include "engine/services/LinkOpener.h"
 #include "engine/ui/UiImage.h"
-#include "game/GameSetup.h"
 #include "game/analytics/EventController.h"
 #include "game/save/Data.h"
 #include "game/session/CanvasController.h"
@@ -12,6 +11,9 @@
 #include "game/session/SessionUi.h"
 
 namespace game {
+
+std::string Rate::appIdentifier = "com.motoflip.game";
+
 namespace {
 constexpr const char* kStartScene = "Start";
 constexpr int kFiveStars = 4;
@@ -46,7 +48,7 @@ void Rate::btSubmit() {
     if (EventController* events = EventController::instance.get())
         events->LogEvent1ParamValueLong("rate_submit", "rate_star", static_cast<float>(star));
     Data::isRated(true);
-    if (star > kGoodRating) engine::links::open(std::string(kStorePage) + launchOptions().appIdentifier);
+    if (star > kGoodRating) engine::links::open(std::string(kStorePage) + appIdentifier);
     object().setActive(false);
     if (world().sceneName() != kStartScene) goOnToFinishPanel();
 }

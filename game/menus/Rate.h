@@ -18,6 +18,8 @@ namespace game {
 class Rate : public engine::Component {
 public:
     static constexpr const char* kStorePage = "market://details?id=";
+    // The app's identifier in the stores; set once at start-up.
+    static std::string appIdentifier;
 
     int star = 4;
     std::vector<engine::Ref<engine::Object>> listRateButtons;

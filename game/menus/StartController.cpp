@@ -14,7 +14,6 @@
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSlider.h"
 #include "engine/ui/UiText.h"
-#include "game/GameSetup.h"
 #include "game/analytics/EventController.h"
 #include "game/config/RemoteConfig.h"
 #include "game/menus/MenuActions.h"
@@ -27,6 +26,8 @@
 namespace game {
 
 engine::Ref<StartController> StartController::instance;
+bool StartController::playLevelAtLaunch = false;
+bool StartController::devTools = false;
 
 namespace {
 constexpr int kGameplayScene = 1;
@@ -77,7 +78,7 @@ void StartController::start() {
     const auto table = readStoredRecord<DataCoinLC>(Data::Coin_levelcomplete(), DataKeyname::coin_levelcomplete);
     coin_earn_video = table ? table->coin_earn_to_video : DataCoinLC{}.coin_earn_to_video;
     ui::setText(textCoinEarnCoin, std::to_string(coin_earn_video));
-    ui::show(btOpenTool, launchOptions().devTools);
+    ui::show(btOpenTool, devTools);
     showHeroBike();
 }
 
@@ -101,7 +102,7 @@ void StartController::loadStart() {
     const bool firstLaunch = !Data::firstTimeInStart();
     if (firstLaunch) Data::firstTimeInStart(true);
     // The very first launch plays at once (so does a launch asked to play a given level).
-    if (firstLaunch || launchOptions().playLevelAtLaunch) {
+    if (firstLaunch || playLevelAtLaunch) {
         startSequence(waitFirstLaunch());
         return;
     }
@@ -110,7 +111,7 @@ void StartController::loadStart() {
 }
 
 engine::Sequence StartController::waitFirstLaunch() {
-    const bool firstLaunch = !launchOptions().playLevelAtLaunch;
+    const bool firstLaunch = !playLevelAtLaunch;
     ui::show(panelLoading);
     if (engine::UiSlider* bar = sliderLoadding.get()) bar->setValue(kBarStart);
     // The copy below must hold the fetched values (the level order above all), so it waits for
@@ -266,7 +267,7 @@ void StartController::BtOpenURL_Tarvo(const std::string& url) {
 }
 
 void StartController::OpenTool() {
-    if (!launchOptions().devTools) {
+    if (!devTools) {
         engine::log::error("start screen: the test panel opens only with MOTOFLIP_DEV_TOOLS=1");
         return;
     }

@@ -41,6 +41,10 @@ namespace game {
 class StartController : public engine::Component {
 public:
     static engine::Ref<StartController> instance;
+    // Set once at start-up: a level was named on the command line, so the launch plays it at
+    // once; the developer test panel may be opened.
+    static bool playLevelAtLaunch;
+    static bool devTools;
 
     engine::Ref<engine::Canvas> canvasMainStart;
     engine::Ref<engine::Object> popupLevel, panelLoading, panelSetting, popupOpenEarnCoin, panelShop, popupSpin;

@@ -6,7 +6,6 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/ui/UiText.h"
-#include "game/GameSetup.h"
 #include "game/analytics/EventController.h"
 #include "game/config/RemoteConfig.h"
 #include "game/save/Data.h"
@@ -26,9 +25,11 @@
 namespace game {
 
 engine::Ref<GameController> GameController::instance;
+std::string GameController::levelFile;
 
 void GameController::awake() {
     instance = this;
+    engine::Time::setTimeScale(1);  // a pause never outlives the scene it paused
     RemoteConfig::saveDataConfigIfMissing();
     ui::show(listViewNoBanner);
     ui::show(imgTimerNB);
@@ -79,7 +80,7 @@ void GameController::selectLevel() {
     }
 
     engine::Object* level = nullptr;
-    if (const std::string& file = launchOptions().levelFile; !file.empty()) {
+    if (const std::string& file = levelFile; !file.empty()) {
         // A test level given on the command line replaces the level order's choice.
         level = createLevelFromFile(file);
         name = level ? levelNameOfRoot(level->name) : std::string(kFallbackLevel);

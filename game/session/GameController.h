@@ -46,9 +46,13 @@ class UiText;
 
 namespace game {
 
+struct DrivePress;
+
 class GameController : public engine::Component {
 public:
     static engine::Ref<GameController> instance;
+    // A level file that replaces the level order's choice (test levels); empty: the order decides.
+    static std::string levelFile;
     static constexpr const char* KEYNAME_LEVEL_FILE = "Level/";
 
     // ---- level start ----
@@ -162,6 +166,7 @@ private:
     engine::Object* createLevel(const std::string& name);
     engine::Object* createLevelFromFile(const std::string& path);
     void startClockOnPress();
+    void drive(const DrivePress& control);
     void setBonusButtonsClickable(bool clickable);
     engine::Sequence waitSaveTime();
     engine::Sequence waitUpdateTextCoinLC();

@@ -52,55 +52,54 @@ void GameController::startClockOnPress() {
     if (seamless && !seamless->TimeRunning) StartTime();
 }
 
-void GameController::btGasDown() {
+// What a driving control does besides handing the press to the bike: a press starts the clock;
+// gas and brake presses are ignored while a carrying level object holds the bike (bikeNotMove);
+// releases always reach the bike.
+struct DrivePress {
+    void (newBikeController::*press)();
+    bool blockedWhileCarried;
+    bool engineSound;
+};
+namespace {
+constexpr DrivePress kGas{&newBikeController::btGasDown, true, true};
+constexpr DrivePress kBrake{&newBikeController::btBrakeDown, true, false};
+constexpr DrivePress kClockwise{&newBikeController::btRotateClockwiseDown, false, false};
+constexpr DrivePress kBackClockwise{&newBikeController::btTurnBackClockwiseDown, false, false};
+
+void release(void (newBikeController::*up)()) {
+    if (newBikeController* bike = liveBike()) (bike->*up)();
+}
+}  // namespace
+
+void GameController::drive(const DrivePress& control) {
     newBikeController* bike = liveBike();
-    if (!bike || bikeNotMove) return;
-    if (MusicBackground* music = MusicBackground::instance.get()) music->playBG_bikeGas();
-    bike->btGasDown();
+    if (!bike || (control.blockedWhileCarried && bikeNotMove)) return;
+    if (control.engineSound) {
+        if (MusicBackground* music = MusicBackground::instance.get()) music->playBG_bikeGas();
+    }
+    (bike->*control.press)();
     startClockOnPress();
 }
 
-void GameController::btGasUp() {
-    if (newBikeController* bike = liveBike()) bike->btGasUp();
-}
-
-void GameController::btBrakeDown() {
-    newBikeController* bike = liveBike();
-    if (!bike || bikeNotMove) return;
-    bike->btBrakeDown();
-    startClockOnPress();
-}
-
-void GameController::btBrakeUp() {
-    if (newBikeController* bike = liveBike()) bike->btBrakeUp();
-}
-
-void GameController::btRotateClockwiseDown() {
-    newBikeController* bike = liveBike();
-    if (!bike) return;
-    bike->btRotateClockwiseDown();
-    startClockOnPress();
-}
-
-void GameController::btRotateClockwiseUp() {
-    if (newBikeController* bike = liveBike()) bike->btRotateClockwiseUp();
-}
-
-void GameController::btTurnBackClockwiseDown() {
-    newBikeController* bike = liveBike();
-    if (!bike) return;
-    bike->btTurnBackClockwiseDown();
-    startClockOnPress();
-}
-
-void GameController::btTurnBackClockwiseUp() {
-    if (newBikeController* bike = liveBike()) bike->btTurnBackClockwiseUp();
-}
+void GameController::btGasDown() { drive(kGas); }
+void GameController::btGasUp() { release(&newBikeController::btGasUp); }
+void GameController::btBrakeDown() { drive(kBrake); }
+void GameController::btBrakeUp() { release(&newBikeController::btBrakeUp); }
+void GameController::btRotateClockwiseDown() { drive(kClockwise); }
+void GameController::btRotateClockwiseUp() { release(&newBikeController::btRotateClockwiseUp); }
+void GameController::btTurnBackClockwiseDown() { drive(kBackClockwise); }
+void GameController::btTurnBackClockwiseUp() { release(&newBikeController::btTurnBackClockwiseUp); }
 
 void GameController::btPause() {
+    CanvasController* canvas = CanvasController::instance.get();
+    // Over another panel the pause would freeze that panel's ways out (a revive would load a
+    // frozen ride): the pause waits until the ride shows again.
+    if (canvas && canvas->shownPanel()) return;
     if (MusicBackground* music = MusicBackground::instance.get()) music->playbtClickSound();
     engine::Time::setTimeScale(0);
-    if (CanvasController* canvas = CanvasController::instance.get()) {
+    if (canvas) {
+        SeamlessData* seamless = SeamlessData::instance.get();
+        ui::setClickable(canvas->btReviveRestart, seamless && seamless->touchCheckPoint);
         ui::hide(canvas->btPause);
         ui::hide(canvas->btRestart);
         ui::hide(canvas->ListBtControll);

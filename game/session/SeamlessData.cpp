@@ -6,7 +6,6 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/ui/UiText.h"
-#include "game/menus/StartController.h"
 #include "game/session/GameController.h"
 #include "game/session/SessionUi.h"
 #include "game/session/TimeText.h"
@@ -31,11 +30,6 @@ void SeamlessData::awake() {
     }
     instance = this;
     world().dontDestroyOnLoad(&object());
-}
-
-void SeamlessData::start() {
-    if (instance.get() != this) return;
-    if (StartController* menu = StartController::instance.get()) menu->loadStart();
 }
 
 void SeamlessData::RunTime() {
@@ -121,7 +115,7 @@ void SeamlessData::saveTime() {
 }
 
 MOTOFLIP_COMPONENT(SeamlessData, FIELD(vtCreatePlayer), FIELD(touchCheckPoint), FIELD(time), FIELD(msec), FIELD(sec),
-                   FIELD(min), FIELD(stopRunTime), FIELD(TimeRunning), OPERATION(RunTime), OPERATION(StartTime),
+                   FIELD(min), FIELD(stopRunTime), FIELD(TimeRunning), FIELD(saveDay), OPERATION(RunTime), OPERATION(StartTime),
                    OPERATION(StopTime), OPERATION(ResetTime), OPERATION(RestartTime), OPERATION(setTextTimeRevive),
                    OPERATION(saveTime));
 

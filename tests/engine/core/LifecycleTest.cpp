@@ -464,3 +464,44 @@ TEST_F(Lifecycle, QuitReachesEveryComponent) {
 
 }  // namespace
 }  // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+// Reaches through a Ref every update; the target may be gone.
+struct DeadRefReader : CoreTestProbe {
+    using CoreTestProbe::CoreTestProbe;
+    Ref<CoreTestProbe> other;
+    int reads = 0;
+    void update() override {
+        other->label += "!";  // throws once `other` is gone
+        ++reads;
+    }
+};
+
+TEST_F(Lifecycle, ADeadRefIsRefusedWithALogLineAndTheFrameGoesOn) {
+    World world;
+    Object* o = world.createObject("reader");
+    auto* reader = o->addComponent<DeadRefReader>("reader");
+    Object* target = world.createObject("target");
+    reader->other = probe(target, "target");
+    world.frame(kStep);
+    EXPECT_EQ(reader->reads, 1);
+
+    world.destroy(target);
+    world.frame(kStep);  // still there in this frame: the destroy happens at its end
+    EXPECT_EQ(reader->reads, 2);
+    log::Capture log;
+    world.frame(kStep);
+    EXPECT_EQ(reader->reads, 2);
+    const bool logged = std::any_of(log.lines().begin(), log.lines().end(), [](const std::string& l) {
+        return l.find("a dead Ref<engine::test::CoreTestProbe> was dereferenced") != std::string::npos;
+    });
+    EXPECT_TRUE(logged);
+    world.frame(kStep);  // and every later frame too: refused each time, never a crash
+    EXPECT_EQ(reader->reads, 2);
+    EXPECT_THROW((void)reader->other->label, DeadRefError);
+}
+
+}  // namespace
+}  // namespace engine::test

@@ -133,6 +133,30 @@ TEST_F(Bodies, ForceActsForOneStepImpulseAtOnce) {
     EXPECT_GT(rb->angularVelocity(), 0) << "a positive torque turns counter-clockwise";
 }
 
+// An impulse in the frame a body is made, or turned dynamic, moves it by its own mass.
+TEST_F(Bodies, AnImpulseRightAfterTheBodyIsMadeOrReleasedUsesItsMass) {
+    Object* fresh = make("fresh", {0, 0});
+    box(fresh, {1, 1});
+    RigidBody* made = body(fresh);
+    made->setGravityScale(0);
+    made->setMass(2);
+    made->addForceImpulse({6, 8});
+    EXPECT_NEAR(made->velocity().x, 3, 1e-5f);
+    EXPECT_NEAR(made->velocity().y, 4, 1e-5f);
+
+    Object* resting = make("resting", {5, 0});
+    box(resting, {1, 1});
+    RigidBody* held = body(resting, BodyType::Static);
+    held->setGravityScale(0);
+    held->setMass(4);
+    step();
+    held->setBodyType(BodyType::Dynamic);
+    held->addForceImpulse({8, 0});
+    EXPECT_NEAR(held->velocity().x, 2, 1e-5f);
+    step();
+    EXPECT_NEAR(held->velocity().x, 2, 1e-5f);
+}
+
 TEST_F(Bodies, AngularVelocityIsInDegreesPerSecond) {
     RigidBody* rb = body(make("b", {0, 0}));
     rb->setGravityScale(0);

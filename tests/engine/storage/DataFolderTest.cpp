@@ -31,15 +31,15 @@ TEST(DataFolderTest, FollowsXdgDataHomeThenHome) {
         std::string expected;
     };
     const Case cases[] = {
-        {"/srv/data", "/srv/data/motoflip"},
-        {std::nullopt, "/home/rider/.local/share/motoflip"},
-        {"", "/home/rider/.local/share/motoflip"},
-        {"relative/path", "/home/rider/.local/share/motoflip"},  // ignored, as XDG says
+        {"/srv/data", "/srv/data/demo"},
+        {std::nullopt, "/home/player/.local/share/demo"},
+        {"", "/home/player/.local/share/demo"},
+        {"relative/path", "/home/player/.local/share/demo"},  // ignored, as XDG says
     };
-    EnvOverride home("HOME", "/home/rider");
+    EnvOverride home("HOME", "/home/player");
     for (const Case& c : cases) {
         EnvOverride xdg("XDG_DATA_HOME", c.xdg);
-        EXPECT_EQ(defaultDataDir(), c.expected) << c.xdg.value_or("<unset>");
+        EXPECT_EQ(defaultDataDir("demo"), c.expected) << c.xdg.value_or("<unset>");
     }
 }
 

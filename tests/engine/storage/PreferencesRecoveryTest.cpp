@@ -135,7 +135,7 @@ TEST_F(PreferencesRecoveryTest, ASecondStoreOnTheSameFolderIsRefused) {
     log::Capture capture;
     std::string error;
     EXPECT_FALSE(Preferences::open(tmp.path(), &error));
-    const std::string expected = "another MotoFlip is already running with data folder " + tmp.path();
+    const std::string expected = "another running program already uses the data folder " + tmp.path();
     EXPECT_EQ(error, expected);
     EXPECT_TRUE(capture.contains(expected));
 

@@ -27,7 +27,7 @@ protected:
 
 }  // namespace
 
-TEST_F(Actions, DefaultKeysDriveTheButtonsOfTheirActions) {
+TEST_F(Actions, KeysDriveTheButtonsOfTheirActions) {
     struct Case { const char* key; const char* button; };
     const Case cases[] = {
         {"Up", "gas"}, {"W", "gas"}, {"Pad:RightTrigger", "gas"}, {"Pad:A", "gas"},

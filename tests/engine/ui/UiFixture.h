@@ -32,6 +32,15 @@ protected:
         canvasObject = world.createObject("Canvas");
         canvas = canvasObject->addComponent<engine::Canvas>();
         ui.setWindowSize(1920, 1080);
+        // A driving game's table: "confirm" before "gas", so Pad:A goes to a shown confirm button.
+        engine::ActionMap& map = ui.actions();
+        map.clear();
+        map.set("confirm", {"Return", "Space", "Pad:A"});
+        map.set("gas", {"Up", "W", "Pad:RightTrigger", "Pad:A"});
+        map.set("brake", {"Down", "S", "Pad:LeftTrigger", "Pad:B"});
+        map.set("ccw", {"Left", "A", "Pad:DPadLeft", "Pad:LeftX-"});
+        map.set("cw", {"Right", "D", "Pad:DPadRight", "Pad:LeftX+"});
+        map.set("pause", {"Escape", "P", "Pad:Start"});
     }
 
     // A box of `size` at `pos` from its anchor point (anchorMin == anchorMax == pivot == anchor).

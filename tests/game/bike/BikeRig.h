@@ -58,6 +58,8 @@ struct TraceRecorder : body::Trace {
 
 class BikeRig {
 public:
+    // Height of the bike's root with its wheels on the ground at y = 0.
+    static constexpr float kRestHeight = 0.9f;
     explicit BikeRig(bool withGround = true);
     static engine::WorldSettings silentSettings();  // also makes the sound silent
     ~BikeRig();
@@ -72,7 +74,7 @@ public:
     engine::Collider& farZone(const std::string& tag, int layer = 0);
 
     // Builds the bike from the template set-up with its wheels resting at `at` (centre of the body).
-    newBikeController& spawn(engine::Vec2 at = {0, 0.8f}, BikeSetup setup = testSetup());
+    newBikeController& spawn(engine::Vec2 at = {0, kRestHeight}, BikeSetup setup = testSetup());
     static BikeSetup testSetup();  // the template set-up with the test prefabs for puffs, boom and debris
 
     newBikeController& bike() const { return *bike_; }

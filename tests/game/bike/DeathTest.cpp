@@ -73,7 +73,7 @@ TEST(BikeDeath, EachKillerKillsOnceAndNamesItself) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         BikeRig rig;
-        newBikeController& b = rig.spawn({0, 0.8f});
+        newBikeController& b = rig.spawn();
         rig.settle();
         ASSERT_FALSE(b.isDie);
         std::string name = c.name;

@@ -140,11 +140,16 @@ TEST_F(StepFixture, NoDriveWithoutGasGroundOrWhileTheCopyOfFinishedIsSet) {
     }
 }
 
-TEST_F(StepFixture, BrakeDragGrowsFasterAtOrBelowFourAndPitchesOnlyAbove) {
-    struct Case { float vx; bool pitch; float dragPerStep; };
-    const Case cases[] = {{10, true, 0.3f}, {4.01f, true, 0.3f}, {4.0f, false, 0.6f}, {1, false, 0.6f}, {-3, false, 0.6f}};
+// Above 4 the brake pitches the nose down, but only while the body is not already turning
+// nose-down: unguarded, the pitch of every step tips the bike over its front wheel.
+TEST_F(StepFixture, BrakeDragGrowsFasterAtOrBelowFourAndPitchesOnlyAboveWhileNotDiving) {
+    struct Case { float vx; float spin; bool pitch; float dragPerStep; };
+    const Case cases[] = {{10, 0, true, 0.3f},     {4.01f, 0, true, 0.3f},  {10, 40, true, 0.3f},
+                          {10, -0.5f, false, 0.3f}, {10, -90, false, 0.3f}, {4.0f, 0, false, 0.6f},
+                          {1, 0, false, 0.6f},      {-3, 0, false, 0.6f}};
     for (const Case& c : cases) {
         rig.body().setVelocity({c.vx, 0});
+        rig.body().setAngularVelocity(c.spin);
         rig.front().setLinearDrag(2);
         engine::HingeJoint* motor = b->backTire.get();
         ASSERT_NE(motor, nullptr);
@@ -154,7 +159,7 @@ TEST_F(StepFixture, BrakeDragGrowsFasterAtOrBelowFourAndPitchesOnlyAbove) {
         trace.clear();
         b->deceleration();
         auto pitch = trace.torquesOn(&rig.body());
-        ASSERT_EQ(pitch.size(), c.pitch ? 1u : 0u) << c.vx;
+        ASSERT_EQ(pitch.size(), c.pitch ? 1u : 0u) << c.vx << " " << c.spin;
         if (c.pitch) {
             EXPECT_FLOAT_EQ(pitch[0], -2000);
         }

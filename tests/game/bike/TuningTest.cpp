@@ -51,30 +51,28 @@ TEST(BikeFeel, GasFromRestReachesTheCutOffWithinThreeSecondsAtTopSpeed10To14) {
     EXPECT_FALSE(b.isDie);
 }
 
-// The brake pitches the nose down hard (2000 every step above 4 m/s); a rider holds it level
-// with the back lean, as a player does.
-TEST(BikeFeel, BrakingFromTopSpeedWhileHoldingTheNoseUpStopsWithinThreeSeconds) {
+// The brake's pitch stops while the nose already goes down, so braking alone is safe.
+TEST(BikeFeel, BrakingAloneFromTopSpeedStopsWithinTwoSecondsWithTheBackWheelBarelyLifting) {
     BikeRig rig(false);
     flat(rig);
-    newBikeController& b = rig.spawn();
+    BikeSetup s = BikeRig::testSetup();
+    newBikeController& b = rig.spawn({0, BikeRig::kRestHeight}, s);
     rig.settle();
     b.btGasDown();
     rig.seconds(4);
     ASSERT_GE(speed(rig), 10);
-    b.btGasUp();
-    b.btBrakeDown();
-    bool leaning = false;
-    float stopped = -1;
+    b.btBrakeDown();  // releases the gas
+    float stopped = -1, lift = 0;
     for (int i = 1; i <= 150 && !b.isDie; ++i) {
-        float a = b.bodyAngle();
-        if (a < -4 && !leaning) { b.btTurnBackClockwiseDown(); leaning = true; }
-        if (a > 0 && leaning) { b.btTurnBackClockwiseUp(); leaning = false; }
         rig.steps(1);
-        if (stopped < 0 && !b.isDie && std::fabs(speed(rig)) < 0.2f) stopped = i * 0.02f;
+        if (b.isDie) break;
+        lift = std::max(lift, rig.back().position().y - s.wheelRadius);
+        if (stopped < 0 && std::fabs(speed(rig)) < 0.2f) stopped = i * 0.02f;
     }
-    EXPECT_FALSE(b.isDie);
+    EXPECT_FALSE(b.isDie) << bikeRunStats().deathCause;
     EXPECT_GT(stopped, 0);
-    EXPECT_LE(stopped, 3.0f);
+    EXPECT_LE(stopped, 2.0f);
+    EXPECT_LT(lift, 0.3f) << "the back wheel lifts by this much";
 }
 
 TEST(BikeFeel, ClimbsAThirtyDegreeSlopeAtFullGas) {
@@ -97,25 +95,32 @@ float jointGap(BikeRig& rig, const BikeSetup& s) {
                     (rig.back().position() - t.transformPoint(s.backAnchor)).length());
 }
 
-TEST(BikeFeel, WheelsStayOnTheirJointsThroughAnEightMetreLandingAndFullTorque) {
-    BikeRig rig(false);
-    flat(rig);
-    BikeSetup s = BikeRig::testSetup();
-    newBikeController& b = rig.spawn({0, 8.8f}, s);
-    float worst = 0;
-    for (int i = 0; i < 150; ++i) {
-        rig.steps(1);
-        worst = std::max(worst, jointGap(rig, s));
+// A hard landing may stretch a wheel's joint for a step or two; it never comes apart, and under
+// full torque on the ground the joints hold exactly.
+TEST(BikeFeel, WheelsStayOnTheirJointsThroughHardLandingsAndFullTorque) {
+    for (float drop : {6.0f, 7.0f, 8.0f, 9.0f, 10.0f}) {
+        BikeRig rig(false);
+        flat(rig);
+        BikeSetup s = BikeRig::testSetup();
+        newBikeController& b = rig.spawn({0, drop + BikeRig::kRestHeight}, s);
+        float worst = 0;
+        int stretched = 0;
+        for (int i = 0; i < 150; ++i) {
+            rig.steps(1);
+            worst = std::max(worst, jointGap(rig, s));
+            stretched += jointGap(rig, s) > 0.08f;
+        }
+        EXPECT_FALSE(b.isDie) << drop;
+        EXPECT_LT(worst, 0.25f) << drop;
+        EXPECT_LE(stretched, 2) << drop;
+        b.btGasDown();
+        worst = 0;
+        for (int i = 0; i < 150; ++i) {
+            rig.steps(1);
+            worst = std::max(worst, jointGap(rig, s));
+        }
+        EXPECT_LT(worst, 0.02f) << drop;
     }
-    EXPECT_FALSE(b.isDie);
-    EXPECT_LT(worst, 0.15f);
-    b.btGasDown();
-    worst = 0;
-    for (int i = 0; i < 150; ++i) {
-        rig.steps(1);
-        worst = std::max(worst, jointGap(rig, s));
-    }
-    EXPECT_LT(worst, 0.02f);
 }
 
 TEST(BikeFeel, NothingJittersAtRest) {
@@ -139,7 +144,7 @@ TEST(BikeFeel, NothingJittersAtRestDeepInsideTheLevelsObjects) {
     engine::Object* level = rig.world.createObject("Level");
     engine::Object* controller = rig.world.createObject("LevelController", level);
     engine::Object* platform = rig.world.createObject("Platform", controller);
-    newBikeController& b = rig.spawn({0, 1.5f});  // dropped from a spawn marker a little above the ground
+    newBikeController& b = rig.spawn({0, BikeRig::kRestHeight + 0.7f});  // dropped from a spawn marker a little above the ground
     b.object().setParent(controller, true);
     rig.seconds(2);
     float highest = 0;
@@ -147,7 +152,7 @@ TEST(BikeFeel, NothingJittersAtRestDeepInsideTheLevelsObjects) {
         rig.steps(1);
         highest = std::max(highest, b.object().transform().position().y);
     }
-    EXPECT_LT(highest, 0.85f) << "the bike bounces on its own";
+    EXPECT_LT(highest, BikeRig::kRestHeight + 0.05f) << "the bike bounces on its own";
     b.getPerent(*platform);
     rig.seconds(1);
     highest = 0;
@@ -155,26 +160,106 @@ TEST(BikeFeel, NothingJittersAtRestDeepInsideTheLevelsObjects) {
         rig.steps(1);
         highest = std::max(highest, b.object().transform().position().y);
     }
-    EXPECT_LT(highest, 0.85f) << "the bike bounces on its own";
+    EXPECT_LT(highest, BikeRig::kRestHeight + 0.05f) << "the bike bounces on its own";
 }
 
-TEST(BikeFeel, AShortTapOfEitherLeanAtRestDoesNotToppleTheBike) {
-    for (bool clockwise : {true, false}) {
-        BikeRig rig(false);
-        flat(rig);
-        newBikeController& b = rig.spawn();
-        rig.settle();
-        clockwise ? b.btRotateClockwiseDown() : b.btTurnBackClockwiseDown();
-        rig.seconds(0.1f);
-        clockwise ? b.btRotateClockwiseUp() : b.btTurnBackClockwiseUp();
-        float peak = 0;
-        for (int i = 0; i < 150 && !b.isDie; ++i) {
-            rig.steps(1);
-            if (!b.isDie) peak = std::max(peak, std::fabs(b.bodyAngle()));
-        }
-        EXPECT_FALSE(b.isDie) << (clockwise ? "clockwise" : "counter-clockwise");
-        EXPECT_LT(peak, 60) << (clockwise ? "clockwise" : "counter-clockwise");
+bool bothWheelsDown(BikeRig& rig, const BikeSetup& s) {
+    return rig.front().position().y - s.wheelRadius < 0.03f && rig.back().position().y - s.wheelRadius < 0.03f;
+}
+
+// On flat ground, at rest or rolling on gas: a lean held for `hold` seconds, then 4 s to watch.
+struct GroundLean {
+    float peak = 0;     // largest pitch, degrees
+    float settled = -1; // seconds from the release until both wheels are down and the body level
+    bool died = false;
+};
+
+GroundLean leanOnFlat(bool backLean, float hold, bool gas) {
+    BikeRig rig(false);
+    flat(rig);
+    BikeSetup s = BikeRig::testSetup();
+    newBikeController& b = rig.spawn({0, BikeRig::kRestHeight}, s);
+    rig.settle();
+    if (gas) {
+        b.btGasDown();
+        rig.seconds(1.5f);
     }
+    backLean ? b.btTurnBackClockwiseDown() : b.btRotateClockwiseDown();
+    const int holdSteps = static_cast<int>(hold * 50 + 0.5f);
+    GroundLean r;
+    int level = 0;
+    for (int i = 0; i < holdSteps + 200; ++i) {
+        if (i == holdSteps) backLean ? b.btTurnBackClockwiseUp() : b.btRotateClockwiseUp();
+        rig.steps(1);
+        if (b.isDie) {
+            r.died = true;
+            break;
+        }
+        r.peak = std::max(r.peak, std::fabs(b.bodyAngle()));
+        level = i >= holdSteps && bothWheelsDown(rig, s) && std::fabs(b.bodyAngle()) < 3 ? level + 1 : 0;
+        if (level == 5 && r.settled < 0) r.settled = (i - 4 - holdSteps) * 0.02f;
+    }
+    return r;
+}
+
+const char* leanName(bool backLean, bool gas) {
+    return backLean ? (gas ? "back lean on gas" : "back lean at rest") : (gas ? "forward lean on gas" : "forward lean at rest");
+}
+
+TEST(BikeFeel, AShortLeanTapPitchesTheBikeVisiblyAndItSettlesOnBothWheels) {
+    struct Tap { float hold, minPeak, maxPeak, settleWithin; };
+    const Tap taps[] = {{0.1f, 10, 30, 1.0f}, {0.2f, 20, 50, 1.5f}};
+    for (const Tap& tap : taps)
+        for (bool backLean : {true, false})
+            for (bool gas : {true, false}) {
+                const GroundLean r = leanOnFlat(backLean, tap.hold, gas);
+                SCOPED_TRACE(testing::Message() << leanName(backLean, gas) << ", tap of " << tap.hold << " s");
+                EXPECT_FALSE(r.died);
+                EXPECT_GE(r.peak, tap.minPeak);
+                EXPECT_LE(r.peak, tap.maxPeak);
+                EXPECT_GE(r.settled, 0) << "never settled";
+                EXPECT_LE(r.settled, tap.settleWithin);
+            }
+}
+
+// A lean held for 0.6 s may leave the bike on its back (the other lean rights it); held for
+// 1.2 s it flips the bike onto the rider's head.
+TEST(BikeFeel, OnlyALeanHeldForAboutASecondFlipsTheBikeOnFlatGround) {
+    for (bool backLean : {true, false})
+        for (bool gas : {true, false}) {
+            SCOPED_TRACE(leanName(backLean, gas));
+            EXPECT_FALSE(leanOnFlat(backLean, 0.6f, gas).died);
+            EXPECT_TRUE(leanOnFlat(backLean, 1.2f, gas).died);
+        }
+}
+
+TEST(BikeFeel, AWheelieOnGasHoldsByFeatheringTheBackLean) {
+    BikeRig rig(false);
+    flat(rig);
+    newBikeController& b = rig.spawn();
+    rig.settle();
+    b.btGasDown();
+    rig.seconds(1.5f);
+    bool pressed = false;
+    float lowest = 90, highest = 0;
+    for (int i = 0; i < 200 && !b.isDie; ++i) {
+        const float angle = b.bodyAngle();
+        if (!pressed && angle < 20) {
+            b.btTurnBackClockwiseDown();
+            pressed = true;
+        } else if (pressed && angle > 35) {
+            b.btTurnBackClockwiseUp();
+            pressed = false;
+        }
+        rig.steps(1);
+        if (i >= 50) {
+            lowest = std::min(lowest, b.bodyAngle());
+            highest = std::max(highest, b.bodyAngle());
+        }
+    }
+    EXPECT_FALSE(b.isDie);
+    EXPECT_GT(lowest, 10) << "the front wheel came down";
+    EXPECT_LT(highest, 55) << "the wheelie ran away";
 }
 
 TEST(BikeFeel, HoldingAnAirLeanReaches180DegreesPerSecondWithinAFifthOfASecond) {

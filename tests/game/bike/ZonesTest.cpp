@@ -146,7 +146,7 @@ TEST_F(ZoneFixture, GravityAndDragOperationsSetTheThreeBodies) {
     EXPECT_FLOAT_EQ(rig.body().mass(), 3);
     b->setMass();
     EXPECT_FLOAT_EQ(rig.back().mass(), 1);
-    EXPECT_NEAR(rig.body().rotationalInertia(), 80, 1e-3) << "the body keeps its set inertia";
+    EXPECT_NEAR(rig.body().rotationalInertia(), BikeSetup{}.bodyInertia, 1e-3) << "the body keeps its set inertia";
 }
 
 TEST_F(ZoneFixture, PushesAndThrowsActAlongTheirDirections) {
@@ -174,10 +174,12 @@ TEST_F(ZoneFixture, PushesAndThrowsActAlongTheirDirections) {
         auto front = trace.forcesOn(&rig.front(), c.kind);
         ASSERT_EQ(body.size(), 1u);
         ASSERT_EQ(front.size(), 1u);
-        EXPECT_NEAR(body[0].x, c.body.x, 0.01f);
-        EXPECT_NEAR(body[0].y, c.body.y, 0.01f);
-        EXPECT_NEAR(front[0].x, c.wheel.x, 0.01f);
-        EXPECT_NEAR(front[0].y, c.wheel.y, 0.01f);
+        // Along the direction to within a tenth of a degree (the body settles a hair after the turn).
+        const float tolBody = 0.01f + 0.002f * c.body.length(), tolWheel = 0.01f + 0.002f * c.wheel.length();
+        EXPECT_NEAR(body[0].x, c.body.x, tolBody);
+        EXPECT_NEAR(body[0].y, c.body.y, tolBody);
+        EXPECT_NEAR(front[0].x, c.wheel.x, tolWheel);
+        EXPECT_NEAR(front[0].y, c.wheel.y, tolWheel);
         EXPECT_EQ(trace.forcesOn(&rig.back(), c.kind).size(), 1u);
     }
 }
@@ -227,7 +229,7 @@ TEST(BikeParenting, GetPerentIsRefusedWhileNotSetParentAndAcceptedAfterASecond) 
 
 TEST(BikeZones, LeavingChangeGInsideSetGandChildRestoresStandardGravity) {
     BikeRig rig;
-    newBikeController& b = rig.spawn({0, 0.8f});
+    newBikeController& b = rig.spawn();
     rig.settle();
     engine::Vec2 at = b.object().transform().position().xy();
     engine::Object* carry = rig.box("carry", "Untagged", 0, at, {8, 6}, true);
@@ -251,13 +253,13 @@ TEST(BikeZones, LeavingChangeGInsideSetGandChildRestoresStandardGravity) {
 
 TEST(BikeZones, SetGandChildCarriesTheBikeUnlessTold) {
     BikeRig rig;
-    newBikeController& b = rig.spawn({0, 0.8f});
+    newBikeController& b = rig.spawn();
     rig.settle();
     engine::Object* carry = rig.box("carry", "Untagged", 0, b.object().transform().position().xy(), {8, 6}, true);
     carry->addComponent<SetGandChild>();
     rig.steps(2);
     EXPECT_EQ(b.object().parent(), carry);
-    b.object().transform().setPosition(engine::Vec2(60, 0.8f));  // out of the zone
+    b.object().transform().setPosition(engine::Vec2(60, BikeRig::kRestHeight));  // out of the zone
     rig.steps(2);
     EXPECT_EQ(b.object().parent(), nullptr);
     EXPECT_FLOAT_EQ(rig.body().gravityScale(), 2);

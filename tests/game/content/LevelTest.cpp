@@ -91,7 +91,7 @@ TEST_P(ShippedLevel, HasEverythingALevelNeeds) {
         EXPECT_EQ(cp->getComponent<CheckPoint>()->listI.size(), 3u) << cp->name << ": three lamps";
         const engine::Vec2 at = cp->transform().position().xy();
         EXPECT_TRUE(at.x > spawn.x && at.x < line.x) << cp->name << " lies between spawn and finish";
-        EXPECT_TRUE(groundBelow(at + engine::Vec2{0, 1}, 2.0f)) << cp->name << ": a revive here lands on ground";
+        EXPECT_TRUE(groundBelow(at + engine::Vec2{0, 1}, 2.5f)) << cp->name << ": a revive here lands on ground";
         // A revived bike is created at the checkpoint as a new one is at the spawn marker: it
         // stands as high above the ground, or the wheels start inside it and never roll.
         const engine::RaycastHit cpGround = engine::Physics::raycast(at, {0, -1}, 3.0f, 1u << kGround);

@@ -65,14 +65,16 @@ INSTANTIATE_TEST_SUITE_P(
                       Expect{"BounceZone", true, "", 0}, Expect{"BounceTag", true, "", 0},
                       Expect{"RatioZones", true, "", 0}, Expect{"CameraZones", true, "", 0},
                       Expect{"TrickZone", true, "", 0}, Expect{"CheckpointRun", true, "", 0},
-                      Expect{"CheckpointDeath", false, "die", 0}),
+                      Expect{"CheckpointDeath", false, "die", 0},
+                      Expect{"Cannon", false, "die in shell: Cannonball", 0}, Expect{"CrateChain", true, "", 0},
+                      Expect{"Pieces", true, "", 0}, Expect{"Turning", true, "", 0}),
     [](const auto& info) { return std::string(info.param.level); });
 
 TEST(TestLevels, EveryFileIsCovered) {
     size_t files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(kLevels))
         files += entry.path().extension() == ".json";
-    EXPECT_EQ(files, 16u) << "a new test level wants its row in the table above";
+    EXPECT_EQ(files, 20u) << "a new test level wants its row in the table above";
 }
 
 }  // namespace

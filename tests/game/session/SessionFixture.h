@@ -40,9 +40,12 @@
 #include "game/session/SeamlessData.h"
 #include "game/session/MusicBackground.h"
 #include "tests/engine/audio/SoundFiles.h"
-#include "tests/game/fx/MusicFixture.h"
+#include "tests/game/session/MusicFixture.h"
 
 namespace game::test {
+
+// Every launch in these tests happens on this date.
+inline constexpr const char* kFixtureDate = "05-03-2024";
 
 // The session's outside services: the events as the analytics client receives them, and a video
 // network whose fill, reward and close each test decides.
@@ -163,6 +166,7 @@ protected:
         services = ServiceRecorder();
         EventController::clientFactory = [this] { return std::make_unique<RecordingAnalytics>(services); };
         AdsController::clientFactory = [this] { return std::make_unique<ScriptedVideoNetwork>(services); };
+        SeamlessData::today = [] { return std::string(kFixtureDate); };
         world_ = std::make_unique<engine::World>();
         writeBikes(3);
     }
@@ -170,6 +174,7 @@ protected:
         world_.reset();
         EventController::clientFactory = {};
         AdsController::clientFactory = {};
+        SeamlessData::today = {};
         engine::AudioModule::useSilent(false);
         Data::setStore(nullptr);
         prefs_.reset();

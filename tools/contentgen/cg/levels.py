@@ -9,12 +9,21 @@ from .terrain import Track, ground_objects
 CAMERA_SIZE = 5
 CAMERA_SIZE_WIDE = 7
 SPAWN_HEIGHT = props.RESPAWN_HEIGHT  # bike root above the ground at the spawn point
+CAMERA_OFFSET_Y = 1  # the follow camera frames the bike this far below the view's centre
+
+
+# The follow camera holds the bike a little below the middle of the view and never lets it
+# drift further than a quarter of the half view: its wheels then stay above the driving
+# controls (the bottom 21.5% of the screen, hud.CONTROLS_TOP) at every aspect ratio, with the
+# road ahead in view.
+CAMERA_OFFSET_Y = 0.3
+CAMERA_KEEP_Y = 0.25
 
 
 def follow_camera():
-    return obj("CameraRig", [comp("FollowCamera", orthoSize=CAMERA_SIZE, offset=[0, 1], dampingX=0.2,
+    return obj("CameraRig", [comp("FollowCamera", orthoSize=CAMERA_SIZE, offset=[0, CAMERA_OFFSET_Y], dampingX=0.2,
                                   dampingY=0.3, lookAheadDistance=5, lookAheadSmoothing=0.6,
-                                  lookAheadFullSpeed=12, lookAheadVertical=False, keepInView=[0.6, 0.45],
+                                  lookAheadFullSpeed=12, lookAheadVertical=False, keepInView=[0.6, CAMERA_KEEP_Y],
                                   snapOnNewTarget=True),
                              comp("CameraNoise", amplitudeGain=0, frequencyGain=1, amplitude=[0.2, 0.2],
                                   rotationAmplitude=1.0, frequency=6, seed=1)],
@@ -48,7 +57,7 @@ def assemble(name, title, theme, track, limits, background, spawn_x, finish_x, e
         follow_camera(),
         level_controller(limits, background),
         props.spawn_marker(spawn_x, gy + SPAWN_HEIGHT),
-        obj("Background", children=backdrop.backdrop(theme, length, seed)),
+        obj("Background", children=backdrop.backdrop(theme, seed, gy + SPAWN_HEIGHT + CAMERA_OFFSET_Y)),
         obj("Ground", children=ground_objects(track, theme, seed=seed)),
         obj("Props", children=[d for d in decor if d] + extras),
         props.finish_gate(finish_x, fy),

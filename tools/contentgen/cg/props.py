@@ -2,6 +2,7 @@
 import math
 import random
 
+from .bike import SETUP as BIKE_SETUP
 from .common import (LAYER_DEFAULT, LAYER_GROUND, circle, comp, gradient, inked, line, obj, poly, rect, rrect, shade)
 
 O_BEHIND = -60    # behind the bike, in front of the ground's back
@@ -71,8 +72,9 @@ def sign(x, y, text, color="#ffd23a", order=O_BEHIND):
     return obj("Sign", shapes + [label])
 
 
-# The bike root's height above the ground where a bike is created (spawn marker, checkpoints).
-RESPAWN_HEIGHT = 0.95
+# The bike root's height above the ground where a bike is created (spawn marker, checkpoints):
+# its wheels 15 cm clear of the ground.
+RESPAWN_HEIGHT = round(BIKE_SETUP["wheel_radius"] - BIKE_SETUP["back_axle"][1] + 0.15, 3)
 
 
 def checkpoint(name, x, y):

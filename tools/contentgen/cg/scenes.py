@@ -16,6 +16,8 @@ def start_scene():
         obj("SeamlessData", [comp("SeamlessData")]),
         obj("MusicBackground", [music], players),
         obj("RemoteConfig", [comp("RemoteConfig")]),
+        obj("EventController", [comp("EventController")]),
+        obj("AdsController", [comp("AdsController")]),
     ] + menus.build()}
 
 
@@ -23,7 +25,9 @@ def gameplay_scene():
     ui = hud.build()
     controller = comp("GameController", cam="mainCamera", listBike=["Bike/Bike%d" % i for i in range(len(PALETTES))],
                       LevelMax=len(ORDER), **ui.game_fields)
-    camera = obj("Main Camera", [comp("Camera", orthographicSize=CAMERA_SIZE, background="#87c5ea", main=True)],
+    # CameraFolow tells the background layers which camera to follow.
+    camera = obj("Main Camera", [comp("Camera", orthographicSize=CAMERA_SIZE, background="#87c5ea", main=True),
+                                 comp("CameraFolow", cam="mainCamera", camm="mainCamera", speed=1)],
                  position=[0, 0], oid="mainCamera")
     return {"objects": [
         camera,

@@ -1,11 +1,13 @@
 """Test levels (not shipped): each puts one zone or killer of the bike in its way on a flat run,
 loadable with `motoflip --headless --level-file tests/game/levels/<file>.json`. Every one has
 the spawn marker, the follow camera, ground on layer 8 and a finish far behind the subject."""
-from . import levels, props, themes
+from . import bike, levels, props, themes
 from .common import LAYER_DEFAULT, LAYER_GROUND, circle, comp, inked, obj, poly, rect
 from .terrain import Track, ground_objects
 
 ZONE_X = 30.0      # where the subject starts (the bike spawns at x 3)
+# Height of the rider's head above the ground, for a bar that only the head meets.
+HEAD_Y = bike.SETUP["wheel_radius"] - bike.SETUP["back_axle"][1] + bike.SETUP["head_centre"][1]
 ZONE_WIDTH = 8.0
 
 
@@ -57,7 +59,7 @@ def all_levels():
                    position=[ZONE_X, 1.0], tag="die", layer=LAYER_DEFAULT)
     head_bar = obj("HeadBar", [comp("BoxCollider", size=[6.0, 0.4], offset=[3.0, 0.0]),
                                rect((6.0, 0.4), "#6a4a2a", 20, offset=(3.0, 0.0))],
-                   position=[ZONE_X, 1.55], layer=LAYER_GROUND)
+                   position=[ZONE_X, round(HEAD_Y - 0.3, 3)], layer=LAYER_GROUND)
     big_kick = kicker_track(1.9, 6.0)
     kx = big_kick.marks["kick"][0]
     docs = {

@@ -1,4 +1,4 @@
-#include "engine/render/InputMapping.h"
+#include "engine/core/InputMapping.h"
 
 #include <set>
 

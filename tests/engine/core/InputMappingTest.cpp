@@ -1,7 +1,7 @@
 // Finger ids and gamepad axes as keys: the stateful part of turning platform input into events.
 #include <gtest/gtest.h>
 
-#include "engine/render/InputMapping.h"
+#include "engine/core/InputMapping.h"
 
 namespace engine {
 namespace {

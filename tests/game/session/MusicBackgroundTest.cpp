@@ -10,7 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "game/save/Data.h"
-#include "tests/game/fx/MusicFixture.h"
+#include "tests/game/session/MusicFixture.h"
 
 namespace game::test {
 namespace {
