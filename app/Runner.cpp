@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 #include "app/Frontend.h"
 #include "app/Script.h"
 #include "engine/core/Content.h"
+#include "engine/core/InputFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/services/LinkOpener.h"
@@ -34,6 +36,28 @@ void applyPrefs(engine::Preferences& store, const Options& options) {
     if (options.level) store.setInt("levelSelect", *options.level);
 }
 
+// The log file beside the store. The folder may not exist yet (the store creates it) or not
+// be creatable at all; then the lines stay on stderr.
+void openLog(const std::string& dataDir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    const std::string path = dataDir + "/motoflip.log";
+    if (!engine::log::setFile(path)) engine::log::error("motoflip: cannot write the log file ", path);
+}
+
+// Files named on the command line are read whole before the game starts: only regular files.
+bool inputsUsable(const Options& options, std::string& error) {
+    struct Input { const char* option; const std::string& path; };
+    for (const Input& input : {Input{"--level-file", options.levelFile}, Input{"--script", options.scriptFile}}) {
+        if (input.path.empty() || engine::isRegularFile(input.path)) continue;
+        std::string why;
+        std::string text;
+        engine::readInputFile(input.path, text, why, 0);  // only for the reason
+        error = engine::concat(input.option, " ", input.path, ": ", why.empty() ? "not a regular file" : why);
+        return false;
+    }
+    return true;
+}
 // The gameplay scene's drawing from a moment of the run, as a film for the house ads.
 class FilmCapture {
 public:
@@ -85,17 +109,27 @@ RunResult runGame(const Options& options) {
     RunResult result;
     std::string dataDir = options.dataDir.empty() ? engine::defaultDataDir("motoflip") : options.dataDir;
     std::string error;
+    // The log first, so that what opening the store finds (a corrupt file moved aside, a refusal)
+    // is in it; lines logged before this are written to it too.
+    openLog(dataDir);
+    struct CloseLog { ~CloseLog() { engine::log::setFile(""); } } closeLog;
+    if (!inputsUsable(options, error)) {
+        engine::log::error(error);
+        std::fprintf(stderr, "motoflip: %s\n", error.c_str());
+        result.exitCode = 2;
+        return result;
+    }
     auto store = engine::Preferences::open(dataDir, &error);
     if (!store) {
         std::fprintf(stderr, "motoflip: %s\n", error.c_str());
         result.exitCode = 1;
         return result;
     }
-    engine::log::setFile(dataDir + "/motoflip.log");
     if (!options.assetsDir.empty()) engine::Content::setAssetRoot(options.assetsDir);
 
     std::vector<ScriptEvent> script;
     if (!options.scriptFile.empty() && !loadScript(options.scriptFile, script, error)) {
+        engine::log::error(error);
         std::fprintf(stderr, "motoflip: %s\n", error.c_str());
         result.exitCode = 2;
         return result;
@@ -168,6 +202,7 @@ RunResult runGame(const Options& options) {
         uint64_t loadsBefore = world->sceneLoadCount();
         world->frame(dt);
         sceneFrames = world->sceneLoadCount() == loadsBefore ? sceneFrames + 1 : 0;
+        if (sceneFrames == 0) store->retryPending();  // a scene change: kept writes try again
         frontend->endFrame();
         elapsed += dt;
         if (film) film->afterFrame(*world, elapsed);
@@ -179,18 +214,28 @@ RunResult runGame(const Options& options) {
     for (const auto& e : waiting) reportUnmatched(e);
     if (film && !film->write()) failed = true;
     world->quit();
+    const bool saved = store->retryPending();
 
     auto& report = result.report;
     report["frames"] = frames;
     report["seconds"] = std::round(elapsed * 1e6) / 1e6;  // float frame times add up unevenly
     report["scene"] = world->sceneName();
     game::fillReport(*world, report);
+    // Writes that failed in this run (each counted once, landed later or not), and those that
+    // never landed: the run's progress is then not all saved, and the exit status says so.
+    report["failedWrites"] = store->failedWrites();
+    report["unsavedWrites"] = store->pendingWrites();
     world.reset();     // before the window: modules may still hold SDL resources
     frontend.reset();
     game::uninstallGame();
     engine::links::setOpener({});
-    engine::log::setFile("");
-    result.exitCode = failed ? 1 : 0;
+    if (!saved) {
+        engine::log::error("motoflip: ", store->pendingWrites(), " writes of this run could not be saved in ", dataDir,
+                           " (is the disk full?); that progress is lost");
+        result.exitCode = kExitUnsaved;
+    } else {
+        result.exitCode = failed ? 1 : 0;
+    }
     return result;
 }
 

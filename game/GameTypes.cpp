@@ -28,8 +28,8 @@
     X(PendulumPro)                                                                          \
     X(SawInWater)                                                                           \
     X(Pressure)                                                                             \
-    /* config, analytics, ads */                                                            \
-    X(RemoteConfig) X(EventController) X(AdsController) X(HouseAdPanel)                     \
+    /* save, config, analytics, ads */                                                           \
+    X(SaveNotice) X(RemoteConfig) X(EventController) X(AdsController) X(HouseAdPanel)                     \
     /* menus */                                                                             \
     X(StartController) X(PopupSelectLV) X(SetStarForBT) X(ShopController) X(SetUnlock)       \
     X(ViewNewBike) X(SpinPopup) X(Setting) X(Rate)                                          \
@@ -65,7 +65,10 @@
     X(ParentMove)                                                                           \
     X(ChangeRigidbody)                                                                      \
     /* level objects: background */                                                         \
-    X(Prallax)
+    X(Prallax)                                                                              \
+    /* level objects: trigger relays */                                                     \
+    X(CollisionDetection)                                                                   \
+    X(CollisionPro)
 
 namespace game {
 

@@ -56,6 +56,7 @@ struct BodyRecord {
     Vec2 scale{1, 1};                  // the transform's lossy scale the shapes were made for
     Vec2 velocity;                     // Driven: the body's own velocity; Carried: what was added
     float angular = 0;                 // likewise, radians per second
+    bool reportedOutside = false;      // told the log once that it was moved or fell out of the world
 };
 
 struct PhysicsWorld::Impl {
@@ -86,6 +87,8 @@ struct PhysicsWorld::Impl {
 
     // Bodies.
     b2Body* makeBody(const Transform& t, int b2Type);
+    // The transform's world pose inside the world's bounds (else an error in the log).
+    bool placeable(const Transform& t, const char* what) const;
     int addRecord(b2Body* body, Transform& t, RigidBody* rigidBody, Collider* implicitOwner);
     void removeRecord(int index);
     void matchRecord(BodyRecord& r);  // the record takes the transform as it is now
@@ -124,6 +127,7 @@ struct PhysicsWorld::Impl {
     void restoreMotion();
     void writeBack();
     void sortOrder();
+    void stopOutside(BodyRecord& r);
     bool hasBodyAbove(BodyRecord& r);
 };
 
@@ -166,6 +170,8 @@ private:
     float bodyRotation_ = 0;
     float radiusScale_ = 1;
     bool reportedBadShape_ = false;
+    void reportBadShape(const char* what);
+    bool massUsable(const void* shape);
 };
 
 }  // namespace engine

@@ -6,7 +6,9 @@
 
 #include "engine/core/Object.h"
 #include "engine/physics/Collider.h"
+#include "engine/core/Log.h"
 #include "engine/physics/PhysicsInternal.h"
+#include "engine/physics/PhysicsLimits.h"
 #include "engine/physics/RigidBody.h"
 
 namespace engine {
@@ -88,6 +90,14 @@ void PhysicsWorld::Impl::followTransform(int index, uint64_t stamp, float dt) {
     const Vec2 p = worldPosition(t);
     const float rot = t.rotation();
     if (p == r.pos && rot == r.rot) return;  // scale or depth only
+    if (!physics_limits::insideWorld(p) || !std::isfinite(rot)) {
+        // The body stays where it is; a moving body writes its pose back over the transform.
+        if (!r.reportedOutside)
+            log::error("physics: '", t.object().name, "' was moved to (", p.x, ", ", p.y, ") rotated ", rot,
+                       ", outside the world; its body stays where it was");
+        r.reportedOutside = true;
+        return;
+    }
 
     b2Body* b = r.body;
     const Vec2 bodyPos = fromB2(b->GetPosition());
@@ -176,6 +186,19 @@ void PhysicsWorld::Impl::sortOrder() {
     orderDirty = false;
 }
 
+// A body that fell out of the world (nothing stops it out there) stops at its edge and sleeps,
+// so that it never travels on to where its numbers lose all precision.
+void PhysicsWorld::Impl::stopOutside(BodyRecord& r) {
+    b2Body* b = r.body;
+    if (!r.reportedOutside)
+        log::error("physics: '", r.transform->object().name, "' left the world at (", b->GetPosition().x, ", ",
+                   b->GetPosition().y, "); it stops there");
+    r.reportedOutside = true;
+    b->SetLinearVelocity(b2Vec2(0, 0));
+    b->SetAngularVelocity(0);
+    b->SetAwake(false);
+}
+
 bool PhysicsWorld::Impl::hasBodyAbove(BodyRecord& r) {
     if (r.bodyAboveVersion != bodiesVersion) {
         r.bodyAboveVersion = bodiesVersion;
@@ -208,6 +231,7 @@ void PhysicsWorld::Impl::writeBack() {
         if (!selfMoved && (!anyWritten || r.depth == 0 || !hasBodyAbove(r) || t.changeStamp() == r.stamp)) continue;
         anyWritten = true;
         const Vec2 p = fromB2(b->GetPosition());
+        if (selfMoved && !physics_limits::insideWorld(p)) stopOutside(r);
         const float a = b->GetAngle();
         const float rot = r.rot + wrapRadians(a - r.bodyAngle) * kRad2Deg;
         setWorldPose(t, p, rot);

@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/InputFile.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/services/ServiceSetting.h"
 
@@ -95,18 +97,21 @@ RemoteConfigDocument parseRemoteConfigDocument(const std::string& text, const st
         doc.error = concat("remote config ", source, ": expected at most ", kMaxDocumentBytes, " bytes");
         return doc;
     }
-    nlohmann::json root = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (root.is_discarded() || !root.is_object()) {
-        doc.error = concat("remote config ", source, ": expected a JSON object of key -> text");
+    std::string why;
+    std::optional<nlohmann::json> parsed = json_text::parse(text, &why);
+    if (!parsed || !parsed->is_object()) {
+        doc.error = concat("remote config ", source, ": expected a JSON object of key -> text",
+                           parsed ? std::string() : concat(" (", why, ")"));
         return doc;
     }
+    const nlohmann::json& root = *parsed;
     for (const auto& [key, value] : root.items()) {
         if (value.is_string())
             doc.values[key] = value.get<std::string>();
         else if (value.is_boolean() || value.is_number())
             doc.values[key] = value.dump();
         else
-            doc.warnings.push_back(concat("remote config ", source, ": key \"", key,
+            doc.warnings.push_back(concat("remote config ", source, ": key \"", json_text::excerpt(key),
                                           "\": expected a text, a number or a boolean; skipped"));
     }
     doc.ok = true;
@@ -115,20 +120,12 @@ RemoteConfigDocument parseRemoteConfigDocument(const std::string& text, const st
 
 RemoteConfigDocument readRemoteConfigDocument(const std::string& path) {
     RemoteConfigDocument doc;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        doc.error = concat("remote config ", path, ": no such file");
+    std::string text, why;
+    if (!readInputFile(path, text, why, kMaxDocumentBytes)) {
+        doc.error = concat("remote config ", path, ": ", why);
         return doc;
     }
-    const uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec || size > kMaxDocumentBytes) {
-        doc.error = concat("remote config ", path, ": expected at most ", kMaxDocumentBytes, " bytes");
-        return doc;
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return parseRemoteConfigDocument(text.str(), path);
+    return parseRemoteConfigDocument(text, path);
 }
 
 }  // namespace engine

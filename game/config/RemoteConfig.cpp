@@ -6,9 +6,11 @@
 #include <climits>
 #include <cmath>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "game/config/RemoteLimits.h"
 #include "game/save/Data.h"
 #include "game/save/DataKeyname.h"
 
@@ -34,6 +36,19 @@ float narrowedToFloat(double value) {
     if (value > FLT_MAX) return FLT_MAX;
     if (value < -FLT_MAX) return -FLT_MAX;
     return static_cast<float>(value);
+}
+
+// A number outside its sane range is refused: the field takes its built-in value and reading
+// goes on (the value converted, so this is no failure of the read).
+template <class Field, class Value>
+void takeWithin(const char* key, Field& field, Value value, double highest, Field builtIn) {
+    if (value >= 0 && value <= highest) {
+        field = static_cast<Field>(value);
+        return;
+    }
+    engine::log::error("RemoteConfig: key \"", key, "\" is ", value, ", outside its sane range 0 to ", highest,
+                       "; using the built-in ", builtIn);
+    field = builtIn;
 }
 
 // Registered with the service; nothing in the game reads them.
@@ -132,17 +147,20 @@ void RemoteConfig::ShowData() {
     static constexpr KeyRead kReads[] = {
         {"time_auto_run_game", [](RemoteConfig& rc, const engine::RemoteValue& v) {
              auto n = v.asInt64();
-             if (n) rc.time_auto_run_game = static_cast<float>(*n);
+             if (n) takeWithin("time_auto_run_game", rc.time_auto_run_game, *n, remote_limits::kMaxAutoRunSeconds,
+                               RemoteConfig::kBuiltInAutoRun);
              return n.has_value();
          }},
         {"free_respawns", [](RemoteConfig& rc, const engine::RemoteValue& v) {
              auto n = v.asInt64();
-             if (n) rc.free_respawns = static_cast<float>(*n);
+             if (n) takeWithin("free_respawns", rc.free_respawns, *n, remote_limits::kMaxFreeRespawns,
+                               RemoteConfig::kBuiltInFreeRespawns);
              return n.has_value();
          }},
         {"time_bonus_flip", [](RemoteConfig& rc, const engine::RemoteValue& v) {
              auto d = v.asDouble();
-             if (d) rc.time_bonus_flip = *d;
+             if (d) takeWithin("time_bonus_flip", rc.time_bonus_flip, *d, remote_limits::kMaxFlipBonusSeconds,
+                               RemoteConfig::kBuiltInFlipBonus);
              return d.has_value();
          }},
         {"live_game_strem", [](RemoteConfig& rc, const engine::RemoteValue& v) {
@@ -164,7 +182,7 @@ void RemoteConfig::ShowData() {
             // What was read so far is kept; the rest keep what they held.
             engine::log::error("RemoteConfig: key \"", k.key, "\" is ",
                            value.source == engine::ValueSource::Missing ? "missing" : "not of its type",
-                           " (text \"", value.text, "\"); reading stops there");
+                           " (text \"", engine::json_text::excerpt(value.text), "\"); reading stops there");
             break;
         }
     }

@@ -204,15 +204,18 @@ TEST_F(RemoteConfigTest, ReadingStopsAtTheFirstBadKeyAndTablesNotReceivedKeepThe
     }
 }
 
-TEST_F(RemoteConfigTest, NumbersOutOfTheStoresRangeSaturate) {
+TEST_F(RemoteConfigTest, NumbersOutsideTheirSaneRangeAreRefusedForTheBuiltInValues) {
     service.values = kFullDocument;
     service.values["time_auto_run_game"] = "9223372036854775807";
     service.values["free_respawns"] = "-9223372036854775807";
     service.values["time_bonus_flip"] = "1e300";
+    engine::log::Capture capture;
     launch();
-    EXPECT_EQ(Data::Time_auto_run_game(), INT_MAX);
-    EXPECT_EQ(Data::Free_respawns(), INT_MIN);
-    EXPECT_EQ(Data::Time_bonus_flip(), FLT_MAX);
+    EXPECT_EQ(Data::Time_auto_run_game(), 3);
+    EXPECT_EQ(Data::Free_respawns(), 3);
+    EXPECT_EQ(Data::Time_bonus_flip(), 0.0f);
+    EXPECT_TRUE(capture.contains("\"free_respawns\" is -9223372036854775807, outside its sane range"));
+    EXPECT_EQ(Data::Map_load_oder(), kFullDocument.at("map_load_oder")) << "reading goes on after a refusal";
 }
 
 TEST_F(RemoteConfigTest, TheCopyIfMissingMarkNeverLetsBuiltInsReplaceFetchedValues) {

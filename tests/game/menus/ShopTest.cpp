@@ -13,12 +13,15 @@ constexpr const char* kLevels =
     R"({"DataUnlock":[{"levelUnlock":1},{"levelUnlock":3},{"levelUnlock":6},{"levelUnlock":10},)"
     R"({"levelUnlock":15},{"levelUnlock":20}],"DataTry":[{"levelTrySkin":3}],"coinRandomUnlock":500})";
 
+constexpr const char* kTwentyLevels = "A01_A02_A03_A04_A05_A01_A02_A03_A04_A05_A01_A02_A03_A04_A05_A01_A02_A03_A04_A05";
+
 class Shop : public MenuTest {
 protected:
     void openShop() {
         Data::Config_level_unlock_skin(kLevels);
         launchToMenu();
         Data::Config_level_unlock_skin(kLevels);  // the remote copy replaced it at the launch
+        Data::Map_load_oder(kTwentyLevels);       // room for the levels the skins need
         ASSERT_TRUE(click("BtOnShop"));
         ASSERT_TRUE(ShopController::instance);
     }
@@ -87,8 +90,8 @@ TEST_F(Shop, ALockedRescueSkinShowsTheLevelItNeedsOrTheGetButton) {
         SCOPED_TRACE(c.unlocked);
         TearDown();
         SetUp();
-        Data::levelUnlock(c.unlocked);
         openShop();
+        Data::levelUnlock(c.unlocked);
         ASSERT_TRUE(click("3"));  // rescue skin 3 needs level 10
         EXPECT_EQ(shop().index, 3);
         EXPECT_EQ(shop().lvUS, 10);
@@ -105,8 +108,8 @@ TEST_F(Shop, ALockedRescueSkinShowsTheLevelItNeedsOrTheGetButton) {
 }
 
 TEST_F(Shop, GettingARescueSkinByVideoSelectsItAndShowsItAsNew) {
-    Data::levelUnlock(10);
     openShop();
+    Data::levelUnlock(10);
     fillVideo();
     click("3");
     ASSERT_TRUE(click("btGetSkin"));
@@ -128,8 +131,8 @@ TEST_F(Shop, GettingARescueSkinByVideoSelectsItAndShowsItAsNew) {
 }
 
 TEST_F(Shop, ATrialKeepsTheRiddenSkinUntilAnOwnedOneIsTapped) {
-    Data::levelUnlock(2);
     openShop();
+    Data::levelUnlock(2);
     fillVideo();
     click("3");
     ASSERT_TRUE(click("btTrySkin"));

@@ -140,7 +140,7 @@ TEST_F(StartScreen, TheTestPanelOpensOnlyWithTheDeveloperSetting) {
     click("UnlockLevel");
     EXPECT_EQ(Data::countCoin(), 60000);
     EXPECT_EQ(text("textCoin"), "60000");
-    EXPECT_EQ(Data::levelUnlock(), 70);
+    EXPECT_EQ(Data::getRawInt("levelUnlock", 0), 70);
 }
 
 TEST_F(StartScreen, LinksOpenOnlyWithASafeScheme) {
