@@ -17,6 +17,7 @@ namespace engine {
 // ---- the world's side -----------------------------------------------------------------------
 
 void PhysicsWorld::Impl::queueJoint(Joint& j) {
+    ++bodiesVersion;
     if (j.queued_) return;
     j.queued_ = true;
     pendingJoints.emplace_back(&j);
@@ -81,6 +82,7 @@ bool PhysicsWorld::Impl::makeJoint(Joint& j) {
     // Without a connected body the anchor is a world point: the ground body sits at the origin.
     j.joint_ = j.create(own->body_, other, ownAnchor, otherAnchor);
     if (j.joint_) {
+        ++bodiesVersion;
         j.joint_->GetUserData().pointer = reinterpret_cast<uintptr_t>(&j);
         if (j.autoConfigureConnectedAnchor && other != ground)
             j.connectedAnchor = j.connectedBody->transform().inverseTransformPoint(worldAnchor);
@@ -89,6 +91,7 @@ bool PhysicsWorld::Impl::makeJoint(Joint& j) {
 }
 
 void PhysicsWorld::Impl::destroyJoint(Joint& j) {
+    ++bodiesVersion;
     if (j.joint_) {
         b2->DestroyJoint(j.joint_);
         j.joint_ = nullptr;
@@ -96,6 +99,7 @@ void PhysicsWorld::Impl::destroyJoint(Joint& j) {
 }
 
 void PhysicsWorld::Impl::jointEnded(Joint& j) {
+    ++bodiesVersion;
     j.joint_ = nullptr;
     if (j.isActiveAndEnabled() && !j.object().dying()) queueJoint(j);
 }

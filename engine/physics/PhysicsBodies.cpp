@@ -57,6 +57,7 @@ int PhysicsWorld::Impl::addRecord(b2Body* body, Transform& t, RigidBody* rigidBo
     matchRecord(r);
     records.push_back(r);
     orderDirty = true;
+    ++bodiesVersion;
     return static_cast<int>(records.size()) - 1;
 }
 
@@ -69,6 +70,7 @@ void PhysicsWorld::Impl::removeRecord(int index) {
     }
     records.pop_back();
     orderDirty = true;
+    ++bodiesVersion;
 }
 
 bool PhysicsWorld::Impl::placeable(const Transform& t, const char* what) const {
@@ -138,6 +140,7 @@ void PhysicsWorld::Impl::applyType(RigidBody& rb) {
         body->SetType(want);
     }
     findContacts = true;
+    ++bodiesVersion;
     if (want == b2_dynamicBody) body->SetAwake(true);
     queueMass(rb);
 }
