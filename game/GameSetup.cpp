@@ -65,6 +65,11 @@ void uninstallGame() {
 void fillReport(engine::World& world, nlohmann::ordered_json& report) {
     fillSessionReport(world, report);
     fillMenuReport(report);
+    const AdsController* ads = AdsController::instance.get();
+    report["videoIsLoaded"] = ads && ads->videoIsLoaded;
+    report["countVideo"] = Data::countVideo();
+    report["session"] = Data::session();
+    report["day"] = Data::day();
 }
 
 }  // namespace game
