@@ -24,7 +24,7 @@ def start_scene():
 
 def save_notice():
     """Persistent, over every other canvas: shown while the save store holds unsaved writes."""
-    badge = obj("notice", [uikit.rect((0, -150), (560, 64), uikit.TOP),
+    badge = obj("notice", [uikit.rect((0, -172), (560, 64), uikit.TOP),
                            uikit.image("#000000b0", 24, raycast=False)], [
         obj("Text", [uikit.stretch(), uikit.text("PROGRESS NOT SAVED", 32, "#ffd24a")]),
     ], oid="saveNotice")
