@@ -3,7 +3,7 @@ earn-coins popup, the error popup, the offer and rating popups (cg/offers.py), a
 
 Laid out on a 1920 x 1080 canvas that keeps its height, so a wider phone (19.5:9) gets more room
 between the two thumb groups and a 4:3 tablet less (the groups never meet: each is under 500
-wide and a 4:3 canvas is 1440 wide). The panels stay clear of the top bar (TOP_BAR_BOTTOM) on
+wide and a 4:3 canvas is 1440 wide). The panels stay clear of the top bar (the top 148) on
 every screen, so the level label and the clock always show.
 """
 from . import offers
@@ -18,10 +18,8 @@ FLOWER = "Fx/Flower"
 CONTROL = 200          # driving control size (reference pixels): 18.5% of the screen's height
 CONTROL_MARGIN = 32
 MARGIN = 44
-TOP_BAR_BOTTOM = MARGIN + 104   # the top bar reaches this far down from the top
-# How far up the screen the driving controls reach (reference pixels from the bottom); the
-# follow camera keeps the bike above it (levels.py).
-CONTROLS_TOP = CONTROL_MARGIN + CONTROL
+# The driving controls reach 232 up from the bottom (21.5% of the screen's height): the
+# follow camera keeps the bike above them (levels.py).
 
 
 class Ui:
