@@ -109,10 +109,10 @@ def cart_ride():
     and lets it go; a truck further on drives away when the bike passes its relay."""
     t = Track(-20, 2.2).flat(28).gap(0.01, 2.2).flat(200)
     return object_level("T33", "mine cart ride", [
-        *platforms.ride_cart("Cart", 11.6, 0, carspeed=-40, time=4.0),
+        *platforms.ride_cart("Cart", 10.6, 0, carspeed=-40, time=4.0),
         *platforms.relay_car("Truck", 70, 0),
         traps.relay_pro("TruckRelay", 56, 0, _CarPro=True, CarPro="Truck"),
-    ], track=t), script("0 down gas", "0.55 up gas", "0.9 down brake", "6.4 up brake", "6.5 down gas")
+    ], track=t), script("0 down gas", "0.9 up gas", "1.3 down brake", "7.4 up brake", "7.5 down gas")
 
 
 def jump_pads():
@@ -120,7 +120,7 @@ def jump_pads():
     just before the bike gets there."""
     t = Track(-20, 0).flat(70).gap(5.0, 0).flat(120)
     return object_level("T34", "jump pad and drawbridge", [
-        *platforms.jump_pad("Pad", 24, 0, force=4.5, direction=(0.3, 1.0)),
+        *platforms.jump_pad("Pad", 24, 0, force=4.5, direction=(0.5, 1.0)),
         props.spikes_pit(27.5, 33.5, 0.4, 0.6),
         *platforms.flap_gate("Bridge", 50, 0, anpha=0, time=0.8, start=80, length=5.2),
         traps.relay_detect("BridgeRelay", 36, 0, st="Bridge", Touch_1=True),

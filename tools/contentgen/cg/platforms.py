@@ -297,29 +297,35 @@ def jump_pad(name, x, y=0.0, force=8.0, timeDeslay=0.001, notCollision=False, no
     with useDirection (exitParent: off any platform first), else pushed away from the world's
     origin; a second after its throw the pad's trigger switches itself off. A vehicle tagged
     "jump" is pushed once along the pad's up."""
-    h = 0.26
+    h = 0.3
     bevel = 0.6
-    looks = [inked(poly([(-width / 2 - bevel, 0), (width / 2 + bevel, 0), (width / 2, 0.1), (-width / 2, 0.1)], IRON,
-                        O_DECK), 0.025)]
-    for sx in (-0.3, 0.3):
-        looks += shifted(spring_coil(0.3, h - 0.12, O_DECK + 1, turns=3), sx * width, 0.06)
-    looks += [inked(rrect((width, 0.12), 0.05, "#e8483a", O_DECK + 3, offset=(0, h - 0.02)), 0.03)]
-    looks += shifted(hazard_stripes(width - 0.15, 0.05, O_DECK + 4), 0, h - 0.02)
+    base = [(-width / 2 - bevel, 0), (width / 2 + bevel, 0), (width / 2, h - 0.08), (-width / 2, h - 0.08)]
+    looks = [inked(poly(base, HAZARD, O_DECK), 0.03)]
+    for i in range(int((width + 2 * bevel) / 0.32)):
+        sx = -width / 2 - bevel + 0.1 + i * 0.32
+        top = min(h - 0.1, (sx + width / 2 + bevel) * (h - 0.08) / bevel, (width / 2 + bevel - sx) * (h - 0.08) / bevel)
+        if top > 0.06 and i % 2 == 0:
+            looks.append(poly([(sx, 0.02), (sx + 0.14, 0.02), (sx + 0.14 + top * 0.6, top), (sx + top * 0.6, top)],
+                              "#1c1d22", O_DECK + 1))
+    for sx in (-0.32, 0.0, 0.32):
+        looks += shifted(spring_coil(0.24, 0.14, O_DECK + 2, turns=2), sx * width, h - 0.1)
+    looks += [inked(rrect((width + 0.1, 0.14), 0.06, "#e8483a", O_DECK + 3, offset=(0, h + 0.08)), 0.03),
+              rect((width - 0.1, 0.04), "#ff8a7a", O_DECK + 4, offset=(0, h + 0.11))]
     d = direction if useDirection else (0.0, 1.0)
     dl = math.hypot(d[0], d[1]) or 1
     ux, uy = d[0] / dl, d[1] / dl
     for k in range(2):
-        cx, cy = ux * (0.35 + k * 0.35), h + 0.55 + uy * (k * 0.35)
+        cx, cy = ux * (0.2 + k * 0.4), h + 0.5 + uy * (k * 0.4)
         looks.append(poly([(cx - uy * 0.22 - ux * 0.08, cy + ux * 0.22 - uy * 0.08), (cx + ux * 0.16, cy + uy * 0.16),
                            (cx + uy * 0.22 - ux * 0.08, cy - ux * 0.22 - uy * 0.08),
-                           (cx + ux * 0.02, cy + uy * 0.02)], alpha(HAZARD, 0.9 - k * 0.3), O_DECK + 5))
+                           (cx + ux * 0.02, cy + uy * 0.02)], alpha(HAZARD, 0.95 - k * 0.3), O_DECK + 5))
     pad = obj(name + "_art", looks, position=[x, y])
     trigger = obj(name, [trigger_box(width, 1.0, (0, h + 0.5)),
                          comp("jump", force=force, timeDeslay=timeDeslay, notCollision=notCollision, notBike=notBike,
                               useDirection=useDirection, exitParent=exitParent, direction=list(direction))],
                   position=[x, y], layer=LAYER_DEFAULT, oid=name)
     base = obj(name + "_base", [comp("PolygonCollider", points=[[-width / 2 - bevel, 0], [width / 2 + bevel, 0],
-                                                                [width / 2, h + 0.04], [-width / 2, h + 0.04]],
+                                                                [width / 2, h + 0.15], [-width / 2, h + 0.15]],
                                      friction=0.9)],
                position=[x, y], layer=LAYER_GROUND)
     return [pad, base, trigger]
