@@ -144,7 +144,7 @@ struct Mutator {
         if (!inner) return false;
         Mutator nested(static_cast<unsigned>(rng()));
         nested.mutate(*inner);
-        j = inner->dump();
+        j = inner->dump(-1, ' ', false, json::error_handler_t::replace);
         return true;
     }
 

@@ -211,11 +211,29 @@ void RemoteConfig::SaveDataConfig() {
         engine::log::info("remote config: '", key, "' keeps the value given on the command line");
         return true;
     };
-    if (!kept(DataKeyname::free_respawns)) Data::Free_respawns(truncatedToInt(free_respawns));
-    if (!kept(DataKeyname::time_auto_run_game)) Data::Time_auto_run_game(truncatedToInt(time_auto_run_game));
-    if (!kept(DataKeyname::time_bonus_flip)) Data::Time_bonus_flip(narrowedToFloat(time_bonus_flip));
+    // Each write is read back: the mark below says that the store holds a copy, so it is written
+    // only when every value went in.
+    int written = 0;
+    bool copied = true;
+    auto check = [&](bool took) {
+        ++written;
+        copied = copied && took;
+    };
+    if (!kept(DataKeyname::free_respawns)) {
+        Data::Free_respawns(truncatedToInt(free_respawns));
+        check(Data::Free_respawns() == truncatedToInt(free_respawns));
+    }
+    if (!kept(DataKeyname::time_auto_run_game)) {
+        Data::Time_auto_run_game(truncatedToInt(time_auto_run_game));
+        check(Data::Time_auto_run_game() == truncatedToInt(time_auto_run_game));
+    }
+    if (!kept(DataKeyname::time_bonus_flip)) {
+        Data::Time_bonus_flip(narrowedToFloat(time_bonus_flip));
+        check(Data::Time_bonus_flip() == narrowedToFloat(time_bonus_flip));
+    }
     // A text field that has received nothing in this run would only wipe the stored table.
     using Setter = void (*)(std::string_view);
+    using Getter = std::string (*)();
     static constexpr Setter kTextSetters[kTextFields] = {
         [](std::string_view t) { Data::Map_load_oder(t); },
         [](std::string_view t) { Data::Config_map(t); },
@@ -223,13 +241,30 @@ void RemoteConfig::SaveDataConfig() {
         [](std::string_view t) { Data::Config_level_unlock_skin(t); },
         [](std::string_view t) { Data::Config_spin(t); },
     };
+    static constexpr Getter kTextGetters[kTextFields] = {
+        [] { return Data::Map_load_oder(); },
+        [] { return Data::Config_map(); },
+        [] { return Data::Coin_levelcomplete(); },
+        [] { return Data::Config_level_unlock_skin(); },
+        [] { return Data::Config_spin(); },
+    };
     static constexpr const char* kTextKeys[kTextFields] = {DataKeyname::map_load_oder, DataKeyname::config_map,
                                                            DataKeyname::coin_levelcomplete,
                                                            DataKeyname::config_level_unlock_skin, DataKeyname::config_spin};
     for (int i = 0; i < kTextFields; ++i)
-        if (received_[i] && !kept(kTextKeys[i])) kTextSetters[i](textField(i));
-    if (!kept(DataKeyname::live_game_strem)) Data::Live_game_strem(live_game_strem);
-    Data::setRawInt(kCopiedMark, 1);
+        if (received_[i] && !kept(kTextKeys[i])) {
+            kTextSetters[i](textField(i));
+            check(kTextGetters[i]() == textField(i));
+        }
+    if (!kept(DataKeyname::live_game_strem)) {
+        Data::Live_game_strem(live_game_strem);
+        check(Data::Live_game_strem() == live_game_strem);
+    }
+    if (written > 0 && copied)
+        Data::setRawInt(kCopiedMark, 1);
+    else if (written > 0)
+        engine::log::error("RemoteConfig: the save store did not take the whole copy; '", kCopiedMark,
+                           "' stays unset, so the gameplay scene copies again");
 }
 
 void RemoteConfig::saveDataConfigIfMissing() {

@@ -16,15 +16,12 @@ void SaveNotice::awake() {
     }
     instance = this;
     world().dontDestroyOnLoad(&object());
-    if (engine::Object* o = notice.get()) o->setActive(false);
 }
 
 void SaveNotice::update() {
     const engine::Preferences* store = Data::store();
-    const bool pending = store && store->pendingWrites() > 0;
-    if (pending == shown_) return;
-    shown_ = pending;
-    if (engine::Object* o = notice.get()) o->setActive(pending);
+    shown_ = store && store->pendingWrites() > 0;
+    if (engine::Object* o = notice.get(); o && o->activeSelf() != shown_) o->setActive(shown_);
 }
 
 MOTOFLIP_COMPONENT(SaveNotice, FIELD(notice));

@@ -101,6 +101,12 @@ public:
     void closeEarly() {
         if (handlers_.closed) handlers_.closed();
     }
+    void failToLoad() {
+        if (handlers_.failedToLoad) handlers_.failedToLoad("no fill");
+    }
+    void pay(const engine::AdValue& value) {
+        if (handlers_.paid) handlers_.paid(value);
+    }
 
 private:
     ServiceRecorder& recorder_;

@@ -1,6 +1,6 @@
-"""The two scenes: Start (the persistent objects and the placeholder that goes on to the ride) and
-Gameplay (controllers, main camera and the interface)."""
-from . import hud, uikit
+"""The two scenes: Start (the persistent objects and the menus) and Gameplay (controllers, main
+camera and the interface)."""
+from . import hud, menus, uikit
 from .common import comp, obj
 from .levels import CAMERA_SIZE, ORDER
 from .palettes import PALETTES
@@ -19,13 +19,12 @@ def start_scene():
         obj("EventController", [comp("EventController")]),
         obj("AdsController", [comp("AdsController")]),
         save_notice(),
-        obj("StartPlaceholder", [comp("StartPlaceholder")]),
-    ]}
+    ] + menus.build()}
 
 
 def save_notice():
     """Persistent, over every other canvas: shown while the save store holds unsaved writes."""
-    badge = obj("notice", [uikit.rect((0, -150), (560, 64), uikit.TOP),
+    badge = obj("notice", [uikit.rect((0, -172), (560, 64), uikit.TOP),
                            uikit.image("#000000b0", 24, raycast=False)], [
         obj("Text", [uikit.stretch(), uikit.text("PROGRESS NOT SAVED", 32, "#ffd24a")]),
     ], oid="saveNotice")
