@@ -53,6 +53,8 @@ private:
     float localRotation_ = 0;
     Vec2 localScale_{1, 1};
     uint64_t stamp_ = 0;
+    mutable Vec3 position_{};           // world position, valid while the chain's stamp is positionStamp_
+    mutable uint64_t positionStamp_ = 0;
 };
 
 }  // namespace engine
