@@ -16,11 +16,19 @@ Transform* Transform::parent() const {
 }
 
 void Transform::touch() { stamp_ = ++gStampCounter; }
+uint64_t Transform::latestStamp() { return gStampCounter; }
 
 uint64_t Transform::changeStamp() const {
     uint64_t s = stamp_;
     for (const Transform* p = parent(); p; p = p->parent())
         if (p->stamp_ > s) s = p->stamp_;
+    return s;
+}
+
+uint64_t Transform::changeStampBelow(const Transform& ancestor) const {
+    uint64_t s = 0;
+    for (const Transform* t = this; t && t != &ancestor; t = t->parent())
+        if (t->stamp_ > s) s = t->stamp_;
     return s;
 }
 

@@ -44,6 +44,14 @@ public:
     // Bumped on every change of this transform or of one of its parents' (read lazily):
     // lets physics notice a transform moved by code, a tween or a moving parent.
     uint64_t changeStamp() const;
+    // The same, counting only this transform and those between it and `ancestor` (excluded): it
+    // changes when the transform moves relative to the ancestor. The whole chain when `ancestor`
+    // is not above it.
+    uint64_t changeStampBelow(const Transform& ancestor) const;
+    // This transform's own last change (not its parents'), and the newest stamp given so far:
+    // `ownStamp() > a stamp read earlier` means it changed since.
+    uint64_t ownStamp() const { return stamp_; }
+    static uint64_t latestStamp();
 
 private:
     friend class Object;
