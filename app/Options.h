@@ -27,6 +27,8 @@ struct Options {
     std::string levelFile;
     std::string scriptFile;
     std::string screenshotFile;
+    std::string recordFilmFile;  // record the gameplay scene's drawing as a film
+    double recordFrom = 0;       // seconds of the run before the recording starts
     int windowWidth = 1280, windowHeight = 720;
     bool help = false;
 };

@@ -11,7 +11,6 @@
     /* session */                                                                           \
     X(GameController) X(LevelController) X(CanvasController) X(SeamlessData)                \
     X(MusicBackground) X(CameraFolow) X(CheckPoint) X(FinishFake) X(FinishTrap)             \
-    X(StartPlaceholder)                                                                     \
     /* level objects: platforms, vehicles, pads, presses, pendulums, saws */                \
     X(SolMove)                                                                              \
     X(CarMove)                                                                              \
@@ -29,9 +28,11 @@
     X(PendulumPro)                                                                          \
     X(SawInWater)                                                                           \
     X(Pressure)                                                                             \
-    /* config, analytics, ads */                                                            \
-    X(RemoteConfig) X(EventController) X(AdsController)                                     \
+    /* save, config, analytics, ads */                                                           \
+    X(SaveNotice) X(RemoteConfig) X(EventController) X(AdsController) X(HouseAdPanel)                     \
     /* menus */                                                                             \
+    X(StartController) X(PopupSelectLV) X(SetStarForBT) X(ShopController) X(SetUnlock)       \
+    X(ViewNewBike) X(SpinPopup) X(Setting) X(Rate)                                          \
     X(PopupNewSkinInGame) X(PopupTrySkin)                                                   \
     /* effects */                                                                           \
     X(BackdropLayer) X(FxEmitter) X(FxLife)                                                 \
@@ -64,7 +65,10 @@
     X(ParentMove)                                                                           \
     X(ChangeRigidbody)                                                                      \
     /* level objects: background */                                                         \
-    X(Prallax)
+    X(Prallax)                                                                              \
+    /* level objects: trigger relays */                                                     \
+    X(CollisionDetection)                                                                   \
+    X(CollisionPro)
 
 namespace game {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
+#include "engine/core/InputFile.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Template.h"
@@ -58,26 +58,24 @@ std::string withJson(std::string_view p) {
     return s;
 }
 
-bool readText(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    if (in.bad()) return false;
-    out = buf.str();
-    return true;
+// JSON nesting of a file: room for objects nested as deep as a template takes them (two levels
+// each) and their fields, so that a tree too deep is cut there, not refused whole.
+constexpr int kMaxJsonDepth = 4 * 64 + 16;
+
+// The file's text, or false with the reason logged under `label`.
+bool readText(const std::string& path, const std::string& label, std::string& out) {
+    std::string why;
+    if (readInputFile(path, out, why)) return true;
+    log::error(label, ": cannot read the file (", path, "): ", why);
+    return false;
 }
 
-// Parsed, or nullopt with the error logged (nlohmann's message carries the line and column).
+// Parsed, or nullopt with the error logged (the parser's message carries the line and column).
 std::optional<json> parse(const std::string& text, const std::string& label) {
-    try {
-        return json::parse(text);
-    } catch (const json::parse_error& e) {
-        log::error(label, ": invalid JSON: ", e.what());
-    } catch (const std::exception& e) {
-        log::error(label, ": invalid JSON: ", e.what());
-    }
-    return std::nullopt;
+    std::string why;
+    std::optional<json> doc = json_text::parse(text, &why, kMaxJsonDepth);
+    if (!doc) log::error(label, ": invalid JSON: ", why);
+    return doc;
 }
 
 // Balances World::beginBuild even when something throws.
@@ -101,10 +99,8 @@ std::string Content::resolvePath(std::string_view resourcePath) {
 }
 
 bool Content::exists(std::string_view resourcePath) {
-    std::string path = resolvePath(resourcePath);
-    if (path.empty()) return false;
-    std::ifstream in(path);
-    return bool(in);
+    const std::string path = resolvePath(resourcePath);
+    return !path.empty() && isRegularFile(path);
 }
 
 void Content::clearCache() {
@@ -121,10 +117,7 @@ const json* Content::load(std::string_view resourcePath) {
     if (auto it = cache_.find(path); it != cache_.end()) return it->second.get();
     std::string label = withJson(resourcePath);
     std::string text;
-    if (!readText(path, text)) {
-        log::error(label, ": cannot read the file (", path, ")");
-        return nullptr;
-    }
+    if (!readText(path, label, text)) return nullptr;
     std::optional<json> doc = parse(text, label);
     if (!doc) return nullptr;
     auto owned = std::make_unique<json>(std::move(*doc));
@@ -136,10 +129,7 @@ const json* Content::load(std::string_view resourcePath) {
 const Template* Content::templateAt(const std::string& key, const std::string& filesystemPath, const std::string& label) {
     if (auto it = templates_.find(key); it != templates_.end()) return it->second.get();
     std::string text;
-    if (!readText(filesystemPath, text)) {
-        log::error(label, ": cannot read the file (", filesystemPath, ")");
-        return nullptr;
-    }
+    if (!readText(filesystemPath, label, text)) return nullptr;
     std::optional<json> doc = parse(text, label);
     if (!doc) return nullptr;
     building_.push_back(key);
@@ -205,6 +195,34 @@ Object* Content::instantiateFile(const std::string& filesystemPath, Object* pare
         log::error(filesystemPath, ": loading failed: ", e.what());
         return nullptr;
     }
+}
+
+Object* Content::instantiateText(const std::string& text, const std::string& file, Object* parent) {
+    std::optional<json> doc = parse(text, file);
+    if (!doc) return nullptr;
+    return instantiateJson(*doc, file, parent);
+}
+
+bool Content::loadSceneJson(const json& scene, const std::string& label) {
+    std::unique_ptr<Template> t;
+    try {
+        t = Template::prepare(scene, label, *this);
+    } catch (const std::exception& e) {
+        log::error(label, ": reading failed: ", e.what());
+        return false;
+    }
+    if (!t->isList()) {
+        log::error(label, ": a scene file is {\"objects\": [ ... ]}");
+        return false;
+    }
+    world_.beginBuild();
+    BuildGuard guard{world_, [](World& w) { w.endBuild(); }};
+    try {
+        t->buildAll(world_, nullptr);
+    } catch (const std::exception& e) {
+        log::error(label, ": loading failed: ", e.what());
+    }
+    return true;
 }
 
 Object* Content::instantiateJson(const json& tree, const std::string& file, Object* parent) {

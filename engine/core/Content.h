@@ -50,6 +50,10 @@ public:
     Object* instantiateFile(const std::string& filesystemPath, Object* parent);
     // Builds the objects of a scene file at the top of the scene. False when it could not be read.
     bool loadScene(std::string_view resourcePath);
+    // From the text of a file already read; `file` names it in error messages.
+    Object* instantiateText(const std::string& text, const std::string& file, Object* parent);
+    // A scene's objects from JSON in memory; `label` names it in error messages.
+    bool loadSceneJson(const nlohmann::json& scene, const std::string& label);
     // From JSON already in memory (tests). `file` names it in error messages.
     Object* instantiateJson(const nlohmann::json& tree, const std::string& file, Object* parent);
 

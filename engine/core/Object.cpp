@@ -10,6 +10,12 @@
 
 namespace engine {
 
+namespace {
+uint64_t gHierarchyVersion = 1;
+}  // namespace
+
+uint64_t Object::hierarchyVersion() { return gHierarchyVersion; }
+
 Object::Object(World& world, std::string n) : name(std::move(n)), world_(world) { transform_.touch(); }
 
 // Hooks have run by now (World::destroyNow); this only frees. Children go first so that a
@@ -120,6 +126,7 @@ void Object::setParent(Object* parent, bool keepWorldPosition) {
 
     std::unique_ptr<Object> self = detachFromOwner();
     if (!self) return;
+    ++gHierarchyVersion;
     parent_ = parent;
     if (parent) {
         parent->children_.push_back(std::move(self));

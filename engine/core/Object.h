@@ -44,6 +44,9 @@ public:
     Object* parent() const { return parent_; }
     const std::vector<Object*>& children() const { return childView_; }
     void setParent(Object* parent, bool keepWorldPosition = true);
+    // Bumped by every setParent that changes a parent, in any world: lets physics notice that
+    // what carries a body may have changed without walking the hierarchy every step.
+    static uint64_t hierarchyVersion();
     Object* root();
     // Direct child by name, or a path of names "a/b/c" below this object.
     Object* find(std::string_view pathOrName) const;

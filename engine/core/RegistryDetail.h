@@ -1,5 +1,7 @@
 #pragma once
 // Templates behind MOTOFLIP_COMPONENT. Included by Registry.h only.
+#include <cmath>
+#include <limits>
 #include <type_traits>
 
 #include "engine/core/Math.h"
@@ -34,11 +36,16 @@ bool readValue(const json& j, T& out, const LoadContext* ctx, std::string& error
         error = "expected a boolean"; return false;
     } else if constexpr (std::is_integral_v<T>) {
         double d;
-        if (!readNumber(j, d) || d != static_cast<double>(static_cast<long long>(d))) { error = "expected an integer"; return false; }
+        if (!readNumber(j, d) || d != std::trunc(d)) { error = "expected an integer"; return false; }
+        if (d < static_cast<double>(std::numeric_limits<T>::lowest()) || d > static_cast<double>(std::numeric_limits<T>::max())) {
+            error = "the integer is out of range";
+            return false;
+        }
         out = static_cast<T>(d); return true;
     } else if constexpr (std::is_floating_point_v<T>) {
         double d;
         if (!readNumber(j, d)) { error = "expected a number"; return false; }
+        if (std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max())) { error = "the number is out of range"; return false; }
         out = static_cast<T>(d); return true;
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (!j.is_string()) { error = "expected a string"; return false; }
@@ -177,6 +184,7 @@ struct Builder {
             f.prepare = &prepareValue<T>;
             f.apply = [member](Component& c, const FieldValue& v) {
                 static_cast<C&>(c).*member = static_cast<const Prepared<T>&>(v).value;
+                return true;
             };
         }
         info.fields.push_back(std::move(f));
@@ -220,20 +228,32 @@ struct Builder {
         };
         f.apply = [member](Component& c, const FieldValue& v) {
             static_cast<C&>(c).*member = static_cast<const Prepared<E>&>(v).value;
+            return true;
         };
         info.fields.push_back(std::move(f));
     }
 
+    // A setter that answers bool checks its value: false means refused (it has logged why), and
+    // content that sets it so leaves the whole object out.
     template <class T, class Getter, class Setter>
     void property(const char* name, Getter getter, Setter setter) {
+        constexpr bool checked = std::is_same_v<std::invoke_result_t<Setter, C&, T&&>, bool>;
         FieldInfo f;
         f.name = name;
         f.kind = kindOf<T>();
         f.isReference = holdsReference<T>();
+        f.refusesObject = checked;
         f.set = [setter](Component& c, const json& j, const LoadContext& ctx, std::string& err) {
             T value{};
             if (!readValue(j, value, &ctx, err)) return false;
-            (static_cast<C&>(c).*setter)(std::move(value));
+            if constexpr (checked) {
+                if (!(static_cast<C&>(c).*setter)(std::move(value))) {
+                    err = "the value is refused";
+                    return false;
+                }
+            } else {
+                (static_cast<C&>(c).*setter)(std::move(value));
+            }
             return true;
         };
         f.get = [getter](const Component& c) { return writeValue<T>((static_cast<const C&>(c).*getter)()); };
@@ -241,7 +261,12 @@ struct Builder {
             f.prepare = &prepareValue<T>;
             f.apply = [setter](Component& c, const FieldValue& v) {
                 T value = static_cast<const Prepared<T>&>(v).value;
-                (static_cast<C&>(c).*setter)(std::move(value));
+                if constexpr (checked) {
+                    return (static_cast<C&>(c).*setter)(std::move(value));
+                } else {
+                    (static_cast<C&>(c).*setter)(std::move(value));
+                    return true;
+                }
             };
         }
         info.fields.push_back(std::move(f));

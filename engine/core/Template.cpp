@@ -1,10 +1,12 @@
 #include "engine/core/Template.h"
 
 #include "engine/core/Content.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
+#include "engine/core/WorldBounds.h"
 
 namespace engine {
 
@@ -12,6 +14,18 @@ using nlohmann::json;
 
 namespace {
 constexpr int kMaxDepth = 64;  // nesting of children
+
+using world_bounds::kExtent;
+using world_bounds::kMaxRotation;
+using world_bounds::kMaxScale;
+
+bool withinMagnitude(float v, float most) { return v >= -most && v <= most; }  // false for NaN
+
+// An object that holds a value the world cannot take is left out whole, with what it would have
+// held below it; the rest of the file builds without it.
+void leaveOut(const std::string& label, const std::string& place) {
+    log::error(label, ": ", place, ": left out: it holds a value the world cannot take; the rest loads without it");
+}
 }  // namespace
 
 Template::~Template() = default;
@@ -36,6 +50,7 @@ struct Template::Reader {
         }
         const int index = static_cast<int>(t.nodes_.size());
         t.nodes_.emplace_back();
+        t.nodes_[index].place = place;
         if (j.contains("prefab")) {
             const json& prefab = j["prefab"];
             if (!prefab.is_string()) {
@@ -111,14 +126,30 @@ struct Template::Reader {
                 s.flag = v.get<bool>();
             } else if (key == "position") {
                 if (!reflect::readVec3(v, s.vec)) { error(at, "expected [x, y] or [x, y, z]"); continue; }
+                if (!withinMagnitude(s.vec.x, kExtent) || !withinMagnitude(s.vec.y, kExtent) ||
+                    !withinMagnitude(s.vec.z, kExtent)) {
+                    error(at, concat(json_text::valueExcerpt(v), " is outside the world (up to ", kExtent, " each way)"));
+                    t.nodes_[index].refused = true;
+                    continue;
+                }
                 s.key = Key::Position;
             } else if (key == "rotation") {
                 double d;
                 if (!reflect::readNumber(v, d)) { error(at, "expected a number (degrees)"); continue; }
+                if (!withinMagnitude(static_cast<float>(d), kMaxRotation)) {
+                    error(at, concat(json_text::valueExcerpt(v), " degrees is beyond ", kMaxRotation));
+                    t.nodes_[index].refused = true;
+                    continue;
+                }
                 s.key = Key::Rotation;
                 s.vec.x = static_cast<float>(d);
             } else if (key == "scale") {
                 if (!reflect::readVec3(v, s.vec)) { error(at, "expected [x, y]"); continue; }
+                if (!withinMagnitude(s.vec.x, kMaxScale) || !withinMagnitude(s.vec.y, kMaxScale)) {
+                    error(at, concat(json_text::valueExcerpt(v), " is beyond a scale of ", kMaxScale));
+                    t.nodes_[index].refused = true;
+                    continue;
+                }
                 s.key = Key::Scale;
             } else {
                 error(at, "unknown key; ignored");
@@ -171,6 +202,12 @@ struct Template::Reader {
                     value = field->prepare(it.value(), why);
                 } catch (const std::exception& e) {
                     why = e.what();
+                }
+                if (!value && field->refusesObject) {
+                    error(label + "." + key, concat(json_text::valueExcerpt(it.value()), ": ",
+                                                    why.empty() ? std::string("the value does not fit") : why));
+                    t.nodes_[index].refused = true;
+                    continue;
                 }
                 if (!value) {
                     error(label + "." + key, (why.empty() ? std::string("the value does not fit") : why) + "; the default is kept");
@@ -240,6 +277,10 @@ Object* Template::buildOne(World& world, Object* parent) const {
 }
 
 Object* Template::buildNode(const Node& node, Object* parent, Build& build) const {
+    if (node.refused) {
+        leaveOut(label_, node.place);
+        return nullptr;
+    }
     if (node.prefab) {
         Object* o = node.prefab->buildOne(build.world, parent);
         if (!o) {
@@ -247,10 +288,13 @@ Object* Template::buildNode(const Node& node, Object* parent, Build& build) cons
             return nullptr;
         }
         applyKeys(node, *o, build);
+        if (!insideWorld(node, *o)) return discard(node, o, build);
         return o;
     }
     Object* o = build.world.createObject("Object", parent);
     applyKeys(node, *o, build);
+    // Offsets nested under parents add up: the object itself must still lie in the world.
+    bool usable = insideWorld(node, *o);
     for (const ComponentEntry& entry : node.components) {
         Component* c = o->attach(entry.type->create(), entry.type);
         if (!c) continue;
@@ -260,10 +304,12 @@ Object* Template::buildNode(const Node& node, Object* parent, Build& build) cons
             try {
                 for (; i < entry.steps.size(); ++i) {
                     const FieldStep& s = entry.steps[i];
-                    if (s.field)
-                        s.field->apply(*c, *s.value);
-                    else
+                    if (!s.field) {
                         c->setEnabled(s.enabled);
+                    } else if (!s.field->apply(*c, *s.value)) {
+                        log::error(label_, ": ", s.place, ": the value is refused");
+                        usable = false;
+                    }
                 }
             } catch (const std::exception& e) {
                 log::error(label_, ": ", entry.steps[i].place, ": ", e.what(), "; the default is kept");
@@ -271,8 +317,28 @@ Object* Template::buildNode(const Node& node, Object* parent, Build& build) cons
             }
         }
     }
+    if (!usable) return discard(node, o, build);
     for (uint32_t child : node.children) buildNode(nodes_[child], o, build);
     return o;
+}
+
+bool Template::insideWorld(const Node& node, const Object& o) const {
+    const Vec3 p = o.transform().position();
+    if (withinMagnitude(p.x, kExtent) && withinMagnitude(p.y, kExtent)) return true;
+    log::error(label_, ": ", node.place, ": its place in the world (", p.x, ", ", p.y, ") is outside the world (up to ",
+               kExtent, " each way)");
+    return false;
+}
+
+// Inactive at once, so that nothing of it wakes or reaches the physics, and gone at the end of
+// the frame; its id no longer resolves.
+Object* Template::discard(const Node& node, Object* o, Build& build) const {
+    leaveOut(label_, node.place);
+    o->setActive(false);
+    build.world.destroy(o);
+    for (Ref<Object>& id : build.ids)
+        if (id.get() == o) id.reset();
+    return nullptr;
 }
 
 void Template::applyKeys(const Node& node, Object& o, Build& build) const {

@@ -73,12 +73,16 @@ private:
         std::vector<uint32_t> children;  // indexes into nodes_
         const Template* prefab = nullptr;  // an instance of another file; keys override its root
         std::string prefabPath;
+        std::string place;      // in the file, for messages
+        bool refused = false;   // holds a value the world cannot take: never built
     };
     struct Build;
     struct Reader;
 
     Object* buildNode(const Node& node, Object* parent, Build& build) const;
     void applyKeys(const Node& node, Object& o, Build& build) const;
+    bool insideWorld(const Node& node, const Object& o) const;
+    Object* discard(const Node& node, Object* o, Build& build) const;
     void resolve(Build& build) const;
 
     std::string label_;

@@ -17,6 +17,13 @@ void DrawList::clear() {
     sequence_ = 0;
     clearClip();
     clearTransform();
+    clearRedirect();
+}
+
+void DrawList::setRedirect(const Affine2& worldToScreen, int screenOrder) {
+    redirect_ = worldToScreen;
+    redirectOrder_ = screenOrder;
+    redirecting_ = true;
 }
 
 void DrawList::setClip(float x, float y, float w, float h) {
@@ -54,11 +61,16 @@ int DrawList::circleSegments(float radiusPixels) {
 }
 
 float DrawList::segmentsScale(DrawSpace space) const {
-    float scale = space == DrawSpace::World ? pixelsPerUnit_ : 1.0f;
+    float scale = space == DrawSpace::World ? (redirecting_ ? redirect_.maxScale() : pixelsPerUnit_) : 1.0f;
     return hasTransform_ ? scale * transform_.maxScale() : scale;
 }
 
 DrawCommand& DrawList::begin(DrawCommand::Kind kind, DrawSpace space, int order, const std::string& image) {
+    redirected_ = redirecting_ && space == DrawSpace::World;
+    if (redirected_) {
+        space = DrawSpace::Screen;
+        order = redirectOrder_;
+    }
     if (!commands_.empty() && kind != DrawCommand::Kind::Text) {
         DrawCommand& last = commands_.back();
         if (last.kind == kind && last.space == space && last.sortingOrder == order && last.image == image &&
@@ -81,7 +93,7 @@ void DrawList::append(DrawCommand& cmd, const DrawVertex* v, size_t vcount, cons
     DrawVertex* out = addVertices(vcount);
     for (size_t i = 0; i < vcount; ++i) {
         out[i] = v[i];
-        if (hasTransform_) out[i].position = transform_.apply(v[i].position);
+        out[i].position = place(v[i].position);
     }
     addIndices(cmd, idx, icount, vcount);
 }
@@ -120,10 +132,49 @@ DrawVertex* DrawList::addTriangles(DrawSpace space, int order, size_t vcount, co
     return out;
 }
 
+namespace {
+// A redirect that only moves and scales by the same amount both ways (mirrored or not) composes
+// with any placement into one placement.
+bool composable(const Affine2& r) {
+    return r.cosA == 1 && r.sinA == 0 && std::fabs(r.scale.x) == std::fabs(r.scale.y);
+}
+}  // namespace
+
+Affine2 DrawList::drawnTransform(DrawSpace space, const Affine2& t) const {
+    if (!redirecting_ || space != DrawSpace::World) return t;
+    if (!composable(redirect_)) return t;  // meshes fall back to copies (see mesh()); shapes stay as placed
+    const Vec2 m = redirect_.scale;
+    Affine2 out;
+    out.translation = redirect_.apply(t.translation);
+    out.cosA = t.cosA;
+    out.sinA = m.x * m.y < 0 ? -t.sinA : t.sinA;  // a mirror turns the other way
+    out.scale = {m.x * t.scale.x, m.y * t.scale.y};
+    return out;
+}
+
 void DrawList::mesh(DrawSpace space, int order, const std::shared_ptr<const DrawMesh>& mesh, uint32_t firstVertex,
                     uint32_t vertexCount, uint32_t firstIndex, uint32_t indexCount, const Affine2& transform) {
     if (!mesh || vertexCount == 0 || indexCount == 0) return;
     assert(firstVertex + vertexCount <= mesh->vertices.size() && firstIndex + indexCount <= mesh->indices.size());
+    if (redirecting_ && space == DrawSpace::World && !composable(redirect_)) {
+        // Copied through both, as any other world triangles.
+        DrawCommand& cmd = begin(DrawCommand::Kind::Triangles, space, order);
+        DrawVertex* out = addVertices(vertexCount);
+        for (uint32_t i = 0; i < vertexCount; ++i) {
+            out[i] = mesh->vertices[firstVertex + i];
+            out[i].position = redirect_.apply(transform.apply(out[i].position));
+        }
+        scratchIndices_.resize(indexCount);
+        for (uint32_t i = 0; i < indexCount; ++i) scratchIndices_[i] = mesh->indices[firstIndex + i] - firstVertex;
+        addIndices(cmd, scratchIndices_.data(), indexCount, vertexCount);
+        return;
+    }
+    Affine2 placed = transform;
+    if (redirecting_ && space == DrawSpace::World) {
+        placed = drawnTransform(space, transform);
+        space = DrawSpace::Screen;
+        order = redirectOrder_;
+    }
     if (meshes_.empty() || meshes_.back() != mesh) meshes_.push_back(mesh);
     DrawCommand& cmd = commands_.emplace_back();
     cmd.kind = DrawCommand::Kind::Triangles;
@@ -131,7 +182,7 @@ void DrawList::mesh(DrawSpace space, int order, const std::shared_ptr<const Draw
     cmd.sortingOrder = order;
     cmd.sequence = sequence_++;
     cmd.mesh = mesh.get();
-    cmd.transform = transform;
+    cmd.transform = placed;
     cmd.firstVertex = firstVertex;
     cmd.vertexCount = vertexCount;
     cmd.firstIndex = firstIndex;
@@ -170,7 +221,7 @@ void DrawList::fill(DrawSpace space, int order, const std::vector<Vec2>& points,
     DrawCommand& cmd = begin(DrawCommand::Kind::Triangles, space, order);
     DrawVertex* out = addVertices(points.size());
     for (size_t i = 0; i < points.size(); ++i)
-        out[i] = {hasTransform_ ? transform_.apply(points[i]) : points[i], color, {}};
+        out[i] = {place(points[i]), color, {}};
     addIndices(cmd, indices.data(), indices.size(), points.size());
 }
 
@@ -246,6 +297,12 @@ void DrawList::text(DrawSpace space, int order, const std::string& text, Vec2 or
                     int align, Vec2 box, bool bold) {
     if (text.empty() || !(size > 0) || color.a <= 0) return;
     DrawCommand& cmd = begin(DrawCommand::Kind::Text, space, order);
+    if (redirected_) {
+        const float s = std::fabs(redirect_.scale.y);
+        origin = redirect_.apply(origin);
+        size *= s;
+        box = box * s;
+    }
     cmd.text = text;
     cmd.origin = origin;
     cmd.fontSize = size;

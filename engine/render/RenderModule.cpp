@@ -4,18 +4,32 @@
 #include <cassert>
 #include <cmath>
 
+#include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ScreenDrawer.h"
 
 namespace engine {
 
+namespace {
+
+bool belowHost(const Object& object) {
+    for (const Object* o = &object; o; o = o->parent())
+        for (const auto& c : o->components())
+            if (dynamic_cast<const RenderHost*>(c.get())) return true;
+    return false;
+}
+
+}  // namespace
+
 void Renderer::onEnable() {
     if (Renderer* batch = drawnBy_.get()) {
         batch->memberChanged();
         return;
     }
-    world().module<RenderModule>().addRenderer(this);
+    RenderModule& module = world().module<RenderModule>();
+    hosted_ = module.hostCount() > 0 && belowHost(object());
+    if (!hosted_) module.addRenderer(this);
 }
 
 void Renderer::onDisable() {
@@ -37,7 +51,26 @@ void Renderer::claim(Renderer& member) {
 void Renderer::release(Renderer& member, bool redraw) {
     if (member.drawnBy_.get() != this) return;
     member.drawnBy_.reset();
-    if (redraw && member.isActiveAndEnabled() && !member.object().dying()) world().module<RenderModule>().addRenderer(&member);
+    if (redraw && !member.hosted_ && member.isActiveAndEnabled() && !member.object().dying())
+        world().module<RenderModule>().addRenderer(&member);
+}
+
+void RenderHost::awake() {
+    world().module<RenderModule>().addHost();
+    counted_ = true;
+}
+
+void RenderHost::onDestroy() {
+    if (!counted_) return;
+    counted_ = false;
+    if (RenderModule* module = world().findModule<RenderModule>()) module->removeHost();
+}
+
+void RenderHost::collectRenderers(std::vector<Renderer*>& out) const {
+    out.clear();
+    for (Renderer* r : object().getComponentsInChildren<Renderer>())
+        if (r->isActiveAndEnabled() && !r->drawnBy()) out.push_back(r);
+    std::stable_sort(out.begin(), out.end(), [](const Renderer* a, const Renderer* b) { return a->drawOrder() < b->drawOrder(); });
 }
 
 Affine2 worldAffine(const Component& component) {
@@ -109,6 +142,13 @@ void RenderModule::build(float viewWidth, float viewHeight) {
         list_.clearTransform();
         list_.clearClip();
     }
+}
+
+std::vector<Renderer*> RenderModule::liveRenderers() const {
+    std::vector<Renderer*> out;
+    for (const Ref<Renderer>& ref : renderers_)
+        if (Renderer* renderer = ref.get(); renderer && renderer->isActiveAndEnabled()) out.push_back(renderer);
+    return out;
 }
 
 void RenderModule::draw() {

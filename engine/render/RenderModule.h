@@ -45,6 +45,8 @@ public:
     void prepareBeforeBuild(Renderer* renderer);
     void removeRenderer(Renderer* renderer);
     size_t rendererCount() const { return renderers_.size() - holes_; }
+    // The active and enabled renderers, in submission order.
+    std::vector<Renderer*> liveRenderers() const;
     void addCamera(Camera* camera);
     void removeCamera(Camera* camera);
     // Not owned: a drawer removes itself before it goes away.
@@ -52,6 +54,11 @@ public:
     void removeScreenDrawer(ScreenDrawer* drawer);
 
     World& world() const { return world_; }
+
+    // Live RenderHost components of this world.
+    int hostCount() const { return hosts_; }
+    void addHost() { ++hosts_; }
+    void removeHost() { --hosts_; }
 
 private:
     void compact();
@@ -65,6 +72,7 @@ private:
     size_t holes_ = 0;
     std::vector<Ref<Camera>> cameras_;
     std::vector<ScreenDrawer*> screenDrawers_;
+    int hosts_ = 0;
 };
 
 }  // namespace engine

@@ -50,8 +50,9 @@ void ShapeRenderer::submit(DrawList& list, const RenderContext& context) {
     if (!context.visible(affine.apply(centre), (g.max - g.min).length() * 0.5f * scale)) return;
     const Color colors[3] = {color, kind == Kind::Gradient ? colorTop : color, outlineColor};
     const size_t n = g.positions.size();
+    const Affine2 drawn = list.drawnTransform(W, affine);
     DrawVertex* out = list.addTriangles(W, sortingOrder, n, g.indices.data(), g.indices.size());
-    for (size_t i = 0; i < n; ++i) out[i] = {affine.apply(g.positions[i]), colors[g.slots[i]], {}};
+    for (size_t i = 0; i < n; ++i) out[i] = {drawn.apply(g.positions[i]), colors[g.slots[i]], {}};
 }
 
 MOTOFLIP_COMPONENT(ShapeRenderer,

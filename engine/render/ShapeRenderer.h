@@ -48,6 +48,7 @@ public:
     bool fillView = false;
 
     void submit(DrawList& list, const RenderContext& context) override;
+    int drawOrder() const override { return sortingOrder; }
 
     // The triangles of the shape as its fields stand now, in its object's space, for round parts
     // of `segments` (see roundSegments). Kept between frames and shared between equal shapes.

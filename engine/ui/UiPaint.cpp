@@ -3,10 +3,12 @@
 #include "engine/render/DrawList.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiButton.h"
+#include "engine/ui/UiFilm.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/UiSlider.h"
 #include "engine/ui/UiText.h"
+#include "engine/ui/UiView.h"
 
 namespace engine {
 
@@ -35,6 +37,8 @@ void paintUi(const UiLayout& layout, DrawList& list) {
                 node.image->draw(list, order, box, tint, pixelsPerUnit);
             }
             if (node.slider) node.slider->drawDefaultFill(list, order, box, node.tint);
+            if (node.view) node.view->draw(list, order, box);
+            if (node.film) node.film->draw(list, order, box);
             if (node.text) node.text->draw(list, order, box, node.tint, pixelsPerUnit);
         }
         if (clipping) list.clearClip();

@@ -29,6 +29,7 @@ std::string GameController::levelFile;
 
 void GameController::awake() {
     instance = this;
+    engine::Time::setTimeScale(1);  // a pause never outlives the scene it paused
     RemoteConfig::saveDataConfigIfMissing();
     ui::show(listViewNoBanner);
     ui::show(imgTimerNB);

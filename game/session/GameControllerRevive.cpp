@@ -48,6 +48,7 @@ void GameController::btRevive() {
 
 void GameController::ActionRevive() {
     if (!checkPointTouched()) StopTime();
+    engine::Time::setTimeScale(1);  // the panel may have been reached through the pause
     world().loadScene(kGameplayScene);
 }
 
@@ -75,6 +76,7 @@ void GameController::btWatchVideoToRevive() {
 
 void GameController::ReviveAfterVideo() {
     StopTime();
+    engine::Time::setTimeScale(1);
     world().loadScene(kGameplayScene);
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/physics/RigidBody.h"
 #include "game/bike/BikeRunStats.h"
+#include "game/bike/newBikeController.h"
 #include "game/levelobjects/Explosion.h"
 #include "game/levelobjects/OnTrap.h"
 #include "game/levelobjects/RotationDW.h"
@@ -102,6 +103,27 @@ TEST_F(TrapRide, GearsSawsAndShuttlesKeepMovingWhileTheRiderPasses) {
     EXPECT_NEAR(shuttleLow, 5.5f, 0.05f);
     EXPECT_NEAR(shuttleHigh, 9.0f, 0.05f);
     EXPECT_EQ(body("Rocker").bodyType(), engine::BodyType::Dynamic);
+}
+
+TEST_F(TrapRide, RelaysStartWhatTheyHoldAsTheRiderPasses) {
+    float slowest = 1e9f;
+    ride("Relays", 25, [&](engine::World&) {
+        if (auto* bike = newBikeController::instance.get(); bike && bike->moto)
+            slowest = std::min(slowest, bike->moto->velocity().x);
+    });
+    EXPECT_TRUE(finished) << bikeRunStats().deathCause;
+    EXPECT_LT(slowest, 0) << "the padded ball knocks the rider back";
+    for (const char* muzzle : {"PushGun_muzzle0", "Volley_muzzle0", "Volley_muzzle1", "Volley_muzzle2", "SawCrate_tnt"})
+        EXPECT_TRUE(spent(muzzle)) << muzzle;
+    for (const char* released : {"SawCrate_saw", "Rock0", "Rock1", "Spiked"})
+        EXPECT_EQ(body(released).bodyType(), engine::BodyType::Dynamic) << released;
+    const engine::Vec3 girder = find("Girder").transform().position();
+    EXPECT_NEAR(girder.x, 88, 1e-3f);
+    EXPECT_NEAR(girder.y, 6.5f, 1e-3f);
+    EXPECT_NE(find("Bar").transform().rotation(), 0);
+    EXPECT_LT(find("Cart").transform().position().x, 100);  // drove off its ledge to the left
+    EXPECT_NEAR(find("Slide").transform().position().y, 5.2f, 1e-3f);
+    EXPECT_NE(find("Spin").transform().rotation(), 0);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-"""The two scenes: Start (the persistent objects and the placeholder that goes on to the ride) and
-Gameplay (controllers, main camera and the interface)."""
-from . import hud
+"""The two scenes: Start (the persistent objects and the menus) and Gameplay (controllers, main
+camera and the interface)."""
+from . import hud, menus, uikit
 from .common import comp, obj
 from .levels import CAMERA_SIZE, ORDER
 from .palettes import PALETTES
@@ -16,8 +16,20 @@ def start_scene():
         obj("SeamlessData", [comp("SeamlessData")]),
         obj("MusicBackground", [music], players),
         obj("RemoteConfig", [comp("RemoteConfig")]),
-        obj("StartPlaceholder", [comp("StartPlaceholder")]),
-    ]}
+        obj("EventController", [comp("EventController")]),
+        obj("AdsController", [comp("AdsController")]),
+        save_notice(),
+    ] + menus.build()}
+
+
+def save_notice():
+    """Persistent, over every other canvas: shown while the save store holds unsaved writes."""
+    badge = obj("notice", [uikit.rect((0, -172), (560, 64), uikit.TOP),
+                           uikit.image("#000000b0", 24, raycast=False)], [
+        obj("Text", [uikit.stretch(), uikit.text("PROGRESS NOT SAVED", 32, "#ffd24a")]),
+    ], oid="saveNotice")
+    canvas = comp("Canvas", referenceSize=[1920, 1080], scaleMode="MatchWidthOrHeight", match=1, sortingOrder=100)
+    return obj("SaveNotice", [canvas, comp("SaveNotice", notice="saveNotice")], [badge])
 
 
 def gameplay_scene():

@@ -259,6 +259,17 @@ def tnt_trap(name, x, y, listTNT=(), listObjectFall=(), gameObjectOn=None, bulle
                position=[x, y], layer=LAYER_DEFAULT, oid=name)
 
 
+def ledge(name, x0, x1, y, thickness=0.4):
+    """A wooden shelf from x0 to x1 whose top is at y, for things to rest on above the track."""
+    w = x1 - x0
+    looks = shifted(plank_shapes(w, thickness, O_CRATE - 6, WOOD_DARK), 0, 0)
+    for px in (0.3 - w / 2, w / 2 - 0.3):
+        looks.append(inked(poly([(px, -thickness / 2), (px + (0.6 if px < 0 else -0.6), -thickness / 2 - 0.8),
+                                 (px + (0.75 if px < 0 else -0.75), -thickness / 2 - 0.8)], WOOD_DARK, O_CRATE - 7), 0.02))
+    return obj(name, [comp("BoxCollider", size=[w, thickness], friction=0.8)] + looks,
+               position=[(x0 + x1) / 2, y - thickness / 2], layer=LAYER_GROUND, oid=name)
+
+
 def wood_crate(name, x, y, size=0.9, body="static"):
     """A plain wooden crate, resting (static) until something drops it."""
     looks = [inked(rect((size, size), WOOD, O_CRATE), 0.03),
@@ -599,3 +610,24 @@ def cart(name, x, y, v=2.0, width=3.0, stop_x=None, ground_y=0.0):
                                          inked(rect((0.3, 1.0), "#2a2c31", O_CRATE, offset=(0, 0.5)), 0.02)],
                        position=[stop_x, ground_y], tag="stopAC", layer=LAYER_DEFAULT))
     return out
+
+
+# ---------------------------------------------------------------- relays
+
+def relay_pro(name, x, y, width=2.0, height=6.0, **fields):
+    """`CollisionPro`: an unseen trigger (x, y its bottom-left) that starts one mechanism,
+    `timeDelay` after the bike first enters. Fields by the component's names, references as ids:
+    gun1 + Gun, GunPro, CarMove, TNTwSaw + TNTwithSaw, SolMove, RFly + RockFly (a list), HCircle +
+    ReduceBodyType, moveDoP + MoveDopath, RotationP + RotationPro, changeRB + ChangeRigidbody,
+    _CarPro + CarPro."""
+    fields = {k: (list(v) if isinstance(v, tuple) else v) for k, v in fields.items()}
+    return obj(name, [comp("CollisionPro", **fields), trigger_box(width, height, (width / 2, height / 2))],
+               position=[x, y], layer=LAYER_DEFAULT, oid=name)
+
+
+def relay_detect(name, x, y, width=2.0, height=6.0, **fields):
+    """`CollisionDetection`: an unseen trigger (x, y its bottom-left) that starts everything it
+    holds `time` after every entry of the bike (Touch_1: the first only): sc, st, moveSaw, SawMove,
+    RotationN (ids). A projectile tagged "ball" turns `st` at once."""
+    return obj(name, [comp("CollisionDetection", **fields), trigger_box(width, height, (width / 2, height / 2))],
+               position=[x, y], layer=LAYER_DEFAULT, oid=name)
