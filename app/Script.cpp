@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/core/InputFile.h"
+#include "engine/core/JsonText.h"
 
 namespace app {
 
@@ -33,7 +34,7 @@ bool parseScript(const std::string& text, const std::string& file, std::vector<S
         else if (action == "click") e.action = ScriptEvent::Action::Click;
         else if (action == "key") e.action = ScriptEvent::Action::Key;
         else {
-            error = where + "the action must be down, up, click or key, got '" + action + "'";
+            error = where + "the action must be down, up, click or key, got '" + engine::json_text::excerpt(action) + "'";
             return false;
         }
         if (name.empty() || extra.find_first_not_of(" \t\r") != std::string::npos) {
