@@ -30,7 +30,7 @@ const char* usage() {
     return "usage: motoflip [--headless] [--frame-time S] [--frames N] [--max-seconds S] [--seed N]\n"
            "                [--data-dir DIR] [--assets DIR] [--pref KEY=int:V|float:V|str:V]...\n"
            "                [--level N] [--level-file PATH] [--script FILE] [--screenshot FILE]\n"
-           "                [--window WIDTHxHEIGHT]\n";
+           "                [--window WIDTHxHEIGHT] [--replay FILE]\n";
 }
 
 bool parsePref(const std::string& text, PrefAssignment& out, std::string& error) {
@@ -71,6 +71,7 @@ bool parsePref(const std::string& text, PrefAssignment& out, std::string& error)
 }
 
 bool parseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {
+    bool seedGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& v) {
@@ -106,6 +107,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
             if (!value(v)) return false;
             if (!toLong(v, n) || n < 0) { error = "--seed expects a non-negative integer"; return false; }
             out.seed = static_cast<unsigned long long>(n);
+            seedGiven = true;
         } else if (a == "--level") {
             long long n;
             if (!value(v)) return false;
@@ -123,6 +125,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
             if (!value(out.levelFile)) return false;
         } else if (a == "--script") {
             if (!value(out.scriptFile)) return false;
+        } else if (a == "--replay") {
+            if (!value(out.replayFile)) return false;
         } else if (a == "--window") {
             int w = 0, h = 0;
             char tail = 0;
@@ -137,6 +141,19 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
             if (!value(out.screenshotFile)) return false;
         } else {
             error = "unknown option '" + a + "'";
+            return false;
+        }
+    }
+    // A replay brings its own level choice, store, seed and inputs.
+    if (!out.replayFile.empty()) {
+        const char* clash = !out.scriptFile.empty() ? "--script"
+                            : out.level                ? "--level"
+                            : !out.prefs.empty()       ? "--pref"
+                            : seedGiven                ? "--seed"
+                            : out.maxSeconds           ? "--max-seconds"
+                                                       : nullptr;
+        if (clash) {
+            error = std::string("--replay plays a recorded run as it was; ") + clash + " cannot be given with it";
             return false;
         }
     }

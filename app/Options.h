@@ -26,12 +26,13 @@ struct Options {
     std::optional<int> level;
     std::string levelFile;
     std::string scriptFile;
+    std::string replayFile;  // plays a recorded attempt instead of the game
     std::string screenshotFile;
     int windowWidth = 1280, windowHeight = 720;
     bool help = false;
 };
 
-// False with a message in `error` on a bad argument.
+// False with a message in `error` on a bad argument, or on options that cannot go together.
 bool parseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
 // "KEY=int:5" -> assignment; false when the form is wrong.
 bool parsePref(const std::string& text, PrefAssignment& out, std::string& error);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Preferences.h"
 #include "game/GameSetup.h"
+#include "game/replay/ReplayFolder.h"
 
 namespace app {
 namespace {
@@ -47,7 +49,20 @@ RunResult runGame(const Options& options) {
     RunResult result;
     std::string dataDir = options.dataDir.empty() ? engine::defaultDataDir("motoflip") : options.dataDir;
     std::string error;
-    auto store = engine::Preferences::open(dataDir, &error);
+    // A replay plays on a copy of the store it was recorded with, in memory: the player's own
+    // store is never opened, so watching pays or unlocks nothing.
+    std::shared_ptr<game::Replay> replay;
+    if (!options.replayFile.empty()) {
+        replay = std::make_shared<game::Replay>();
+        if (!game::readReplayFile(options.replayFile, *replay, error)) {
+            std::fprintf(stderr, "motoflip: cannot play the replay %s\n", error.c_str());
+            result.exitCode = 2;
+            return result;
+        }
+        std::error_code ec;
+        std::filesystem::create_directories(dataDir, ec);  // for the log
+    }
+    auto store = replay ? engine::Preferences::openInMemory(&error) : engine::Preferences::open(dataDir, &error);
     if (!store) {
         std::fprintf(stderr, "motoflip: %s\n", error.c_str());
         result.exitCode = 1;
@@ -65,6 +80,11 @@ RunResult runGame(const Options& options) {
 
     engine::WorldSettings settings;
     settings.seed = options.seed;
+    if (replay) {
+        settings.fixedDeltaTime = replay->fixedDeltaTime;
+        settings.maxFixedStepsPerFrame = replay->maxFixedStepsPerFrame;
+        settings.maxFrameTime = replay->maxFrameTime;
+    }
     auto world = std::make_unique<engine::World>(settings);
     applyPrefs(*store, options);
 
@@ -77,6 +97,7 @@ RunResult runGame(const Options& options) {
     game::LaunchOptions launch;
     launch.levelFile = options.levelFile;
     for (const auto& p : options.prefs) launch.pinnedPrefs.push_back(p.key);
+    if (!replay) launch.replaysDir = dataDir + "/replays";
     if (!game::installGame(*world, store.get(), launch)) {
         std::fprintf(stderr, "motoflip: the game's content is incomplete (see the log: %s/motoflip.log)\n", dataDir.c_str());
         world.reset();
@@ -84,16 +105,28 @@ RunResult runGame(const Options& options) {
         result.exitCode = 4;
         return result;
     }
+    if (replay && !game::checkReplayContent(*world, *replay, options.levelFile, error)) {
+        std::fprintf(stderr, "motoflip: cannot play the replay %s: %s\n", options.replayFile.c_str(), error.c_str());
+        engine::log::error("replay ", options.replayFile, ": refused: ", error);
+        world.reset();
+        game::uninstallGame();
+        result.exitCode = 2;
+        return result;
+    }
     world->loadSceneNow(0);
+    if (replay) game::startReplay(*world, replay, options.headless);
 
     size_t nextEvent = 0;
     std::vector<ScriptEvent> waiting;
     int sceneFrames = 0;  // frames the current scene has run
-    double elapsed = 0;  // unscaled seconds of this run: scripts go on through a pause
-    long long frames = 0;
+    // Unscaled seconds and frames of the run: scripts go on through a pause. A replay goes on
+    // from where its attempt began, so that it reports what the recorded run reported.
+    double elapsed = replay ? replay->clocks.realtime : 0;
+    long long frames = replay ? static_cast<long long>(replay->clocks.frameCount) : 0;
+    long long framesRun = 0;  // by this process
     bool failed = false;
     for (;;) {
-        if (options.frames && frames >= *options.frames) break;
+        if (options.frames && framesRun >= *options.frames) break;
         if (options.maxSeconds && elapsed >= *options.maxSeconds - 1e-9) break;
         while (nextEvent < script.size() && script[nextEvent].time <= elapsed + 1e-9) {
             const ScriptEvent& e = script[nextEvent++];
@@ -113,13 +146,15 @@ RunResult runGame(const Options& options) {
         }
         float dt = frontend->beginFrame();
         if (frontend->quitRequested()) break;
+        if (!game::beforeFrame(dt)) break;
         uint64_t loadsBefore = world->sceneLoadCount();
         world->frame(dt);
         sceneFrames = world->sceneLoadCount() == loadsBefore ? sceneFrames + 1 : 0;
         frontend->endFrame();
         elapsed += dt;
         ++frames;
-        if (!options.screenshotFile.empty() && options.frames && frames == *options.frames) {
+        ++framesRun;
+        if (!options.screenshotFile.empty() && options.frames && framesRun == *options.frames) {
             if (!frontend->screenshot(options.screenshotFile)) failed = true;
         }
     }

@@ -7,6 +7,9 @@
 #include "game/GameTypes.h"
 #include "game/bike/BikeRunStats.h"
 #include "game/config/RemoteConfig.h"
+#include "game/replay/ContentDigest.h"
+#include "game/replay/ReplayPlayer.h"
+#include "game/replay/ReplayRecorder.h"
 #include "game/session/GameController.h"
 #include "game/save/Data.h"
 #include "game/session/ControlKeys.h"
@@ -27,6 +30,7 @@ bool installGame(engine::World& world, engine::Preferences* store, const LaunchO
     if (auto* ui = world.findModule<engine::UiModule>()) ui->actions().resetToDefaults();
     GameController::levelFile = options.levelFile;
     RemoteConfig::keptKeys = options.pinnedPrefs;
+    ReplayRecorder::folder = options.replaysDir;
     Data::setStore(store);
     resetBikeRunStats();  // the report's figures are this run's
     world.registerScene(kStartScene, "Start");
@@ -45,8 +49,47 @@ void uninstallGame() {
     Data::setStore(nullptr);
     GameController::levelFile.clear();
     RemoteConfig::keptKeys.clear();
+    ReplayRecorder::folder.clear();
 }
 
 void fillReport(engine::World& world, nlohmann::ordered_json& report) { fillSessionReport(world, report); }
+
+bool checkReplayContent(engine::World& world, const Replay& replay, const std::string& levelFile, std::string& error) {
+    if (!replay.levelFile.empty() && levelFile.empty()) {
+        error = "it was recorded on the level file " + replay.levelFile + "; give that file with --level-file";
+        return false;
+    }
+    if (replay.levelFile.empty() && !levelFile.empty()) {
+        error = "it was recorded on the level " + replay.levelName + ", not on a level file; play it without --level-file";
+        return false;
+    }
+    if (replay.contentHash == 0) {
+        error = "its level could not be read when it was recorded";
+        return false;
+    }
+    const uint64_t now = rideContentHash(world.content(), replay.levelName, levelFile, replay.bikeTemplate);
+    const std::string what = levelFile.empty() ? "the level " + replay.levelName : "the level file " + levelFile;
+    if (now == 0) {
+        error = what + " or the bike " + replay.bikeTemplate + " cannot be read";
+        return false;
+    }
+    if (now != replay.contentHash) {
+        error = what + " (or its bike) has changed since this replay was recorded; it cannot be played as it was";
+        return false;
+    }
+    return true;
+}
+
+bool startReplay(engine::World& world, std::shared_ptr<const Replay> replay, bool headless) {
+    const auto mode = headless ? ReplayPlayer::Mode::Headless : ReplayPlayer::Mode::Window;
+    if (!ReplayPlayer::play(world, std::move(replay), mode)) return false;
+    world.loadSceneNow(kGameplayScene);
+    return true;
+}
+
+bool beforeFrame(float& frameTime) {
+    ReplayPlayer* player = ReplayPlayer::instance.get();
+    return !player || player->nextFrame(frameTime);
+}
 
 }  // namespace game

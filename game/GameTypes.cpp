@@ -17,6 +17,8 @@
     X(CarMove)                                                                              \
     X(CarPro)                                                                               \
     X(Steeths)                                                                              \
+    /* replays */                                                                           \
+    X(ReplayRecorder) X(ReplayPlayer) X(GhostRider) X(ReplayOverlay)                        \
     /* config, analytics, ads */                                                            \
     X(RemoteConfig) X(EventController) X(AdsController)                                     \
     /* menus */                                                                             \

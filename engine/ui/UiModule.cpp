@@ -223,6 +223,8 @@ void UiModule::pointerDown(int id, Vec2 at) {
     Source source{Source::Kind::Pointer, id, {}};
     if (int held = findHold(source); held >= 0) release(static_cast<size_t>(held), false);  // its up was lost
     UiHit hit = current().hit(at);
+    if (hit.button && !reaches(source, hit.button->object())) hit.button = nullptr;
+    if (hit.slider && !reaches(source, hit.slider->object())) hit.slider = nullptr;
     if (hit.button) {
         if (usable(hit.button)) press(buttonHold(source, hit.button));
     } else if (hit.slider && usable(hit.slider)) {

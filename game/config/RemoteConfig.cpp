@@ -10,6 +10,8 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "game/save/Data.h"
+#include "game/replay/ReplayPlayer.h"
+#include "game/replay/ReplayRecorder.h"
 #include "game/save/DataKeyname.h"
 
 namespace game {
@@ -186,6 +188,11 @@ bool RemoteConfig::readText(int which, const engine::RemoteValue& value) {
 }
 
 void RemoteConfig::SaveDataConfig() {
+    // A replay plays with the values it was recorded with; the copy waits for the next launch.
+    if (ReplayPlayer::instance) {
+        engine::log::info("remote config: a replay is playing; the values are not copied into the store");
+        return;
+    }
     // A value given on the command line (--pref) stays for the run: tests and tools pin it.
     auto kept = [](const char* key) {
         const auto& pinned = keptKeys;
@@ -212,6 +219,7 @@ void RemoteConfig::SaveDataConfig() {
         if (received_[i] && !kept(kTextKeys[i])) kTextSetters[i](textField(i));
     if (!kept(DataKeyname::live_game_strem)) Data::Live_game_strem(live_game_strem);
     Data::setRawInt(kCopiedMark, 1);
+    if (ReplayRecorder* recorder = ReplayRecorder::instance.get()) recorder->storeChanged();
 }
 
 void RemoteConfig::saveDataConfigIfMissing() {

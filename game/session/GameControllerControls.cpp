@@ -12,6 +12,7 @@
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiText.h"
 #include "game/bike/newBikeController.h"
+#include "game/replay/Replay.h"
 #include "game/save/Data.h"
 #include "game/session/CanvasController.h"
 #include "game/session/GameController.h"
@@ -81,16 +82,41 @@ void GameController::drive(const DrivePress& control) {
     startClockOnPress();
 }
 
-void GameController::btGasDown() { drive(kGas); }
-void GameController::btGasUp() { release(&newBikeController::btGasUp); }
-void GameController::btBrakeDown() { drive(kBrake); }
-void GameController::btBrakeUp() { release(&newBikeController::btBrakeUp); }
-void GameController::btRotateClockwiseDown() { drive(kClockwise); }
-void GameController::btRotateClockwiseUp() { release(&newBikeController::btRotateClockwiseUp); }
-void GameController::btTurnBackClockwiseDown() { drive(kBackClockwise); }
-void GameController::btTurnBackClockwiseUp() { release(&newBikeController::btTurnBackClockwiseUp); }
+void GameController::btGasDown() {
+    record(ReplayInput::GasDown);
+    drive(kGas);
+}
+void GameController::btGasUp() {
+    record(ReplayInput::GasUp);
+    release(&newBikeController::btGasUp);
+}
+void GameController::btBrakeDown() {
+    record(ReplayInput::BrakeDown);
+    drive(kBrake);
+}
+void GameController::btBrakeUp() {
+    record(ReplayInput::BrakeUp);
+    release(&newBikeController::btBrakeUp);
+}
+void GameController::btRotateClockwiseDown() {
+    record(ReplayInput::ClockwiseDown);
+    drive(kClockwise);
+}
+void GameController::btRotateClockwiseUp() {
+    record(ReplayInput::ClockwiseUp);
+    release(&newBikeController::btRotateClockwiseUp);
+}
+void GameController::btTurnBackClockwiseDown() {
+    record(ReplayInput::BackClockwiseDown);
+    drive(kBackClockwise);
+}
+void GameController::btTurnBackClockwiseUp() {
+    record(ReplayInput::BackClockwiseUp);
+    release(&newBikeController::btTurnBackClockwiseUp);
+}
 
 void GameController::btPause() {
+    record(ReplayInput::Pause);
     if (MusicBackground* music = MusicBackground::instance.get()) music->playbtClickSound();
     engine::Time::setTimeScale(0);
     if (CanvasController* canvas = CanvasController::instance.get()) {
@@ -104,6 +130,7 @@ void GameController::btPause() {
 }
 
 void GameController::btPlay() {
+    record(ReplayInput::Resume);
     if (MusicBackground* music = MusicBackground::instance.get()) music->playbtClickSound();
     if (CanvasController* canvas = CanvasController::instance.get()) {
         ui::show(canvas->ListBtControll);
@@ -135,6 +162,7 @@ void GameController::offSound() {
 }
 
 void GameController::OpenShop() {
+    recordLeaving(ReplayEnd::Left);
     muteBikeEngine(true);
     if (MusicBackground* music = MusicBackground::instance.get()) {
         music->playbtClickSound();

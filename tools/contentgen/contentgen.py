@@ -11,7 +11,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from cg import bike, config, fx, hud, levels, scenes, sprites, testlevels  # noqa: E402
+from cg import bike, config, fx, hud, levels, replays, scenes, sprites, testlevels  # noqa: E402
 from cg.common import write_json  # noqa: E402
 from cg.palettes import PALETTES  # noqa: E402
 
@@ -43,6 +43,12 @@ def write_scenes():
     write_json("assets/UI/FlipText.json", hud.flip_text())
 
 
+def write_replays():
+    write_json("assets/%s.json" % replays.GHOST, replays.ghost())
+    write_json("assets/%s.json" % replays.GHOST_GAP, replays.ghost_gap())
+    write_json("assets/%s.json" % replays.OVERLAY, replays.overlay())
+
+
 def write_config():
     write_json("assets/config/remote_config.json", config.remote_config())
 
@@ -58,6 +64,7 @@ def main():
     write_bikes()
     write_levels()
     write_scenes()
+    write_replays()
     write_test_levels()
     write_config()
 

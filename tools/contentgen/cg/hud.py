@@ -177,6 +177,8 @@ def finish_panel():
                    [binding(GC, "OpenPopupEarnCoin")], caption_size=44),
         big_button("btNextLC", "NEXT", "Sprites/icon_play", (320, -335), (300, 130), GREEN, GREEN_TOP,
                    [binding(GC, "btNextLevel")], oid="btNextLC", caption_size=50, action=CONFIRM),
+        big_button("btWatchReplay", "REPLAY", "Sprites/icon_play", (-375, 392), (270, 96), GREY, GREY_TOP,
+                   [binding(GC, "btWatchReplay")], caption_size=32),
     ]
     c = card("Card", (1080, 960), children=rows)
     return obj("PanelFinished", [stretch()], [overlay("Dim", "90")] + shadowed(c), active=False, oid="PanelFinished")

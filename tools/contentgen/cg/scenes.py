@@ -16,6 +16,7 @@ def start_scene():
         obj("SeamlessData", [comp("SeamlessData")]),
         obj("MusicBackground", [music], players),
         obj("RemoteConfig", [comp("RemoteConfig")]),
+        obj("ReplayRecorder", [comp("ReplayRecorder")]),
         obj("StartPlaceholder", [comp("StartPlaceholder")]),
     ]}
 
