@@ -1,6 +1,7 @@
 #include "app/Options.h"
 
 #include <cerrno>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -30,7 +31,7 @@ const char* usage() {
     return "usage: motoflip [--headless] [--frame-time S] [--frames N] [--max-seconds S] [--seed N]\n"
            "                [--data-dir DIR] [--assets DIR] [--pref KEY=int:V|float:V|str:V]...\n"
            "                [--level N] [--level-file PATH] [--script FILE] [--screenshot FILE]\n"
-           "                [--window WIDTHxHEIGHT] [--replay FILE]\n";
+           "                [--window WIDTHxHEIGHT] [--record-film FILE [--record-from S]] [--replay FILE]\n";
 }
 
 bool parsePref(const std::string& text, PrefAssignment& out, std::string& error) {
@@ -54,8 +55,8 @@ bool parsePref(const std::string& text, PrefAssignment& out, std::string& error)
         out.intValue = static_cast<int>(v);
     } else if (type == "float") {
         double v;
-        if (!toDouble(value, v)) {
-            error = "--pref " + out.key + ": '" + value + "' is not a number";
+        if (!toDouble(value, v) || std::fabs(v) > FLT_MAX) {
+            error = "--pref " + out.key + ": '" + value + "' is not a 32-bit float";
             return false;
         }
         out.type = PrefAssignment::Type::Float;
@@ -81,6 +82,13 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
             }
             v = args[++i];
             return true;
+        };
+        // A file or folder option given an empty name would quietly mean "none" or "the default".
+        auto path = [&](std::string& v) {
+            if (!value(v)) return false;
+            if (!v.empty()) return true;
+            error = a + " needs a name, got an empty one";
+            return false;
         };
         std::string v;
         if (a == "--headless") {
@@ -118,15 +126,15 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
             if (!value(v) || !parsePref(v, p, error)) return false;
             out.prefs.push_back(p);
         } else if (a == "--data-dir") {
-            if (!value(out.dataDir)) return false;
+            if (!path(out.dataDir)) return false;
         } else if (a == "--assets") {
-            if (!value(out.assetsDir)) return false;
+            if (!path(out.assetsDir)) return false;
         } else if (a == "--level-file") {
-            if (!value(out.levelFile)) return false;
+            if (!path(out.levelFile)) return false;
         } else if (a == "--script") {
-            if (!value(out.scriptFile)) return false;
+            if (!path(out.scriptFile)) return false;
         } else if (a == "--replay") {
-            if (!value(out.replayFile)) return false;
+            if (!path(out.replayFile)) return false;
         } else if (a == "--window") {
             int w = 0, h = 0;
             char tail = 0;
@@ -138,7 +146,14 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
             out.windowWidth = w;
             out.windowHeight = h;
         } else if (a == "--screenshot") {
-            if (!value(out.screenshotFile)) return false;
+            if (!path(out.screenshotFile)) return false;
+        } else if (a == "--record-film") {
+            if (!path(out.recordFilmFile)) return false;
+        } else if (a == "--record-from") {
+            double d;
+            if (!value(v)) return false;
+            if (!toDouble(v, d) || d < 0) { error = "--record-from expects seconds"; return false; }
+            out.recordFrom = d;
         } else {
             error = "unknown option '" + a + "'";
             return false;

@@ -28,6 +28,8 @@ struct Options {
     std::string scriptFile;
     std::string replayFile;  // plays a recorded attempt instead of the game
     std::string screenshotFile;
+    std::string recordFilmFile;  // record the gameplay scene's drawing as a film
+    double recordFrom = 0;       // seconds of the run before the recording starts
     int windowWidth = 1280, windowHeight = 720;
     bool help = false;
 };

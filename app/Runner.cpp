@@ -1,6 +1,7 @@
 #include "app/Runner.h"
 
 #include <cmath>
+#include <filesystem>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -10,8 +11,11 @@
 #include "app/Frontend.h"
 #include "app/Script.h"
 #include "engine/core/Content.h"
+#include "engine/core/InputFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/render/Film.h"
+#include "engine/render/RenderModule.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Preferences.h"
 #include "game/GameSetup.h"
@@ -32,6 +36,62 @@ void applyPrefs(engine::Preferences& store, const Options& options) {
     if (options.level) store.setInt("levelSelect", *options.level);
 }
 
+// The log file beside the store. The folder may not exist yet (the store creates it) or not
+// be creatable at all; then the lines stay on stderr.
+void openLog(const std::string& dataDir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    const std::string path = dataDir + "/motoflip.log";
+    if (!engine::log::setFile(path)) engine::log::error("motoflip: cannot write the log file ", path);
+}
+
+// Files named on the command line are read whole before the game starts: only regular files.
+bool inputsUsable(const Options& options, std::string& error) {
+    struct Input { const char* option; const std::string& path; };
+    for (const Input& input : {Input{"--level-file", options.levelFile}, Input{"--script", options.scriptFile}}) {
+        if (input.path.empty() || engine::isRegularFile(input.path)) continue;
+        std::string why;
+        std::string text;
+        engine::readInputFile(input.path, text, why, 0);  // only for the reason
+        error = engine::concat(input.option, " ", input.path, ": ", why.empty() ? "not a regular file" : why);
+        return false;
+    }
+    return true;
+}
+// The gameplay scene's drawing from a moment of the run, as a film for the house ads.
+class FilmCapture {
+public:
+    static constexpr float kFps = 24, kWidth = 1280, kHeight = 720;
+    static constexpr int kGameplayScene = 1;
+    FilmCapture(std::string file, double from) : file_(std::move(file)), from_(from) {}
+    void afterFrame(engine::World& world, double elapsed) {
+        if (world.sceneIndex() != kGameplayScene || elapsed + 1e-9 < from_) return;
+        if (nextAt_ < 0) nextAt_ = elapsed;
+        if (elapsed + 1e-9 < nextAt_) return;
+        recorder_.capture(world.module<engine::RenderModule>());
+        nextAt_ += 1.0 / kFps;
+    }
+    bool write() const {
+        std::FILE* f = std::fopen(file_.c_str(), "w");
+        if (!f) {
+            engine::log::error("--record-film ", file_, ": cannot write");
+            return false;
+        }
+        const std::string text = recorder_.film().toJson().dump();
+        const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fputc('\n', f) != EOF;
+        std::fclose(f);
+        engine::log::info("film ", file_, ": ", recorder_.film().frames.size(), " frames, ",
+                          recorder_.film().meshes.size(), " meshes");
+        return ok;
+    }
+
+private:
+    std::string file_;
+    double from_;
+    double nextAt_ = -1;
+    engine::FilmRecorder recorder_{kFps, kWidth, kHeight};
+};
+
 void reportUnmatched(const ScriptEvent& e) {
     const char* verb = e.action == ScriptEvent::Action::Click ? "click" : (e.action == ScriptEvent::Action::Down ? "press" : "release");
     engine::log::error("script: at ", e.time, " s nothing named '", e.name, "' could be found to ", verb);
@@ -49,18 +109,27 @@ RunResult runGame(const Options& options) {
     RunResult result;
     std::string dataDir = options.dataDir.empty() ? engine::defaultDataDir("motoflip") : options.dataDir;
     std::string error;
+    // The log first, so that what opening the store finds (a corrupt file moved aside, a refusal)
+    // is in it; lines logged before this are written to it too.
+    openLog(dataDir);
+    struct CloseLog { ~CloseLog() { engine::log::setFile(""); } } closeLog;
+    if (!inputsUsable(options, error)) {
+        engine::log::error(error);
+        std::fprintf(stderr, "motoflip: %s\n", error.c_str());
+        result.exitCode = 2;
+        return result;
+    }
     // A replay plays on a copy of the store it was recorded with, in memory: the player's own
     // store is never opened, so watching pays or unlocks nothing.
     std::shared_ptr<game::Replay> replay;
     if (!options.replayFile.empty()) {
         replay = std::make_shared<game::Replay>();
         if (!game::readReplayFile(options.replayFile, *replay, error)) {
+            engine::log::error("cannot play the replay ", error);
             std::fprintf(stderr, "motoflip: cannot play the replay %s\n", error.c_str());
             result.exitCode = 2;
             return result;
         }
-        std::error_code ec;
-        std::filesystem::create_directories(dataDir, ec);  // for the log
     }
     auto store = replay ? engine::Preferences::openInMemory(&error) : engine::Preferences::open(dataDir, &error);
     if (!store) {
@@ -68,11 +137,11 @@ RunResult runGame(const Options& options) {
         result.exitCode = 1;
         return result;
     }
-    engine::log::setFile(dataDir + "/motoflip.log");
     if (!options.assetsDir.empty()) engine::Content::setAssetRoot(options.assetsDir);
 
     std::vector<ScriptEvent> script;
     if (!options.scriptFile.empty() && !loadScript(options.scriptFile, script, error)) {
+        engine::log::error(error);
         std::fprintf(stderr, "motoflip: %s\n", error.c_str());
         result.exitCode = 2;
         return result;
@@ -96,6 +165,7 @@ RunResult runGame(const Options& options) {
 
     game::LaunchOptions launch;
     launch.levelFile = options.levelFile;
+    launch.dataDir = dataDir;
     for (const auto& p : options.prefs) launch.pinnedPrefs.push_back(p.key);
     if (!replay) launch.replaysDir = dataDir + "/replays";
     if (!game::installGame(*world, store.get(), launch)) {
@@ -115,6 +185,9 @@ RunResult runGame(const Options& options) {
     }
     world->loadSceneNow(0);
     if (replay) game::startReplay(*world, replay, options.headless);
+
+    std::unique_ptr<FilmCapture> film;
+    if (!options.recordFilmFile.empty()) film = std::make_unique<FilmCapture>(options.recordFilmFile, options.recordFrom);
 
     size_t nextEvent = 0;
     std::vector<ScriptEvent> waiting;
@@ -150,8 +223,10 @@ RunResult runGame(const Options& options) {
         uint64_t loadsBefore = world->sceneLoadCount();
         world->frame(dt);
         sceneFrames = world->sceneLoadCount() == loadsBefore ? sceneFrames + 1 : 0;
+        if (sceneFrames == 0) store->retryPending();  // a scene change: kept writes try again
         frontend->endFrame();
         elapsed += dt;
+        if (film) film->afterFrame(*world, elapsed);
         ++frames;
         ++framesRun;
         if (!options.screenshotFile.empty() && options.frames && framesRun == *options.frames) {
@@ -159,18 +234,29 @@ RunResult runGame(const Options& options) {
         }
     }
     for (const auto& e : waiting) reportUnmatched(e);
+    if (film && !film->write()) failed = true;
     world->quit();
+    const bool saved = store->retryPending();
 
     auto& report = result.report;
     report["frames"] = frames;
     report["seconds"] = std::round(elapsed * 1e6) / 1e6;  // float frame times add up unevenly
     report["scene"] = world->sceneName();
     game::fillReport(*world, report);
+    // Writes that failed in this run (each counted once, landed later or not), and those that
+    // never landed: the run's progress is then not all saved, and the exit status says so.
+    report["failedWrites"] = store->failedWrites();
+    report["unsavedWrites"] = store->pendingWrites();
     world.reset();     // before the window: modules may still hold SDL resources
     frontend.reset();
     game::uninstallGame();
-    engine::log::setFile("");
-    result.exitCode = failed ? 1 : 0;
+    if (!saved) {
+        engine::log::error("motoflip: ", store->pendingWrites(), " writes of this run could not be saved in ", dataDir,
+                           " (is the disk full?); that progress is lost");
+        result.exitCode = kExitUnsaved;
+    } else {
+        result.exitCode = failed ? 1 : 0;
+    }
     return result;
 }
 

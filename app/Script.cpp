@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <sstream>
+
+#include "engine/core/InputFile.h"
 
 namespace app {
 
@@ -46,14 +47,12 @@ bool parseScript(const std::string& text, const std::string& file, std::vector<S
 }
 
 bool loadScript(const std::string& path, std::vector<ScriptEvent>& out, std::string& error) {
-    std::ifstream f(path);
-    if (!f) {
-        error = path + ": cannot read the script file";
+    std::string text, why;
+    if (!engine::readInputFile(path, text, why, kMaxScriptBytes)) {
+        error = path + ": cannot read the script file: " + why;
         return false;
     }
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return parseScript(ss.str(), path, out, error);
+    return parseScript(text, path, out, error);
 }
 
 }  // namespace app

@@ -13,6 +13,8 @@ struct ScriptEvent {
 
 // Blank lines and lines starting with '#' are skipped. False with "FILE:LINE: reason" on a bad line.
 bool parseScript(const std::string& text, const std::string& file, std::vector<ScriptEvent>& out, std::string& error);
+// Only a regular file of at most kMaxScriptBytes.
+constexpr std::size_t kMaxScriptBytes = 1u << 20;
 bool loadScript(const std::string& path, std::vector<ScriptEvent>& out, std::string& error);
 
 }  // namespace app

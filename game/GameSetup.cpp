@@ -5,6 +5,8 @@
 #include "engine/core/World.h"
 #include "engine/ui/UiModule.h"
 #include "game/GameTypes.h"
+#include "game/ads/AdsController.h"
+#include "game/analytics/EventController.h"
 #include "game/bike/BikeRunStats.h"
 #include "game/config/RemoteConfig.h"
 #include "game/replay/ContentDigest.h"
@@ -30,6 +32,8 @@ bool installGame(engine::World& world, engine::Preferences* store, const LaunchO
     if (auto* ui = world.findModule<engine::UiModule>()) ui->actions().resetToDefaults();
     GameController::levelFile = options.levelFile;
     RemoteConfig::keptKeys = options.pinnedPrefs;
+    EventController::dataFolder = options.dataDir;
+    AdsController::dataFolder = options.dataDir;
     ReplayRecorder::folder = options.replaysDir;
     Data::setStore(store);
     resetBikeRunStats();  // the report's figures are this run's
@@ -49,10 +53,19 @@ void uninstallGame() {
     Data::setStore(nullptr);
     GameController::levelFile.clear();
     RemoteConfig::keptKeys.clear();
+    EventController::dataFolder.clear();
+    AdsController::dataFolder.clear();
     ReplayRecorder::folder.clear();
 }
 
-void fillReport(engine::World& world, nlohmann::ordered_json& report) { fillSessionReport(world, report); }
+void fillReport(engine::World& world, nlohmann::ordered_json& report) {
+    fillSessionReport(world, report);
+    const AdsController* ads = AdsController::instance.get();
+    report["videoIsLoaded"] = ads && ads->videoIsLoaded;
+    report["countVideo"] = Data::countVideo();
+    report["session"] = Data::session();
+    report["day"] = Data::day();
+}
 
 bool checkReplayContent(engine::World& world, const Replay& replay, const std::string& levelFile, std::string& error) {
     if (!replay.levelFile.empty() && levelFile.empty()) {

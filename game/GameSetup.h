@@ -17,6 +17,9 @@ struct LaunchOptions {
     std::string levelFile;  // play this level file instead of the level order's choice (test levels)
     // Keys written from the command line (--pref): the remote values do not replace them in this run.
     std::vector<std::string> pinnedPrefs;
+    // The data folder: the services keep their files here (events.jsonl, attribution.jsonl).
+    // Empty: they write to the log only.
+    std::string dataDir;
     // Where every attempt is recorded (<data folder>/replays); empty: nothing is written.
     std::string replaysDir;
 };

@@ -17,10 +17,22 @@
     X(CarMove)                                                                              \
     X(CarPro)                                                                               \
     X(Steeths)                                                                              \
+    X(WoodMove)                                                                             \
+    X(WallMove)                                                                             \
+    X(jump)                                                                                 \
+    X(Ladder)                                                                               \
+    X(ChildLadder)                                                                          \
+    X(Compression)                                                                          \
+    X(ChildOfCompression)                                                                   \
+    X(Pendulum)                                                                             \
+    X(ChildOfPendulum)                                                                      \
+    X(PendulumPro)                                                                          \
+    X(SawInWater)                                                                           \
+    X(Pressure)                                                                             \
     /* replays */                                                                           \
     X(ReplayRecorder) X(ReplayPlayer) X(GhostRider) X(ReplayOverlay)                        \
-    /* config, analytics, ads */                                                            \
-    X(RemoteConfig) X(EventController) X(AdsController)                                     \
+    /* save, config, analytics, ads */                                                           \
+    X(SaveNotice) X(RemoteConfig) X(EventController) X(AdsController) X(HouseAdPanel)                     \
     /* menus */                                                                             \
     X(PopupNewSkinInGame) X(PopupTrySkin)                                                   \
     /* effects */                                                                           \
@@ -54,7 +66,10 @@
     X(ParentMove)                                                                           \
     X(ChangeRigidbody)                                                                      \
     /* level objects: background */                                                         \
-    X(Prallax)
+    X(Prallax)                                                                              \
+    /* level objects: trigger relays */                                                     \
+    X(CollisionDetection)                                                                   \
+    X(CollisionPro)
 
 namespace game {
 

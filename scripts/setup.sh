@@ -11,9 +11,20 @@ PACKAGES=(build-essential cmake pkg-config
           libbox2d-dev libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev
           libgtest-dev libgmock-dev googletest libbenchmark-dev)
 
+# Only for fuzz campaigns (tools/fuzz.sh): the normal build and CI stay on g++.
+FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
+
 install_missing_packages() {
+  install_packages "${PACKAGES[@]}"
+}
+
+install_fuzz_packages() {
+  install_packages "${FUZZ_PACKAGES[@]}"
+}
+
+install_packages() {
   local missing=()
-  for p in "${PACKAGES[@]}"; do
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0

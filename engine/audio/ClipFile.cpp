@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "engine/core/Content.h"
+#include "engine/core/InputFile.h"
 #include "engine/core/Log.h"
 
 namespace engine::clipfile {
@@ -143,12 +144,8 @@ double oggDuration(std::string_view b, std::string& error) {
 }
 
 double durationSeconds(const std::string& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot open the file";
-        return -1;
-    }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes;
+    if (!readInputFile(file, bytes, error)) return -1;
     if (bytes.compare(0, 4, "RIFF") == 0) return wavDuration(bytes, error);
     if (bytes.compare(0, 4, "OggS") == 0) return oggDuration(bytes, error);
     error = "neither a WAV nor an Ogg file";

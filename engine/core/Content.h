@@ -10,6 +10,7 @@
 //   { "prefab": "Fx/Seed", "name": "Puff", "position": [1, 2] }
 // Fields that reference objects or components give the id of an object of the same file; prefab
 // fields give a resource path. Loading builds the tree, resolves references, then runs awake.
+// Each file is read once per world and kept as a prepared Template that every later build reuses.
 #include <map>
 #include <memory>
 #include <optional>
@@ -24,12 +25,14 @@
 namespace engine {
 
 class Object;
+class Template;
 class World;
 struct PrefabRef;
 
 class Content {
 public:
     explicit Content(World& world);
+    ~Content();
 
     // Folder that resource paths are relative to (default: MOTOFLIP_ASSETS env, else the source tree's assets/).
     static void setAssetRoot(std::string root);
@@ -47,26 +50,28 @@ public:
     Object* instantiateFile(const std::string& filesystemPath, Object* parent);
     // Builds the objects of a scene file at the top of the scene. False when it could not be read.
     bool loadScene(std::string_view resourcePath);
+    // From the text of a file already read; `file` names it in error messages.
+    Object* instantiateText(const std::string& text, const std::string& file, Object* parent);
+    // A scene's objects from JSON in memory; `label` names it in error messages.
+    bool loadSceneJson(const nlohmann::json& scene, const std::string& label);
     // From JSON already in memory (tests). `file` names it in error messages.
     Object* instantiateJson(const nlohmann::json& tree, const std::string& file, Object* parent);
 
-    void clearCache() { cache_.clear(); }
+    void clearCache();
+
+    // The prepared template of a prefab named by an instance in another file; nullptr with the
+    // reason in `why` (unsafe path, missing or unreadable file, a file that includes itself).
+    const Template* prefabTemplate(std::string_view resourcePath, std::string& why);
 
 private:
-    struct Scope;  // the ids of one file, and its references waiting for the second pass
-    // A whole file's tree with its own id scope: build, then resolve the references.
-    Object* buildTree(const nlohmann::json& doc, const std::string& key, const std::string& label, Object* parent,
-                      int depth);
-    Object* buildObject(const nlohmann::json& j, Scope& scope, Object* parent, const std::string& place, int depth);
-    Object* buildInstance(const nlohmann::json& j, Scope& scope, Object* parent, const std::string& place, int depth);
-    void applyObjectKeys(const nlohmann::json& j, Object& o, Scope& scope, const std::string& place, bool instance);
-    void addComponents(const nlohmann::json& list, Object& o, Scope& scope, const std::string& place);
-    void resolve(Scope& scope);
+    // Prepared once per file (keyed by the file's full path); nullptr when it cannot be read.
+    const Template* templateAt(const std::string& key, const std::string& filesystemPath, const std::string& label);
 
     World& world_;
     // Keyed by the file's full path, so that a change of asset root never serves a stale file.
     std::map<std::string, std::unique_ptr<nlohmann::json>, std::less<>> cache_;
-    std::vector<std::string> building_;  // files being built: a prefab that includes itself stops here
+    std::map<std::string, std::unique_ptr<Template>, std::less<>> templates_;
+    std::vector<std::string> building_;  // files being prepared: a prefab that includes itself stops here
 };
 
 }  // namespace engine

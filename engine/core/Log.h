@@ -23,8 +23,12 @@ void writeError(std::string_view message);
 template <class... A> void info(A&&... args) { writeInfo(concat(std::forward<A>(args)...)); }
 template <class... A> void error(A&&... args) { writeError(concat(std::forward<A>(args)...)); }
 
-// Also write to this file (appending); an empty path stops file logging.
-void setFile(const std::string& path);
+// Also write to this file (appending); an empty path stops file logging. Until a file is
+// set, the latest lines (up to kEarlyLines) are held back and written to it first, so that what
+// happened before the data folder was known (a corrupt store moved aside, a refusal) reaches it.
+// False when the file cannot be opened (the lines stay on stderr only).
+constexpr std::size_t kEarlyLines = 500;
+bool setFile(const std::string& path);
 // Keep stderr quiet (tests); messages still reach the file and any capture.
 void setQuiet(bool quiet);
 

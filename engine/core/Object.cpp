@@ -10,6 +10,12 @@
 
 namespace engine {
 
+namespace {
+uint64_t gHierarchyVersion = 1;
+}  // namespace
+
+uint64_t Object::hierarchyVersion() { return gHierarchyVersion; }
+
 Object::Object(World& world, std::string n) : name(std::move(n)), world_(world) { transform_.touch(); }
 
 // Hooks have run by now (World::destroyNow); this only frees. Children go first so that a
@@ -120,6 +126,7 @@ void Object::setParent(Object* parent, bool keepWorldPosition) {
 
     std::unique_ptr<Object> self = detachFromOwner();
     if (!self) return;
+    ++gHierarchyVersion;
     parent_ = parent;
     if (parent) {
         parent->children_.push_back(std::move(self));
@@ -177,12 +184,12 @@ Object* Object::findDeep(std::string_view n) const {
     return nullptr;
 }
 
-Component* Object::attach(std::unique_ptr<Component> c) {
+Component* Object::attach(std::unique_ptr<Component> c, const TypeInfo* type) {
     if (!c) return nullptr;
     c->object_ = this;
     Component* raw = c.get();
     components_.push_back(std::move(c));
-    world_.registerComponent(raw);
+    world_.registerComponent(raw, type);
     return raw;
 }
 
@@ -196,7 +203,7 @@ Component* Object::addComponent(std::string_view typeName) {
         log::error("object '", name, "': component type '", typeName, "' cannot be created by name");
         return nullptr;
     }
-    return attach(type->create());
+    return attach(type->create(), type);
 }
 
 Component* Object::getComponent(std::string_view typeName) const {

@@ -44,6 +44,9 @@ public:
     Object* parent() const { return parent_; }
     const std::vector<Object*>& children() const { return childView_; }
     void setParent(Object* parent, bool keepWorldPosition = true);
+    // Bumped by every setParent that changes a parent, in any world: lets physics notice that
+    // what carries a body may have changed without walking the hierarchy every step.
+    static uint64_t hierarchyVersion();
     Object* root();
     // Direct child by name, or a path of names "a/b/c" below this object.
     Object* find(std::string_view pathOrName) const;
@@ -65,8 +68,10 @@ public:
 
 private:
     friend class World;
+    friend class Template;
     Object(World& world, std::string name);
-    Component* attach(std::unique_ptr<Component> c);
+    // `type` is the component's registered type when the caller knows it (nullptr: looked up).
+    Component* attach(std::unique_ptr<Component> c, const TypeInfo* type = nullptr);
     // Takes this object out of its parent's (or the world's root) list, keeping it alive.
     std::unique_ptr<Object> detachFromOwner();
     void collectSubtree(std::vector<Object*>& out, bool activeOnly);

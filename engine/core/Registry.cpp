@@ -3,6 +3,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <unordered_map>
 
@@ -210,7 +211,7 @@ bool readFloats(const json& j, float* out, size_t minCount, size_t maxCount, siz
     if (!j.is_array() || j.size() < minCount || j.size() > maxCount) return false;
     for (size_t i = 0; i < j.size(); ++i) {
         double d;
-        if (!readNumber(j[i], d)) return false;
+        if (!readNumber(j[i], d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
         out[i] = static_cast<float>(d);
     }
     count = j.size();

@@ -1,5 +1,7 @@
 #pragma once
 // Templates behind MOTOFLIP_COMPONENT. Included by Registry.h only.
+#include <cmath>
+#include <limits>
 #include <type_traits>
 
 #include "engine/core/Math.h"
@@ -34,11 +36,16 @@ bool readValue(const json& j, T& out, const LoadContext* ctx, std::string& error
         error = "expected a boolean"; return false;
     } else if constexpr (std::is_integral_v<T>) {
         double d;
-        if (!readNumber(j, d) || d != static_cast<double>(static_cast<long long>(d))) { error = "expected an integer"; return false; }
+        if (!readNumber(j, d) || d != std::trunc(d)) { error = "expected an integer"; return false; }
+        if (d < static_cast<double>(std::numeric_limits<T>::lowest()) || d > static_cast<double>(std::numeric_limits<T>::max())) {
+            error = "the integer is out of range";
+            return false;
+        }
         out = static_cast<T>(d); return true;
     } else if constexpr (std::is_floating_point_v<T>) {
         double d;
         if (!readNumber(j, d)) { error = "expected a number"; return false; }
+        if (std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max())) { error = "the number is out of range"; return false; }
         out = static_cast<T>(d); return true;
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (!j.is_string()) { error = "expected a string"; return false; }
@@ -139,6 +146,20 @@ template <class T> constexpr bool holdsReference() {
     else return false;
 }
 
+template <class T>
+struct Prepared : FieldValue {
+    T value;
+};
+
+// prepare() for a field of type T: the value read the way set() reads it.
+template <class T>
+std::unique_ptr<FieldValue> prepareValue(const json& j, std::string& error) {
+    auto out = std::make_unique<Prepared<T>>();
+    static const LoadContext none;
+    if (!readValue(j, out->value, &none, error)) return nullptr;
+    return out;
+}
+
 template <class C>
 struct Builder {
     using Self = C;
@@ -159,6 +180,13 @@ struct Builder {
             return true;
         };
         f.get = [member](const Component& c) { return writeValue(static_cast<const C&>(c).*member); };
+        if constexpr (!holdsReference<T>()) {
+            f.prepare = &prepareValue<T>;
+            f.apply = [member](Component& c, const FieldValue& v) {
+                static_cast<C&>(c).*member = static_cast<const Prepared<T>&>(v).value;
+                return true;
+            };
+        }
         info.fields.push_back(std::move(f));
     }
 
@@ -168,38 +196,79 @@ struct Builder {
         FieldInfo f;
         f.name = name;
         f.kind = FieldKind::Enum;
-        f.set = [member, names](Component& c, const json& j, const LoadContext&, std::string& err) {
+        // The index of the named value (or of a number in range), or -1 with the message.
+        auto read = [names](const json& j, std::string& err) -> long long {
             if (j.is_string()) {
                 for (size_t i = 0; i < names.size(); ++i)
-                    if (names[i] == j.get<std::string>()) { static_cast<C&>(c).*member = static_cast<E>(i); return true; }
+                    if (names[i] == j.get_ref<const std::string&>()) return static_cast<long long>(i);
             } else if (j.is_number_integer()) {
                 long long i = j.get<long long>();
-                if (i >= 0 && i < static_cast<long long>(names.size())) { static_cast<C&>(c).*member = static_cast<E>(i); return true; }
+                if (i >= 0 && i < static_cast<long long>(names.size())) return i;
             }
             err = "expected one of:";
             for (auto& n : names) err += " " + n;
-            return false;
+            return -1;
+        };
+        f.set = [member, read](Component& c, const json& j, const LoadContext&, std::string& err) {
+            const long long i = read(j, err);
+            if (i < 0) return false;
+            static_cast<C&>(c).*member = static_cast<E>(i);
+            return true;
         };
         f.get = [member, names](const Component& c) {
             size_t i = static_cast<size_t>(static_cast<const C&>(c).*member);
             return i < names.size() ? json(names[i]) : json(static_cast<long long>(i));
         };
+        f.prepare = [read](const json& j, std::string& err) -> std::unique_ptr<FieldValue> {
+            const long long i = read(j, err);
+            if (i < 0) return nullptr;
+            auto out = std::make_unique<Prepared<E>>();
+            out->value = static_cast<E>(i);
+            return out;
+        };
+        f.apply = [member](Component& c, const FieldValue& v) {
+            static_cast<C&>(c).*member = static_cast<const Prepared<E>&>(v).value;
+            return true;
+        };
         info.fields.push_back(std::move(f));
     }
 
+    // A setter that answers bool checks its value: false means refused (it has logged why), and
+    // content that sets it so leaves the whole object out.
     template <class T, class Getter, class Setter>
     void property(const char* name, Getter getter, Setter setter) {
+        constexpr bool checked = std::is_same_v<std::invoke_result_t<Setter, C&, T&&>, bool>;
         FieldInfo f;
         f.name = name;
         f.kind = kindOf<T>();
         f.isReference = holdsReference<T>();
+        f.refusesObject = checked;
         f.set = [setter](Component& c, const json& j, const LoadContext& ctx, std::string& err) {
             T value{};
             if (!readValue(j, value, &ctx, err)) return false;
-            (static_cast<C&>(c).*setter)(std::move(value));
+            if constexpr (checked) {
+                if (!(static_cast<C&>(c).*setter)(std::move(value))) {
+                    err = "the value is refused";
+                    return false;
+                }
+            } else {
+                (static_cast<C&>(c).*setter)(std::move(value));
+            }
             return true;
         };
         f.get = [getter](const Component& c) { return writeValue<T>((static_cast<const C&>(c).*getter)()); };
+        if constexpr (!holdsReference<T>()) {
+            f.prepare = &prepareValue<T>;
+            f.apply = [setter](Component& c, const FieldValue& v) {
+                T value = static_cast<const Prepared<T>&>(v).value;
+                if constexpr (checked) {
+                    return (static_cast<C&>(c).*setter)(std::move(value));
+                } else {
+                    (static_cast<C&>(c).*setter)(std::move(value));
+                    return true;
+                }
+            };
+        }
         info.fields.push_back(std::move(f));
     }
 

@@ -210,8 +210,9 @@ Object* World::findWithTag(std::string_view tag) const {
 
 // ---- lifecycle -----------------------------------------------------------------------------
 
-void World::registerComponent(Component* c) {
-    if (const TypeInfo* type = Registry::instance().find(*c)) c->hooks_ = type->hooks;
+void World::registerComponent(Component* c, const TypeInfo* type) {
+    if (!type) type = Registry::instance().find(*c);
+    if (type) c->hooks_ = type->hooks;
     if (c->hooks_ & HookUpdate) updates_.emplace_back(c);
     if (c->hooks_ & HookFixedUpdate) fixedUpdates_.emplace_back(c);
     if (c->hooks_ & HookLateUpdate) lateUpdates_.emplace_back(c);

@@ -19,6 +19,7 @@ class TweenManager;
 class Content;
 struct PrefabRef;
 class Scheduler;
+struct TypeInfo;
 
 struct WorldSettings {
     float fixedDeltaTime = 1.0f / 50.0f;
@@ -121,7 +122,7 @@ private:
     friend class Object;
     friend class Component;
     friend class Content;
-    void registerComponent(Component* c);
+    void registerComponent(Component* c, const TypeInfo* type);
     void onObjectActivated(Object* o);
     // awake (first time) then onEnable over these objects, parents before children.
     void activateObjects(const std::vector<Object*>& objects);

@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsInternal.h"
+#include "engine/physics/PhysicsLimits.h"
 #include "engine/physics/RigidBody.h"
 
 namespace engine {
@@ -41,10 +42,11 @@ void Collider::setTrigger(bool trigger) {
     if (physics_ && body_) physics_->impl().rebuild(*this);
 }
 
-void Collider::setFriction(float friction) {
-    if (!std::isfinite(friction) || friction < 0) {
-        log::error("collider on '", object().name, "': friction ", friction, " must be 0 or more; kept ", friction_);
-        return;
+bool Collider::setFriction(float friction) {
+    if (!physics_limits::within(friction, 0, physics_limits::kMaxFriction)) {
+        log::error("collider on '", object().name, "': friction ", friction, " must be from 0 to ",
+                   physics_limits::kMaxFriction, "; kept ", friction_);
+        return false;
     }
     friction_ = friction;
     for (b2Fixture* f : fixtures_) f->SetFriction(friction);
@@ -54,12 +56,13 @@ void Collider::setFriction(float friction) {
             if (e->contact->GetFixtureA()->GetUserData().pointer == reinterpret_cast<uintptr_t>(this) ||
                 e->contact->GetFixtureB()->GetUserData().pointer == reinterpret_cast<uintptr_t>(this))
                 e->contact->ResetFriction();
+    return true;
 }
 
-void Collider::setBounciness(float bounciness) {
-    if (!std::isfinite(bounciness) || bounciness < 0 || bounciness > 1) {
+bool Collider::setBounciness(float bounciness) {
+    if (!physics_limits::within(bounciness, 0, 1)) {
         log::error("collider on '", object().name, "': bounciness ", bounciness, " must be 0..1; kept ", bounciness_);
-        return;
+        return false;
     }
     bounciness_ = bounciness;
     for (b2Fixture* f : fixtures_) f->SetRestitution(bounciness);
@@ -68,15 +71,18 @@ void Collider::setBounciness(float bounciness) {
             if (e->contact->GetFixtureA()->GetUserData().pointer == reinterpret_cast<uintptr_t>(this) ||
                 e->contact->GetFixtureB()->GetUserData().pointer == reinterpret_cast<uintptr_t>(this))
                 e->contact->ResetRestitution();
+    return true;
 }
 
-void Collider::setOffset(Vec2 local) {
-    if (!std::isfinite(local.x) || !std::isfinite(local.y)) {
-        log::error("collider on '", object().name, "': offset is not finite; kept");
-        return;
+bool Collider::setOffset(Vec2 local) {
+    if (!physics_limits::withinMagnitude(local, physics_limits::kMaxShapeSize)) {
+        log::error("collider on '", object().name, "': offset (", local.x, ", ", local.y, ") must be within ",
+                   physics_limits::kMaxShapeSize, " of the object; kept");
+        return false;
     }
     offset_ = local;
     shapeChanged();
+    return true;
 }
 
 RigidBody* Collider::attachedRigidbody() const {

@@ -31,12 +31,13 @@ public:
     // Switching ends the contacts of the old kind (trigger exits are sent) and starts the new
     // kind at the next step.
     void setTrigger(bool trigger);
+    // A value outside the physics limits is refused (false, with an error in the log).
     float friction() const { return friction_; }
-    void setFriction(float friction);      // >= 0
+    bool setFriction(float friction);      // 0 and more
     float bounciness() const { return bounciness_; }
-    void setBounciness(float bounciness);  // 0..1
+    bool setBounciness(float bounciness);  // 0..1
     Vec2 offset() const { return offset_; }
-    void setOffset(Vec2 local);
+    bool setOffset(Vec2 local);
 
     // The body this collider is a part of; nullptr when it has none of its own (its implicit
     // static body is not a RigidBody) or it is not enabled.

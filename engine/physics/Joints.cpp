@@ -9,6 +9,7 @@
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsInternal.h"
+#include "engine/physics/PhysicsLimits.h"
 #include "engine/physics/RigidBody.h"
 
 namespace engine {
@@ -16,6 +17,7 @@ namespace engine {
 // ---- the world's side -----------------------------------------------------------------------
 
 void PhysicsWorld::Impl::queueJoint(Joint& j) {
+    ++bodiesVersion;
     if (j.queued_) return;
     j.queued_ = true;
     pendingJoints.emplace_back(&j);
@@ -48,6 +50,10 @@ bool PhysicsWorld::Impl::makeJoint(Joint& j) {
         return false;
     }
     if (!own->body_) return false;
+    if (std::string why; !j.usable(why)) {
+        log::error("joint on '", j.object().name, "': ", why, "; the joint is not made");
+        return true;
+    }
     b2Body* other = ground;
     Vec2 otherAnchor;
     const Vec2 worldAnchor = own->transform().transformPoint(j.anchor);
@@ -68,9 +74,15 @@ bool PhysicsWorld::Impl::makeJoint(Joint& j) {
     }
     const Transform& ownT = own->transform();
     const Vec2 ownAnchor = (worldAnchor - ownT.position().xy()).rotated(-ownT.rotation());
+    if (!physics_limits::insideWorld(worldAnchor) || !physics_limits::insideWorld(otherAnchor) ||
+        !physics_limits::withinMagnitude(ownAnchor, physics_limits::kWorldExtent)) {
+        log::error("joint on '", j.object().name, "': its anchors lie outside the world; the joint is not made");
+        return true;
+    }
     // Without a connected body the anchor is a world point: the ground body sits at the origin.
     j.joint_ = j.create(own->body_, other, ownAnchor, otherAnchor);
     if (j.joint_) {
+        ++bodiesVersion;
         j.joint_->GetUserData().pointer = reinterpret_cast<uintptr_t>(&j);
         if (j.autoConfigureConnectedAnchor && other != ground)
             j.connectedAnchor = j.connectedBody->transform().inverseTransformPoint(worldAnchor);
@@ -79,6 +91,7 @@ bool PhysicsWorld::Impl::makeJoint(Joint& j) {
 }
 
 void PhysicsWorld::Impl::destroyJoint(Joint& j) {
+    ++bodiesVersion;
     if (j.joint_) {
         b2->DestroyJoint(j.joint_);
         j.joint_ = nullptr;
@@ -86,11 +99,41 @@ void PhysicsWorld::Impl::destroyJoint(Joint& j) {
 }
 
 void PhysicsWorld::Impl::jointEnded(Joint& j) {
+    ++bodiesVersion;
     j.joint_ = nullptr;
     if (j.isActiveAndEnabled() && !j.object().dying()) queueJoint(j);
 }
 
 // ---- components -----------------------------------------------------------------------------
+
+// The plain fields, checked when the joint is made.
+bool Joint::usable(std::string& why) const {
+    using namespace physics_limits;
+    if (!withinMagnitude(anchor, kMaxShapeSize) || !withinMagnitude(connectedAnchor, kWorldExtent)) {
+        why = "anchor or connectedAnchor lies beyond the physics limits";
+        return false;
+    }
+    return true;
+}
+
+bool HingeJoint::usable(std::string& why) const {
+    using namespace physics_limits;
+    if (!Joint::usable(why)) return false;
+    if (!withinMagnitude(lowerAngle, kMaxAngle) || !withinMagnitude(upperAngle, kMaxAngle)) {
+        why = concat("lowerAngle ", lowerAngle, " or upperAngle ", upperAngle, " is beyond ", kMaxAngle, " degrees");
+        return false;
+    }
+    return true;
+}
+
+bool WheelJoint::usable(std::string& why) const {
+    if (!Joint::usable(why)) return false;
+    if (!physics_limits::withinMagnitude(axis, 1e6f) || !(axis.length() > 1e-6f)) {
+        why = concat("axis (", axis.x, ", ", axis.y, ") is not a direction");
+        return false;
+    }
+    return true;
+}
 
 Joint::~Joint() {
     if (joint_ && physics_) physics_->impl().destroyJoint(*this);
@@ -106,9 +149,9 @@ void Joint::onDisable() {
 }
 
 namespace {
-bool finiteOr(const Component& c, float v, const char* what) {
-    if (std::isfinite(v)) return true;
-    log::error("joint on '", c.object().name, "': ", what, " is not finite; kept");
+bool withinOr(const Component& c, float v, float most, const char* what) {
+    if (physics_limits::withinMagnitude(v, most)) return true;
+    log::error("joint on '", c.object().name, "': ", what, " ", v, " must be from ", -most, " to ", most, "; kept");
     return false;
 }
 }  // namespace
@@ -137,16 +180,18 @@ void MotorJoint::enableMotor(bool on) {
     if (joint_) applyMotor();
 }
 
-void MotorJoint::setMotorSpeed(float degreesPerSecond) {
-    if (!finiteOr(*this, degreesPerSecond, "motorSpeed")) return;
+bool MotorJoint::setMotorSpeed(float degreesPerSecond) {
+    if (!withinOr(*this, degreesPerSecond, physics_limits::kMaxAngularSpeed, "motorSpeed")) return false;
     motorSpeed_ = degreesPerSecond;
     if (joint_) applyMotor();
+    return true;
 }
 
-void MotorJoint::setMaxMotorTorque(float torque) {
-    if (!finiteOr(*this, torque, "maxMotorTorque")) return;
+bool MotorJoint::setMaxMotorTorque(float torque) {
+    if (!withinOr(*this, torque, physics_limits::kMaxForce, "maxMotorTorque")) return false;
     maxMotorTorque_ = std::max(torque, 0.0f);
     if (joint_) applyMotor();
+    return true;
 }
 
 void HingeJoint::applyMotor() {
@@ -157,7 +202,9 @@ void HingeJoint::applyMotor() {
 }
 
 void HingeJoint::setLimits(float lowerDegrees, float upperDegrees) {
-    if (!finiteOr(*this, lowerDegrees + upperDegrees, "limit")) return;
+    if (!withinOr(*this, lowerDegrees, physics_limits::kMaxAngle, "lowerAngle") ||
+        !withinOr(*this, upperDegrees, physics_limits::kMaxAngle, "upperAngle"))
+        return;
     lowerAngle = std::min(lowerDegrees, upperDegrees);
     upperAngle = std::max(lowerDegrees, upperDegrees);
     useLimits = true;
@@ -202,16 +249,18 @@ void WheelJoint::applySpring() {
     w->SetDamping(damping);
 }
 
-void WheelJoint::setFrequency(float hertz) {
-    if (!finiteOr(*this, hertz, "frequency")) return;
+bool WheelJoint::setFrequency(float hertz) {
+    if (!withinOr(*this, hertz, physics_limits::kMaxFrequency, "frequency")) return false;
     frequency_ = std::max(hertz, 0.0f);
     applySpring();
+    return true;
 }
 
-void WheelJoint::setDampingRatio(float ratio) {
-    if (!finiteOr(*this, ratio, "dampingRatio")) return;
+bool WheelJoint::setDampingRatio(float ratio) {
+    if (!withinOr(*this, ratio, physics_limits::kMaxFrequency, "dampingRatio")) return false;
     dampingRatio_ = std::max(ratio, 0.0f);
     applySpring();
+    return true;
 }
 
 void WheelJoint::applyMotor() {

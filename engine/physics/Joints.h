@@ -19,6 +19,10 @@
 //             motorSpeed, maxMotorTorque. The spring's stiffness follows from the frequency and the
 //             two bodies' masses when the joint is made or the frequency or damping is set.
 // Changes to the plain fields take effect when the joint is next made; the setters act at once.
+// A number beyond the physics limits is refused (a setter answers false; a joint whose plain
+// fields hold one is not made), with an error in the log.
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
@@ -48,6 +52,8 @@ public:
 
 protected:
     virtual b2Joint* create(b2Body* own, b2Body* other, Vec2 localAnchorOwn, Vec2 localAnchorOther) = 0;
+    // The plain fields within the physics limits; else false with the reason.
+    virtual bool usable(std::string& why) const;
     b2Joint* joint_ = nullptr;
 
 private:
@@ -63,9 +69,9 @@ public:
     bool useMotor() const { return useMotor_; }
     void enableMotor(bool on);
     float motorSpeed() const { return motorSpeed_; }  // degrees per second
-    void setMotorSpeed(float degreesPerSecond);
+    bool setMotorSpeed(float degreesPerSecond);
     float maxMotorTorque() const { return maxMotorTorque_; }
-    void setMaxMotorTorque(float torque);
+    bool setMaxMotorTorque(float torque);
 
 protected:
     // Hands the three settings to the made joint.
@@ -88,6 +94,7 @@ public:
 
 protected:
     b2Joint* create(b2Body* own, b2Body* other, Vec2 localAnchorOwn, Vec2 localAnchorOther) override;
+    bool usable(std::string& why) const override;
     void applyMotor() override;
 };
 
@@ -96,15 +103,16 @@ public:
     Vec2 axis{0, 1};
 
     float frequency() const { return frequency_; }
-    void setFrequency(float hertz);
+    bool setFrequency(float hertz);
     float dampingRatio() const { return dampingRatio_; }
-    void setDampingRatio(float ratio);
+    bool setDampingRatio(float ratio);
 
     float jointSpeed() const;        // wheel's spin relative to this body, degrees per second
     float jointTranslation() const;  // of the wheel along the axis, metres (up the axis is positive)
 
 protected:
     b2Joint* create(b2Body* own, b2Body* other, Vec2 localAnchorOwn, Vec2 localAnchorOther) override;
+    bool usable(std::string& why) const override;
     void applyMotor() override;
 
 private:

@@ -6,7 +6,9 @@
 
 #include "engine/core/Object.h"
 #include "engine/physics/Collider.h"
+#include "engine/core/Log.h"
 #include "engine/physics/PhysicsInternal.h"
+#include "engine/physics/PhysicsLimits.h"
 #include "engine/physics/RigidBody.h"
 
 namespace engine {
@@ -55,6 +57,7 @@ int PhysicsWorld::Impl::addRecord(b2Body* body, Transform& t, RigidBody* rigidBo
     matchRecord(r);
     records.push_back(r);
     orderDirty = true;
+    ++bodiesVersion;
     return static_cast<int>(records.size()) - 1;
 }
 
@@ -67,10 +70,21 @@ void PhysicsWorld::Impl::removeRecord(int index) {
     }
     records.pop_back();
     orderDirty = true;
+    ++bodiesVersion;
+}
+
+bool PhysicsWorld::Impl::placeable(const Transform& t, const char* what) const {
+    const Vec2 p = t.position().xy();
+    const float rotation = t.rotation();
+    if (physics_limits::insideWorld(p) && std::isfinite(rotation)) return true;
+    log::error(what, " on '", t.object().name, "': its place (", p.x, ", ", p.y, ") rotated ", rotation,
+               " is outside the world; it takes no part in the physics");
+    return false;
 }
 
 void PhysicsWorld::Impl::createBody(RigidBody& rb) {
     if (rb.body_) return;
+    if (!placeable(rb.transform(), "RigidBody")) return;
     b2Body* body = makeBody(rb.transform(), toB2(rb.type_));
     body->GetUserData().pointer = reinterpret_cast<uintptr_t>(&rb);
     body->SetLinearDamping(std::max(rb.linearDrag_, 0.0f));
@@ -126,6 +140,7 @@ void PhysicsWorld::Impl::applyType(RigidBody& rb) {
         body->SetType(want);
     }
     findContacts = true;
+    ++bodiesVersion;
     if (want == b2_dynamicBody) body->SetAwake(true);
     queueMass(rb);
 }

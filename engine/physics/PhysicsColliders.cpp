@@ -61,6 +61,7 @@ void PhysicsWorld::Impl::attach(Collider& c) {
         return;
     }
     if (c.body_) detach(c, true);  // it moves to another body
+    if (!rb && !placeable(c.transform(), "collider")) return;
     c.cachedLayer_ = c.object().layer();
     if (rb) {
         c.body_ = rb->body_;

@@ -35,6 +35,38 @@ float wrapRadians(float a);  // into (-pi, pi]
 
 enum class Motion : uint8_t { None, Driven, Carried };
 
+// A pose in the world: position, and rotation in degrees (accumulated).
+struct Pose {
+    Vec2 pos;
+    float rot = 0;
+    bool operator==(const Pose&) const = default;
+};
+
+// What carries a dynamic body: the object it rides (its parent, or for a body joined to the
+// dynamic body above it, what carries that one), and the frame's motion in the step.
+struct Carry {
+    Ref<Object> frame;                  // the frame in effect
+    bool onFrame = false;               //   (false: a root, nothing carries it)
+    uint64_t hierarchyKey = 0;          // Object::hierarchyVersion and
+    uint32_t bodiesKey = 0;             //   Impl::bodiesVersion the frame was found for,
+    Ref<Object> found;                  //   what was found then,
+    RigidBody* frameBody = nullptr;     //   the frame's own RigidBody when it has one,
+    int frameRecord = -1;               //   the record of its own body of either kind,
+    bool movesInStep = false;           //   and whether a body that moves itself is at or above it
+    Vec2 shift;                         // how its parents' moves since the last step moved its
+    float turn = 0;                     //   place (radians), taken by the next step
+    bool teleported = false;            // moved by code this step: it is where it should be
+    bool inStep = false;                // this step carries it, or may have to correct it
+    Pose framePose;                     // the frame before the step
+    Vec2 before;                        // the body's origin before the step,
+    Vec2 place;                         //   its place on the frame then (after the parents' moves)
+    float placeTurn = 0;                //   and the turn that took it there (radians)
+    Vec2 predicted;                     // the carry given for the step, as a displacement
+    float predictedTurn = 0;            //   and a turn (radians)
+    Vec2 lastVelocity;                  // what the frame gave it in the last step (per second)
+    float lastAngular = 0;
+};
+
 // One Box2D body and the transform it is matched with.
 struct BodyRecord {
     b2Body* body = nullptr;
@@ -56,6 +88,11 @@ struct BodyRecord {
     Vec2 scale{1, 1};                  // the transform's lossy scale the shapes were made for
     Vec2 velocity;                     // Driven: the body's own velocity; Carried: what was added
     float angular = 0;                 // likewise, radians per second
+    uint64_t movedStep = 0;            // the last step it moved in, and the velocity it moved with
+    Vec2 movedVelocity;                //   (what it would hand to a body it carried)
+    float movedAngular = 0;
+    Carry carry;                       // dynamic bodies under a parent
+    bool reportedOutside = false;      // told the log once that it was moved or fell out of the world
 };
 
 struct PhysicsWorld::Impl {
@@ -83,9 +120,12 @@ struct PhysicsWorld::Impl {
     std::vector<Ref<RigidBody>> pendingMass;
     std::vector<Ref<Joint>> pendingJoints;
     bool findContacts = false;  // filters or types changed: pair the proxies before the step
+    uint64_t stepCount = 0;
 
     // Bodies.
     b2Body* makeBody(const Transform& t, int b2Type);
+    // The transform's world pose inside the world's bounds (else an error in the log).
+    bool placeable(const Transform& t, const char* what) const;
     int addRecord(b2Body* body, Transform& t, RigidBody* rigidBody, Collider* implicitOwner);
     void removeRecord(int index);
     void matchRecord(BodyRecord& r);  // the record takes the transform as it is now
@@ -121,9 +161,18 @@ struct PhysicsWorld::Impl {
     void syncTransforms(float dt);
     void followTransform(int index, uint64_t stamp, float dt);
     void checkColliders();
+    // Dynamic bodies ride their frames: given the frame's motion for the step (after the
+    // transforms are matched), set where the frame actually went after it (parents written).
+    void carryBodies(float dt);
+    void carryBody(BodyRecord& r, float dt);
+    bool settleCarry(BodyRecord& r, float dt);  // true when it moved the body
+    const Object* frameOf(const BodyRecord& r, Carry& found);
+    // The velocity the frame's own body moved with in the step before this one, at a point.
+    void previousVelocity(int frameRecord, Vec2 at, Vec2& velocity, float& angular) const;
     void restoreMotion();
-    void writeBack();
+    void writeBack(float dt);
     void sortOrder();
+    void stopOutside(BodyRecord& r);
     bool hasBodyAbove(BodyRecord& r);
 };
 
@@ -166,6 +215,8 @@ private:
     float bodyRotation_ = 0;
     float radiusScale_ = 1;
     bool reportedBadShape_ = false;
+    void reportBadShape(const char* what);
+    bool massUsable(const void* shape);
 };
 
 }  // namespace engine

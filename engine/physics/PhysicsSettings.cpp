@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -44,7 +45,7 @@ int readLayer(const nlohmann::json& j, const PhysicsSettings& s, const std::stri
         int layer = s.layerByName(name);
         if (layer >= 0) return layer;
     }
-    log::error(file, ": ", key, ": expected a layer 0..31, a layer name or \"*\", got ", j.dump());
+    log::error(file, ": ", key, ": expected a layer 0..31, a layer name or \"*\", got ", json_text::valueExcerpt(j));
     return -1;
 }
 
@@ -55,7 +56,7 @@ bool readIterations(const nlohmann::json& doc, const char* key, const std::strin
         out = static_cast<int>(it->get<long long>());
         return true;
     }
-    log::error(file, ": ", key, ": expected an integer 1..100, got ", it->dump(), "; kept ", out);
+    log::error(file, ": ", key, ": expected an integer 1..100, got ", json_text::valueExcerpt(*it), "; kept ", out);
     return false;
 }
 
@@ -72,7 +73,7 @@ bool readPhysicsSettings(const nlohmann::json& doc, const std::string& file, Phy
         if (ok)
             out.gravity = {(*it)[0].get<float>(), (*it)[1].get<float>()};
         else
-            log::error(file, ": gravity: expected [x, y], got ", it->dump(), "; kept the default");
+            log::error(file, ": gravity: expected [x, y], got ", json_text::valueExcerpt(*it), "; kept the default");
     }
     readIterations(doc, "velocityIterations", file, out.velocityIterations);
     readIterations(doc, "positionIterations", file, out.positionIterations);
@@ -102,7 +103,7 @@ bool readPhysicsSettings(const nlohmann::json& doc, const std::string& file, Phy
                 const auto& pair = (*it)[i];
                 std::string key = concat("ignore[", i, "]");
                 if (!pair.is_array() || pair.size() != 2) {
-                    log::error(file, ": ", key, ": expected a pair [a, b], got ", pair.dump());
+                    log::error(file, ": ", key, ": expected a pair [a, b], got ", json_text::valueExcerpt(pair));
                     continue;
                 }
                 int a = readLayer(pair[0], out, file, key);

@@ -6,7 +6,9 @@
 
 #include "engine/core/Object.h"
 #include "engine/physics/Collider.h"
+#include "engine/core/Log.h"
 #include "engine/physics/PhysicsInternal.h"
+#include "engine/physics/PhysicsLimits.h"
 #include "engine/physics/RigidBody.h"
 
 namespace engine {
@@ -57,6 +59,7 @@ void PhysicsWorld::Impl::syncTransforms(float dt) {
         const uint64_t stamp = t.changeStamp();
         if (stamp != r.stamp) followTransform(static_cast<int>(i), stamp, dt);
     }
+    carryBodies(dt);
     checkColliders();
 }
 
@@ -67,6 +70,7 @@ void PhysicsWorld::Impl::followTransform(int index, uint64_t stamp, float dt) {
     const Vec3 localPos = t.localPosition();
     const float localRot = t.localRotation();
     const bool carried = parent && parent == r.parent && localPos == r.localPos && localRot == r.localRot;
+    const bool reparented = parent != r.parent;
     // Also when the parent is the same: a parent higher up may have changed (the bike's root put
     // under the level after its wheels were made), and the writes must stay parents first.
     const int depth = depthOf(t);
@@ -88,6 +92,14 @@ void PhysicsWorld::Impl::followTransform(int index, uint64_t stamp, float dt) {
     const Vec2 p = worldPosition(t);
     const float rot = t.rotation();
     if (p == r.pos && rot == r.rot) return;  // scale or depth only
+    if (!physics_limits::insideWorld(p) || !std::isfinite(rot)) {
+        // The body stays where it is; a moving body writes its pose back over the transform.
+        if (!r.reportedOutside)
+            log::error("physics: '", t.object().name, "' was moved to (", p.x, ", ", p.y, ") rotated ", rot,
+                       ", outside the world; its body stays where it was");
+        r.reportedOutside = true;
+        return;
+    }
 
     b2Body* b = r.body;
     const Vec2 bodyPos = fromB2(b->GetPosition());
@@ -95,15 +107,25 @@ void PhysicsWorld::Impl::followTransform(int index, uint64_t stamp, float dt) {
     const float targetAngle = r.bodyAngle + (rot - r.rot) * kDeg2Rad;
     const Vec2 delta = p - bodyPos;
     const float turn = wrapRadians(targetAngle - bodyAngle);
+    if (b->GetType() == b2_dynamicBody && (carried || reparented)) {
+        // Only its parents moved it (a new parent takes it where it is, so any move is the old
+        // parents'): it rides them (carryBodies), and its record keeps the pose its body has.
+        r.carry.shift = delta;
+        r.carry.turn = turn;
+        return;
+    }
     const bool jump = delta.length() > kMaxCarryDistance || std::fabs(turn) > kMaxCarryAngle;
     r.pos = p;
     r.rot = rot;
     b2BodyType type = b->GetType();
 
-    if (jump || (type == b2_dynamicBody && !carried)) {
+    if (jump || type == b2_dynamicBody) {
         b->SetTransform(engine::toB2(p), targetAngle);
         r.bodyAngle = targetAngle;
-        if (type == b2_dynamicBody) b->SetAwake(true);
+        if (type == b2_dynamicBody) {
+            b->SetAwake(true);
+            r.carry.teleported = true;
+        }
         return;
     }
     if (type == b2_staticBody) {
@@ -115,26 +137,11 @@ void PhysicsWorld::Impl::followTransform(int index, uint64_t stamp, float dt) {
     }
     r.bodyAngle = bodyAngle + turn;  // where the step will have turned it
     const float inv = 1.0f / dt;
-    if (type == b2_kinematicBody) {
-        r.motion = Motion::Driven;
-        r.velocity = fromB2(b->GetLinearVelocity());
-        r.angular = b->GetAngularVelocity();
-        b->SetLinearVelocity(engine::toB2(r.velocity + delta * inv));
-        b->SetAngularVelocity(r.angular + turn * inv);
-    } else {
-        // Added so that the step's damping leaves exactly the carry: v' = (v + k) / (1 + dt * d).
-        r.motion = Motion::Carried;
-        r.velocity = delta * inv;
-        r.angular = turn * inv;
-        if (b->IsFixedRotation()) {
-            b->SetTransform(b->GetPosition(), bodyAngle + turn);
-            r.angular = 0;
-        }
-        const float linear = 1 + dt * b->GetLinearDamping();
-        const float angular = 1 + dt * b->GetAngularDamping();
-        b->SetLinearVelocity(b->GetLinearVelocity() + engine::toB2(r.velocity * linear));
-        b->SetAngularVelocity(b->GetAngularVelocity() + r.angular * angular);
-    }
+    r.motion = Motion::Driven;
+    r.velocity = fromB2(b->GetLinearVelocity());
+    r.angular = b->GetAngularVelocity();
+    b->SetLinearVelocity(engine::toB2(r.velocity + delta * inv));
+    b->SetAngularVelocity(r.angular + turn * inv);
     moving.push_back(index);
 }
 
@@ -154,6 +161,9 @@ void PhysicsWorld::Impl::restoreMotion() {
     for (int index : moving) {
         BodyRecord& r = records[static_cast<size_t>(index)];
         b2Body* b = r.body;
+        r.movedStep = stepCount;
+        r.movedVelocity = fromB2(b->GetLinearVelocity());
+        r.movedAngular = b->GetAngularVelocity();
         if (r.motion == Motion::Driven) {
             b->SetLinearVelocity(engine::toB2(r.velocity));
             b->SetAngularVelocity(r.angular);
@@ -176,6 +186,19 @@ void PhysicsWorld::Impl::sortOrder() {
     orderDirty = false;
 }
 
+// A body that fell out of the world (nothing stops it out there) stops at its edge and sleeps,
+// so that it never travels on to where its numbers lose all precision.
+void PhysicsWorld::Impl::stopOutside(BodyRecord& r) {
+    b2Body* b = r.body;
+    if (!r.reportedOutside)
+        log::error("physics: '", r.transform->object().name, "' left the world at (", b->GetPosition().x, ", ",
+                   b->GetPosition().y, "); it stops there");
+    r.reportedOutside = true;
+    b->SetLinearVelocity(b2Vec2(0, 0));
+    b->SetAngularVelocity(0);
+    b->SetAwake(false);
+}
+
 bool PhysicsWorld::Impl::hasBodyAbove(BodyRecord& r) {
     if (r.bodyAboveVersion != bodiesVersion) {
         r.bodyAboveVersion = bodiesVersion;
@@ -189,7 +212,7 @@ bool PhysicsWorld::Impl::hasBodyAbove(BodyRecord& r) {
 
 // Parents first: a child body's write then lands on its parent's new pose. A body whose parent's
 // write moved it (and which did not move itself) is put back where its body is.
-void PhysicsWorld::Impl::writeBack() {
+void PhysicsWorld::Impl::writeBack(float dt) {
     if (orderDirty) sortOrder();
     bool anyWritten = false;
     for (int index : order) {
@@ -203,11 +226,18 @@ void PhysicsWorld::Impl::writeBack() {
             else if (type == b2_kinematicBody)
                 selfMoved = b->GetLinearVelocity().LengthSquared() > 0 || b->GetAngularVelocity() != 0;
         }
+        if (settleCarry(r, dt)) selfMoved = true;
+        if (r.movedStep != stepCount && selfMoved) {
+            r.movedStep = stepCount;
+            r.movedVelocity = fromB2(b->GetLinearVelocity());
+            r.movedAngular = b->GetAngularVelocity();
+        }
         Transform& t = *r.transform;
         // Not moved itself: rewritten only when a parent's write just moved it.
         if (!selfMoved && (!anyWritten || r.depth == 0 || !hasBodyAbove(r) || t.changeStamp() == r.stamp)) continue;
         anyWritten = true;
         const Vec2 p = fromB2(b->GetPosition());
+        if (selfMoved && !physics_limits::insideWorld(p)) stopOutside(r);
         const float a = b->GetAngle();
         const float rot = r.rot + wrapRadians(a - r.bodyAngle) * kRad2Deg;
         setWorldPose(t, p, rot);

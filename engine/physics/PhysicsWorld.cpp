@@ -166,6 +166,7 @@ void PhysicsWorld::flushPending() { impl_->flush(); }
 void PhysicsWorld::physicsStep(float dt) {
     Impl& m = *impl_;
     if (!(dt > 0) || !std::isfinite(dt)) return;
+    ++m.stepCount;
     m.flush();
     m.syncTransforms(dt);
     if (!m.pendingMass.empty()) m.flush();  // shapes rebuilt for a new scale
@@ -177,7 +178,7 @@ void PhysicsWorld::physicsStep(float dt) {
     }
     m.b2->Step(dt, m.settings.velocityIterations, m.settings.positionIterations);
     m.restoreMotion();
-    m.writeBack();
+    m.writeBack(dt);
     m.contacts.process();
 }
 

@@ -10,6 +10,7 @@
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsInternal.h"
+#include "engine/physics/PhysicsLimits.h"
 
 namespace engine {
 
@@ -31,9 +32,10 @@ RigidBody::~RigidBody() {
     if (body_ && physics_) physics_->impl().releaseBody(*this);
 }
 
-bool RigidBody::validNumber(float v, const char* what) const {
-    if (std::isfinite(v)) return true;
-    log::error("RigidBody on '", object().name, "': ", what, " ", v, " is not a finite number; kept");
+bool RigidBody::validNumber(float v, float most, const char* what) const {
+    if (physics_limits::withinMagnitude(v, most)) return true;
+    log::error("RigidBody on '", object().name, "': ", what, " ", v, " is not a number from ", -most, " to ", most,
+               "; refused");
     return false;
 }
 
@@ -67,26 +69,32 @@ void RigidBody::setBodyTypeName(const std::string& name) {
                "' is not one of dynamic, kinematic, static; kept ", bodyTypeName());
 }
 
-void RigidBody::setMass(float kilograms) {
-    if (!(kilograms > 0) || !std::isfinite(kilograms)) {
-        log::error("RigidBody on '", object().name, "': mass ", kilograms, " must be above 0; kept ", mass_);
-        return;
+bool RigidBody::setMass(float kilograms) {
+    if (!physics_limits::within(kilograms, physics_limits::kMinMass, physics_limits::kMaxMass)) {
+        log::error("RigidBody on '", object().name, "': mass ", kilograms, " must be from ", physics_limits::kMinMass,
+                   " to ", physics_limits::kMaxMass, "; kept ", mass_);
+        return false;
     }
     mass_ = kilograms;
     applyMass();
+    return true;
 }
 
-void RigidBody::setInertia(float kgM2) {
-    if (!validNumber(kgM2, "inertia")) return;
+bool RigidBody::setInertia(float kgM2) {
+    if (!validNumber(kgM2, physics_limits::kMaxInertia, "inertia")) return false;
     inertia_ = kgM2 > 0 ? kgM2 : 0;
     applyMass();
+    return true;
 }
 
-void RigidBody::setCenterOfMass(Vec2 local) {
-    if (!validNumber(local.x, "centerOfMass.x") || !validNumber(local.y, "centerOfMass.y")) return;
+bool RigidBody::setCenterOfMass(Vec2 local) {
+    if (!validNumber(local.x, physics_limits::kMaxShapeSize, "centerOfMass.x") ||
+        !validNumber(local.y, physics_limits::kMaxShapeSize, "centerOfMass.y"))
+        return false;
     centerOfMass_ = local;
     centerOfMassSet_ = true;
     applyMass();
+    return true;
 }
 
 void RigidBody::resetCenterOfMass() {
@@ -119,8 +127,16 @@ void RigidBody::applyMass() {
     data.mass = mass_;
     data.center = engine::toB2(center);
     data.I = inertiaAtCenter + mass_ * center.dot(center);
+    // Box2D takes the centre's share back off and asserts that something is left.
+    if (!body_->IsFixedRotation() && !(data.I - data.mass * b2Dot(data.center, data.center) > 0)) {
+        if (!reportedMass_)
+            log::error("RigidBody on '", object().name, "': its shapes give it no usable rotational inertia; it does not turn");
+        reportedMass_ = true;
+        data.I = 0;
+    }
     body_->SetMassData(&data);
 }
+
 
 float RigidBody::rotationalInertia() const {
     if (physics_) physics_->flushPending();
@@ -134,25 +150,28 @@ Vec2 RigidBody::centerOfMass() const {
     return centerOfMass_;
 }
 
-void RigidBody::setLinearDrag(float drag) {
-    if (!validNumber(drag, "linearDrag")) return;
+bool RigidBody::setLinearDrag(float drag) {
+    if (!validNumber(drag, physics_limits::kMaxDrag, "linearDrag")) return false;
     linearDrag_ = drag;
     if (body_) body_->SetLinearDamping(std::max(drag, 0.0f));
+    return true;
 }
 
-void RigidBody::setAngularDrag(float drag) {
-    if (!validNumber(drag, "angularDrag")) return;
+bool RigidBody::setAngularDrag(float drag) {
+    if (!validNumber(drag, physics_limits::kMaxDrag, "angularDrag")) return false;
     angularDrag_ = drag;
     if (body_) body_->SetAngularDamping(std::max(drag, 0.0f));
+    return true;
 }
 
-void RigidBody::setGravityScale(float scale) {
-    if (!validNumber(scale, "gravityScale")) return;
+bool RigidBody::setGravityScale(float scale) {
+    if (!validNumber(scale, physics_limits::kMaxGravityScale, "gravityScale")) return false;
     gravityScale_ = scale;
     if (body_) {
         body_->SetGravityScale(scale);
         body_->SetAwake(true);
     }
+    return true;
 }
 
 void RigidBody::setFreezeRotation(bool freeze) {
@@ -174,37 +193,50 @@ void RigidBody::setSleepingAllowed(bool allowed) {
 
 Vec2 RigidBody::velocity() const { return body_ ? fromB2(body_->GetLinearVelocity()) : velocity_; }
 
-void RigidBody::setVelocity(Vec2 v) {
-    if (!validNumber(v.x, "velocity.x") || !validNumber(v.y, "velocity.y")) return;
+bool RigidBody::setVelocity(Vec2 v) {
+    if (!validNumber(v.x, physics_limits::kMaxSpeed, "velocity.x") ||
+        !validNumber(v.y, physics_limits::kMaxSpeed, "velocity.y"))
+        return false;
     velocity_ = v;
     if (body_) body_->SetLinearVelocity(engine::toB2(v));
+    return true;
 }
 
 float RigidBody::angularVelocity() const {
     return body_ ? body_->GetAngularVelocity() * kRad2Deg : angularVelocity_;
 }
 
-void RigidBody::setAngularVelocity(float degreesPerSecond) {
-    if (!validNumber(degreesPerSecond, "angularVelocity")) return;
-    if (freezeRotation_) return;  // Box2D would still turn a locked body given a spin
+bool RigidBody::setAngularVelocity(float degreesPerSecond) {
+    if (!validNumber(degreesPerSecond, physics_limits::kMaxAngularSpeed, "angularVelocity")) return false;
+    if (freezeRotation_) return true;  // Box2D would still turn a locked body given a spin
     angularVelocity_ = degreesPerSecond;
     if (body_) body_->SetAngularVelocity(degreesPerSecond * kDeg2Rad);
+    return true;
 }
 
 Vec2 RigidBody::pointVelocity(Vec2 worldPoint) const {
     return body_ ? fromB2(body_->GetLinearVelocityFromWorldPoint(engine::toB2(worldPoint))) : velocity_;
 }
 
+bool RigidBody::validPush(Vec2 amount, const Vec2* worldPoint, const char* what) const {
+    if (!validNumber(amount.x, physics_limits::kMaxForce, what) || !validNumber(amount.y, physics_limits::kMaxForce, what))
+        return false;
+    if (!worldPoint || physics_limits::insideWorld(*worldPoint)) return true;
+    log::error("RigidBody on '", object().name, "': ", what, " at (", worldPoint->x, ", ", worldPoint->y,
+               "), outside the world; refused");
+    return false;
+}
+
 void RigidBody::addForce(Vec2 force) {
-    if (body_ && validNumber(force.x + force.y, "force")) body_->ApplyForceToCenter(engine::toB2(force), true);
+    if (body_ && validPush(force, nullptr, "force")) body_->ApplyForceToCenter(engine::toB2(force), true);
 }
 void RigidBody::addForceAtPosition(Vec2 force, Vec2 worldPoint) {
     settleMass();
-    if (body_ && validNumber(force.x + force.y + worldPoint.x + worldPoint.y, "force"))
+    if (body_ && validPush(force, &worldPoint, "force"))
         body_->ApplyForce(engine::toB2(force), engine::toB2(worldPoint), true);
 }
 void RigidBody::addTorque(float torque) {
-    if (body_ && validNumber(torque, "torque")) body_->ApplyTorque(torque, true);
+    if (body_ && validNumber(torque, physics_limits::kMaxForce, "torque")) body_->ApplyTorque(torque, true);
 }
 // An impulse changes the velocity by the mass: a body made or turned dynamic in this frame gets
 // its mass (and its shapes) first, not Box2D's placeholder.
@@ -214,16 +246,17 @@ void RigidBody::settleMass() {
 
 void RigidBody::addForceImpulse(Vec2 impulse) {
     settleMass();
-    if (body_ && validNumber(impulse.x + impulse.y, "impulse")) body_->ApplyLinearImpulseToCenter(engine::toB2(impulse), true);
+    if (body_ && validPush(impulse, nullptr, "impulse")) body_->ApplyLinearImpulseToCenter(engine::toB2(impulse), true);
 }
 void RigidBody::addForceImpulseAtPosition(Vec2 impulse, Vec2 worldPoint) {
     settleMass();
-    if (body_ && validNumber(impulse.x + impulse.y + worldPoint.x + worldPoint.y, "impulse"))
+    if (body_ && validPush(impulse, &worldPoint, "impulse"))
         body_->ApplyLinearImpulse(engine::toB2(impulse), engine::toB2(worldPoint), true);
 }
 void RigidBody::addTorqueImpulse(float angularImpulse) {
     settleMass();
-    if (body_ && validNumber(angularImpulse, "angular impulse")) body_->ApplyAngularImpulse(angularImpulse, true);
+    if (body_ && validNumber(angularImpulse, physics_limits::kMaxForce, "angular impulse"))
+        body_->ApplyAngularImpulse(angularImpulse, true);
 }
 
 Vec2 RigidBody::position() const { return body_ ? fromB2(body_->GetPosition()) : transform().position().xy(); }

@@ -42,24 +42,24 @@ public:
     void setBodyTypeName(const std::string& name);  // an unknown name is logged and ignored
 
     float mass() const { return mass_; }
-    void setMass(float kilograms);  // > 0; anything else is logged and ignored
+    bool setMass(float kilograms);  // within the physics limits; anything else is logged and refused
     float inertia() const { return inertia_; }
-    void setInertia(float kgM2);    // 0 (or less): from the shapes
+    bool setInertia(float kgM2);    // 0 (or less): from the shapes
     float rotationalInertia() const;  // in effect, about the centre of mass; 0 when not dynamic
     Vec2 centerOfMass() const;        // local, in effect
     Vec2 centerOfMassOverride() const { return centerOfMass_; }
-    void setCenterOfMass(Vec2 local);
+    bool setCenterOfMass(Vec2 local);
     void resetCenterOfMass();         // back to the solid shapes' centroid
 
     // Box2D's damping. A negative value is kept as given (so code that adds to it reads back
     // what it wrote) but acts as 0: a negative damping would feed energy into the body every
     // step and, below -1/step, flip the sign of its velocity.
     float linearDrag() const { return linearDrag_; }
-    void setLinearDrag(float drag);
+    bool setLinearDrag(float drag);
     float angularDrag() const { return angularDrag_; }
-    void setAngularDrag(float drag);
+    bool setAngularDrag(float drag);
     float gravityScale() const { return gravityScale_; }
-    void setGravityScale(float scale);
+    bool setGravityScale(float scale);
 
     bool freezeRotation() const { return freezeRotation_; }
     void setFreezeRotation(bool freeze);  // liftable at any time; freezing stops the spin
@@ -69,13 +69,14 @@ public:
     void setSleepingAllowed(bool allowed);
 
     Vec2 velocity() const;
-    void setVelocity(Vec2 metresPerSecond);
+    bool setVelocity(Vec2 metresPerSecond);
     float angularVelocity() const;             // degrees per second
-    void setAngularVelocity(float degreesPerSecond);  // ignored while the rotation is frozen
+    bool setAngularVelocity(float degreesPerSecond);  // ignored while the rotation is frozen
     Vec2 pointVelocity(Vec2 worldPoint) const;
 
     // Forces and torques act for the coming step; impulses change the momentum at once.
-    // They wake the body; on a body that is not dynamic they do nothing.
+    // They wake the body; on a body that is not dynamic they do nothing. One beyond the
+    // physics limits (or a point outside the world) is refused with an error in the log.
     void addForce(Vec2 force);
     void addForceAtPosition(Vec2 force, Vec2 worldPoint);
     void addTorque(float torque);
@@ -99,8 +100,10 @@ private:
     friend class Collider;
     friend class ShapeBuilder;
     void applyMass();  // after the fixtures, the type or the rotation lock changed
+    bool validPush(Vec2 amount, const Vec2* worldPoint, const char* what) const;
+    // v within -most..most (an error in the log when not).
+    bool validNumber(float v, float most, const char* what) const;
     void settleMass();  // a mass still queued is applied now
-    bool validNumber(float v, const char* what) const;
 
     BodyType type_ = BodyType::Dynamic;
     float mass_ = 1;
@@ -120,6 +123,7 @@ private:
     b2Body* body_ = nullptr;
     int record_ = -1;
     bool massDirty_ = false;
+    bool reportedMass_ = false;
 };
 
 }  // namespace engine

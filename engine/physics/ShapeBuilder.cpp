@@ -7,6 +7,7 @@
 #include "engine/core/Object.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsInternal.h"
+#include "engine/physics/PhysicsLimits.h"
 #include "engine/physics/PolygonGeometry.h"
 #include "engine/physics/RigidBody.h"
 
@@ -35,6 +36,27 @@ Vec2 ShapeBuilder::toWorld(Vec2 local) const {
 
 Vec2 ShapeBuilder::toBody(Vec2 local) const { return (toWorld(local) - bodyPosition_).rotated(-bodyRotation_); }
 
+// Box2D sums the fixtures' mass data itself (whenever one comes or goes) and asserts that the
+// inertia about the centroid, the inertia about the body's origin less the centre's share, is
+// left above 0. For a shape small against its distance from the origin that difference is lost
+// in rounding, so such a shape carries no mass (it still collides). With a margin this wide,
+// shapes that pass also pass summed together.
+bool ShapeBuilder::massUsable(const void* shape) {
+    b2MassData m;
+    static_cast<const b2Shape*>(shape)->ComputeMass(&m, 1.0f);
+    if (!(m.mass > 0)) return true;  // a chain: no mass at all
+    const float aroundOrigin = m.mass * b2Dot(m.center, m.center);
+    const float ownInertia = m.I - aroundOrigin;
+    if (std::isfinite(m.I) && ownInertia > 1e-4f * aroundOrigin && ownInertia > 0) return true;
+    reportBadShape("a shape far too small for its distance from its body carries no mass");
+    return false;
+}
+
+void ShapeBuilder::reportBadShape(const char* what) {
+    if (!reportedBadShape_) log::error("collider on '", collider_.object().name, "': ", what, "; no shape");
+    reportedBadShape_ = true;
+}
+
 void ShapeBuilder::circle(Vec2 localCenter, float localRadius) {
     float r = localRadius * radiusScale_;
     if (!(r > b2_linearSlop) || !std::isfinite(r)) {
@@ -44,8 +66,13 @@ void ShapeBuilder::circle(Vec2 localCenter, float localRadius) {
         reportedBadShape_ = true;
         return;
     }
+    const Vec2 center = toBody(localCenter);
+    if (r > physics_limits::kMaxShapeSize / 2 || !physics_limits::withinMagnitude(center, physics_limits::kMaxShapeSize)) {
+        reportBadShape("the scaled circle is larger or farther from its body than the physics takes");
+        return;
+    }
     b2CircleShape s;
-    s.m_p = toB2(toBody(localCenter));
+    s.m_p = toB2(center);
     s.m_radius = r;
     addFixture(&s);
 }
@@ -59,9 +86,19 @@ void ShapeBuilder::box(Vec2 c, Vec2 size, float localRadius) {
 void ShapeBuilder::polygon(const std::vector<Vec2>& localPoints, float localRadius) {
     std::vector<Vec2> pts;
     pts.reserve(localPoints.size());
-    for (Vec2 p : localPoints) pts.push_back(toBody(p));
+    for (Vec2 p : localPoints) {
+        pts.push_back(toBody(p));
+        if (!physics_limits::withinMagnitude(pts.back(), physics_limits::kMaxShapeSize)) {
+            reportBadShape("the scaled polygon reaches farther from its body than the physics takes");
+            return;
+        }
+    }
     pts = geometry::simplified(pts, b2_linearSlop, true);
     float radius = std::max(localRadius, 0.0f) * radiusScale_;
+    if (!(radius <= physics_limits::kMaxShapeSize / 2)) {
+        reportBadShape("the scaled edge radius is larger than the physics takes");
+        return;
+    }
     if (pts.size() >= 3 && static_cast<int>(pts.size()) <= kMaxVertices && geometry::isConvex(
             geometry::signedArea(pts) >= 0 ? pts : std::vector<Vec2>(pts.rbegin(), pts.rend()))) {
         convexPiece(pts, radius);
@@ -99,7 +136,13 @@ void ShapeBuilder::convexPiece(const std::vector<Vec2>& bodyPoints, float radius
 void ShapeBuilder::chain(const std::vector<Vec2>& localPoints, bool twoSided) {
     std::vector<Vec2> world;
     world.reserve(localPoints.size());
-    for (Vec2 p : localPoints) world.push_back(toWorld(p));
+    for (Vec2 p : localPoints) {
+        world.push_back(toWorld(p));
+        if (!physics_limits::insideWorld(world.back())) {
+            reportBadShape("the scaled chain runs outside the world");
+            return;
+        }
+    }
     // Welded (Box2D needs its points more than a slop apart); straight runs merged.
     world = geometry::simplified(world, 2 * b2_linearSlop, false);
     if (world.size() < 2) {
@@ -118,6 +161,13 @@ void ShapeBuilder::chain(const std::vector<Vec2>& localPoints, bool twoSided) {
             Vec2 w = world[reversed ? world.size() - 1 - i : i];
             v.push_back(toB2((w - bodyPosition_).rotated(-bodyRotation_)));
         }
+        // Box2D asserts on neighbours closer than its slop; far out, rounding into the body's frame
+        // can bring two welded points that close.
+        size_t kept = 1;
+        for (size_t i = 1; i < v.size(); ++i)
+            if (b2DistanceSquared(v[i], v[kept - 1]) > b2_linearSlop * b2_linearSlop) v[kept++] = v[i];
+        v.resize(kept);
+        if (v.size() < 2) return;
         const size_t n = v.size();
         b2Vec2 prev = v[0] + (v[0] - v[1]);
         b2Vec2 next = v[n - 1] + (v[n - 1] - v[n - 2]);
@@ -135,7 +185,7 @@ void ShapeBuilder::addFixture(const void* shape) {
     def.friction = collider_.friction_;
     def.restitution = collider_.bounciness_;
     def.isSensor = collider_.isTrigger_;
-    def.density = collider_.isTrigger_ ? 0.0f : 1.0f;  // triggers carry no mass
+    def.density = collider_.isTrigger_ || !massUsable(def.shape) ? 0.0f : 1.0f;  // triggers carry no mass
     def.filter.groupIndex = static_cast<int16>(collider_.cachedLayer_);  // read by the layer filter
     def.userData.pointer = reinterpret_cast<uintptr_t>(&collider_);
     collider_.fixtures_.push_back(collider_.body_->CreateFixture(&def));

@@ -6,6 +6,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Registry.h"
 #include "engine/physics/PhysicsInternal.h"
+#include "engine/physics/PhysicsLimits.h"
 
 namespace engine {
 
@@ -14,15 +15,20 @@ namespace {
 bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
 bool checkedSize(const Collider& c, const char* what, Vec2 size) {
-    if (finite(size) && size.x > 0 && size.y > 0) return true;
-    log::error(what, " on '", c.object().name, "': size (", size.x, ", ", size.y, ") must be above 0; kept");
+    if (finite(size) && size.x > 0 && size.y > 0 && size.x <= physics_limits::kMaxShapeSize &&
+        size.y <= physics_limits::kMaxShapeSize)
+        return true;
+    log::error(what, " on '", c.object().name, "': size (", size.x, ", ", size.y, ") must be above 0 and at most ",
+               physics_limits::kMaxShapeSize, "; kept");
     return false;
 }
 
-bool checkedPoints(const Collider& c, const char* what, const std::vector<Vec2>& points, size_t least) {
+// Polygons reach at most a shape's size from their object; ground chains run across the world.
+bool checkedPoints(const Collider& c, const char* what, const std::vector<Vec2>& points, size_t least, float reach) {
     for (Vec2 p : points)
-        if (!finite(p)) {
-            log::error(what, " on '", c.object().name, "': a point is not finite; kept the old points");
+        if (!physics_limits::withinMagnitude(p, reach)) {
+            log::error(what, " on '", c.object().name, "': point (", p.x, ", ", p.y, ") is beyond ", reach,
+                       "; kept the old points");
             return false;
         }
     if (points.size() >= least) return true;
@@ -33,46 +39,53 @@ bool checkedPoints(const Collider& c, const char* what, const std::vector<Vec2>&
 
 }  // namespace
 
-void BoxCollider::setSize(Vec2 size) {
-    if (!checkedSize(*this, "BoxCollider", size)) return;
+bool BoxCollider::setSize(Vec2 size) {
+    if (!checkedSize(*this, "BoxCollider", size)) return false;
     size_ = size;
     shapeChanged();
+    return true;
 }
 
-void BoxCollider::setEdgeRadius(float radius) {
-    if (!std::isfinite(radius) || radius < 0) {
-        log::error("BoxCollider on '", object().name, "': edgeRadius ", radius, " must be 0 or more; kept");
-        return;
+bool BoxCollider::setEdgeRadius(float radius) {
+    if (!physics_limits::within(radius, 0, physics_limits::kMaxShapeSize / 2)) {
+        log::error("BoxCollider on '", object().name, "': edgeRadius ", radius, " must be from 0 to ",
+                   physics_limits::kMaxShapeSize / 2, "; kept");
+        return false;
     }
     edgeRadius_ = radius;
     shapeChanged();
+    return true;
 }
 
 void BoxCollider::buildShapes(ShapeBuilder& b) const { b.box({0, 0}, size_, edgeRadius_); }
 
-void CircleCollider::setRadius(float radius) {
-    if (!std::isfinite(radius) || radius <= 0) {
-        log::error("CircleCollider on '", object().name, "': radius ", radius, " must be above 0; kept ", radius_);
-        return;
+bool CircleCollider::setRadius(float radius) {
+    if (!(radius > 0) || radius > physics_limits::kMaxShapeSize / 2) {
+        log::error("CircleCollider on '", object().name, "': radius ", radius, " must be above 0 and at most ",
+                   physics_limits::kMaxShapeSize / 2, "; kept ", radius_);
+        return false;
     }
     radius_ = radius;
     shapeChanged();
+    return true;
 }
 
 void CircleCollider::buildShapes(ShapeBuilder& b) const { b.circle({0, 0}, radius_); }
 
-void PolygonCollider::setPoints(const std::vector<Vec2>& points) {
-    if (!checkedPoints(*this, "PolygonCollider", points, 3)) return;
+bool PolygonCollider::setPoints(const std::vector<Vec2>& points) {
+    if (!checkedPoints(*this, "PolygonCollider", points, 3, physics_limits::kMaxShapeSize)) return false;
     points_ = points;
     shapeChanged();
+    return true;
 }
 
 void PolygonCollider::buildShapes(ShapeBuilder& b) const { b.polygon(points_); }
 
-void EdgeCollider::setPoints(const std::vector<Vec2>& points) {
-    if (!checkedPoints(*this, "EdgeCollider", points, 2)) return;
+bool EdgeCollider::setPoints(const std::vector<Vec2>& points) {
+    if (!checkedPoints(*this, "EdgeCollider", points, 2, physics_limits::kWorldExtent)) return false;
     points_ = points;
     shapeChanged();
+    return true;
 }
 
 void EdgeCollider::setTwoSided(bool twoSided) {
@@ -83,10 +96,11 @@ void EdgeCollider::setTwoSided(bool twoSided) {
 
 void EdgeCollider::buildShapes(ShapeBuilder& b) const { b.chain(points_, twoSided_); }
 
-void CapsuleCollider::setSize(Vec2 size) {
-    if (!checkedSize(*this, "CapsuleCollider", size)) return;
+bool CapsuleCollider::setSize(Vec2 size) {
+    if (!checkedSize(*this, "CapsuleCollider", size)) return false;
     size_ = size;
     shapeChanged();
+    return true;
 }
 
 void CapsuleCollider::setDirection(CapsuleDirection direction) {

@@ -1,5 +1,7 @@
 #pragma once
 // The collider shapes. Sizes are in the object's local units (the transform's scale applies).
+// Setters refuse (false, with an error in the log) a size that is not above 0 or is beyond the
+// physics limits, and points that are not finite or reach too far.
 //
 // Content fields, besides those of every collider:
 //   BoxCollider:     size [w, h] (1, 1), edgeRadius (0: sharp corners; rounds them, growing the box)
@@ -24,9 +26,9 @@ namespace engine {
 class BoxCollider : public Collider {
 public:
     Vec2 size() const { return size_; }
-    void setSize(Vec2 size);
+    bool setSize(Vec2 size);
     float edgeRadius() const { return edgeRadius_; }
-    void setEdgeRadius(float radius);
+    bool setEdgeRadius(float radius);
 
 protected:
     void buildShapes(ShapeBuilder& builder) const override;
@@ -39,7 +41,7 @@ private:
 class CircleCollider : public Collider {
 public:
     float radius() const { return radius_; }
-    void setRadius(float radius);
+    bool setRadius(float radius);
 
 protected:
     void buildShapes(ShapeBuilder& builder) const override;
@@ -51,7 +53,7 @@ private:
 class PolygonCollider : public Collider {
 public:
     const std::vector<Vec2>& points() const { return points_; }
-    void setPoints(const std::vector<Vec2>& points);
+    bool setPoints(const std::vector<Vec2>& points);
 
 protected:
     void buildShapes(ShapeBuilder& builder) const override;
@@ -63,7 +65,7 @@ private:
 class EdgeCollider : public Collider {
 public:
     const std::vector<Vec2>& points() const { return points_; }
-    void setPoints(const std::vector<Vec2>& points);
+    bool setPoints(const std::vector<Vec2>& points);
     bool twoSided() const { return twoSided_; }
     void setTwoSided(bool twoSided);
 
@@ -80,7 +82,7 @@ enum class CapsuleDirection { Vertical, Horizontal };
 class CapsuleCollider : public Collider {
 public:
     Vec2 size() const { return size_; }
-    void setSize(Vec2 size);
+    bool setSize(Vec2 size);
     CapsuleDirection direction() const { return direction_; }
     void setDirection(CapsuleDirection direction);
     std::string directionName() const;

@@ -79,6 +79,13 @@ void RenderModule::build(float viewWidth, float viewHeight) {
     }
 }
 
+std::vector<Renderer*> RenderModule::liveRenderers() const {
+    std::vector<Renderer*> out;
+    for (const Ref<Renderer>& ref : renderers_)
+        if (Renderer* renderer = ref.get(); renderer && renderer->isActiveAndEnabled()) out.push_back(renderer);
+    return out;
+}
+
 void RenderModule::draw() {
     if (drawingEnabled_) build();
 }

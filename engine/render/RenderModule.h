@@ -43,6 +43,8 @@ public:
     void addRenderer(Renderer* renderer);
     void removeRenderer(Renderer* renderer);
     size_t rendererCount() const { return renderers_.size() - holes_; }
+    // The active and enabled renderers, in submission order.
+    std::vector<Renderer*> liveRenderers() const;
     void addCamera(Camera* camera);
     void removeCamera(Camera* camera);
     // Not owned: a drawer removes itself before it goes away.

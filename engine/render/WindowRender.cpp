@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "engine/core/Content.h"
+#include "engine/core/InputFile.h"
 #include "engine/core/Log.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/WindowImpl.h"
@@ -141,6 +142,12 @@ void Window::Impl::resolveFonts() {
     fontsResolved = true;
     std::string regular = !fontPaths[0].empty() ? fontPaths[0] : env("MOTOFLIP_FONT");
     std::string bold = !fontPaths[1].empty() ? fontPaths[1] : env("MOTOFLIP_FONT_BOLD");
+    // The font library would read a device for ever, or wait on a FIFO: only regular files.
+    for (std::string* chosenPath : {&regular, &bold}) {
+        if (chosenPath->empty() || isRegularFile(*chosenPath)) continue;
+        log::error("font '", *chosenPath, "' is not a regular file; using the system's font");
+        chosenPath->clear();
+    }
     // A chosen regular face without a chosen bold one is emboldened, not mixed with DejaVu.
     const bool chosen = !regular.empty();
     if (regular.empty()) regular = firstExisting(kRegularFonts);

@@ -6,6 +6,7 @@
 #include "engine/core/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/services/Http.h"
 #include "engine/services/MainThreadDispatcher.h"
 #include "engine/services/RemoteConfigClient.h"
 
@@ -13,10 +14,6 @@ namespace engine {
 namespace {
 
 constexpr const char* kDocumentResource = "config/remote_config";
-
-bool isUrl(std::string_view source) {
-    return source.starts_with("http://") || source.starts_with("https://");
-}
 
 uint64_t unixTimeMs() {
     using namespace std::chrono;
@@ -73,23 +70,13 @@ public:
             });
             return;
         }
-        std::string path, refusal;
-        if (settings_.source.empty())
-            path = Content::resolvePath(kDocumentResource);
-        else if (isUrl(settings_.source))
-            refusal = concat("remote config ", settings_.source, ": http(s) sources are not supported by this build");
-        else
-            path = settings_.source;
+        const std::string path = settings_.source.empty() ? Content::resolvePath(kDocumentResource) : settings_.source;
         state_->info.lastFetchStatus = LastFetchStatus::Pending;
         if (worker_.joinable()) worker_.join();
         MainThreadDispatcher::Promise promise = dispatcher_.promise(settings_.latencySeconds);
-        worker_ = std::thread([path, refusal, promise = std::move(promise), alive = std::weak_ptr(state_),
+        worker_ = std::thread([path, promise = std::move(promise), alive = std::weak_ptr(state_),
                                done = std::move(done)]() mutable {
-            RemoteConfigDocument doc;
-            if (refusal.empty())
-                doc = readRemoteConfigDocument(path);
-            else
-                doc.error = refusal;
+            RemoteConfigDocument doc = readRemoteConfigDocument(path);
             promise.fulfil([alive, done, doc = std::move(doc)] {
                 auto state = alive.lock();
                 if (!state) return;
@@ -126,6 +113,7 @@ private:
 }  // namespace
 
 std::unique_ptr<RemoteConfigClient> makeDefaultRemoteConfigClient(World& world, RemoteConfigSettings settings) {
+    if (isHttpUrl(settings.source)) return makeHttpRemoteConfigClient(world, std::move(settings));
     return std::make_unique<DefaultRemoteConfigClient>(world, std::move(settings));
 }
 

@@ -12,7 +12,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/InputFile.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
+#include "engine/services/ServiceSetting.h"
 
 namespace engine {
 namespace {
@@ -84,40 +87,45 @@ RemoteConfigSettings RemoteConfigSettings::fromEnvironment() {
             log::error("MOTOFLIP_REMOTE_CONFIG_LATENCY: expected seconds from 0 to 60, got \"", latency,
                        "\"; using ", settings.latencySeconds);
     }
+    settings.timeoutSeconds = setting::number("MOTOFLIP_REMOTE_CONFIG_TIMEOUT", settings.timeoutSeconds, 0.1, 120);
     return settings;
 }
 
-RemoteConfigDocument readRemoteConfigDocument(const std::string& path) {
+RemoteConfigDocument parseRemoteConfigDocument(const std::string& text, const std::string& source) {
     RemoteConfigDocument doc;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        doc.error = concat("remote config ", path, ": no such file");
+    if (text.size() > kMaxDocumentBytes) {
+        doc.error = concat("remote config ", source, ": expected at most ", kMaxDocumentBytes, " bytes");
         return doc;
     }
-    const uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec || size > kMaxDocumentBytes) {
-        doc.error = concat("remote config ", path, ": expected at most ", kMaxDocumentBytes, " bytes");
+    std::string why;
+    std::optional<nlohmann::json> parsed = json_text::parse(text, &why);
+    if (!parsed || !parsed->is_object()) {
+        doc.error = concat("remote config ", source, ": expected a JSON object of key -> text",
+                           parsed ? std::string() : concat(" (", why, ")"));
         return doc;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json root = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
-    if (root.is_discarded() || !root.is_object()) {
-        doc.error = concat("remote config ", path, ": expected a JSON object of key -> text");
-        return doc;
-    }
+    const nlohmann::json& root = *parsed;
     for (const auto& [key, value] : root.items()) {
         if (value.is_string())
             doc.values[key] = value.get<std::string>();
         else if (value.is_boolean() || value.is_number())
             doc.values[key] = value.dump();
         else
-            doc.warnings.push_back(concat("remote config ", path, ": key \"", key,
+            doc.warnings.push_back(concat("remote config ", source, ": key \"", json_text::excerpt(key),
                                           "\": expected a text, a number or a boolean; skipped"));
     }
     doc.ok = true;
     return doc;
+}
+
+RemoteConfigDocument readRemoteConfigDocument(const std::string& path) {
+    RemoteConfigDocument doc;
+    std::string text, why;
+    if (!readInputFile(path, text, why, kMaxDocumentBytes)) {
+        doc.error = concat("remote config ", path, ": ", why);
+        return doc;
+    }
+    return parseRemoteConfigDocument(text, path);
 }
 
 }  // namespace engine

@@ -6,8 +6,11 @@
 // The embedded default backend serves one JSON document: an object of key -> text (numbers
 // and booleans are taken as their text). Where it comes from (RemoteConfigSettings):
 //   - by default assets/config/remote_config.json under the content's asset root;
-//   - a file path given by the setting or by the environment variable MOTOFLIP_REMOTE_CONFIG.
-// http(s) URLs are refused with an error (this build has no HTTP backend): the fetch fails.
+//   - a file path given by the setting or by the environment variable MOTOFLIP_REMOTE_CONFIG;
+//   - an http(s) URL there: the document is fetched over HTTP(S) (libcurl) on a worker thread,
+//     within a timeout. An answer 429 or 503 throttles the client for its Retry-After (else a
+//     minute); a fetch while throttled fails at once as throttled. A fetch within the cache
+//     expiry of the last successful one is answered from that one without asking the server.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -64,16 +67,19 @@ public:
 
 struct RemoteConfigSettings {
     std::string source;          // empty: the document in the assets; else a file path (or URL)
-    double latencySeconds = 0.3;  // world real time between a fetch and its completion
+    double latencySeconds = 0.3;  // world real time between a fetch and its completion (file sources)
+    double timeoutSeconds = 10;   // the whole HTTP exchange (URL sources)
 
-    // MOTOFLIP_REMOTE_CONFIG (source) and MOTOFLIP_REMOTE_CONFIG_LATENCY (seconds).
+    // MOTOFLIP_REMOTE_CONFIG (source), MOTOFLIP_REMOTE_CONFIG_LATENCY and
+    // MOTOFLIP_REMOTE_CONFIG_TIMEOUT (seconds).
     static RemoteConfigSettings fromEnvironment();
 };
 
-// The embedded default backend. Completions go through world's MainThreadDispatcher; the
-// latency counts in the world's real time, so headless runs at a fixed frame time stay
-// deterministic. The world must outlive the client.
+// The embedded default backend, or the HTTP(S) one for a URL source. Completions go through
+// world's MainThreadDispatcher; for a file the latency counts in the world's real time, so
+// headless runs at a fixed frame time stay deterministic. The world must outlive the client.
 std::unique_ptr<RemoteConfigClient> makeDefaultRemoteConfigClient(World& world, RemoteConfigSettings settings);
+std::unique_ptr<RemoteConfigClient> makeHttpRemoteConfigClient(World& world, RemoteConfigSettings settings);
 
 // A document as read: its values, or the reason it could not be used.
 struct RemoteConfigDocument {
@@ -86,5 +92,7 @@ struct RemoteConfigDocument {
 // Any thread; logs nothing (the caller logs on the main thread). Missing, too large, not JSON
 // or not an object: !ok. Keys whose value is not text, a number or a boolean are skipped.
 RemoteConfigDocument readRemoteConfigDocument(const std::string& path);
+// The same for a text that came from `source` (named in the errors).
+RemoteConfigDocument parseRemoteConfigDocument(const std::string& text, const std::string& source);
 
 }  // namespace engine

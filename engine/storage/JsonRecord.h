@@ -14,11 +14,17 @@
 // default-constructed record's value, a member of the wrong JSON type (or out of range)
 // keeps its default with an error in the log. An array with one bad element keeps the whole
 // array's default. Empty text, invalid JSON or a non-object yields nullopt (not logged: some
-// stored keys hold "_" on purpose until they are first set). Never throws.
+// stored keys hold "_" on purpose until they are first set), and so does text nested deeper
+// than json_text::kMaxDepth. Never throws.
 //
 // Member types: int, float, double, bool, std::string, std::vector of these, records
 // declared with MOTOFLIP_RECORD and std::vector of them. Up to 16 members. Put the macro
 // after the struct, in the struct's namespace (it is found by argument-dependent lookup).
+//
+// A record read from outside may give its numbers a sane range, member by member:
+//   MOTOFLIP_RECORD_RANGES(DataCoinLC, {"star_0", 0, 1000000}, {"star_1", 0, 1000000})
+// A number outside its range (for a vector: any element) is refused like a member of the
+// wrong type: the member keeps its default, with an error in the log.
 #include <charconv>
 #include <cstdint>
 #include <limits>
@@ -31,6 +37,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/storage/JsonNumber.h"
 
@@ -55,6 +62,15 @@ template <class R>
 constexpr auto fieldsOf() { return motoflipRecordFields(static_cast<const R*>(nullptr)); }
 template <class R>
 constexpr const char* nameOf() { return motoflipRecordName(static_cast<const R*>(nullptr)); }
+
+struct MemberRange {
+    const char* member;
+    double lowest;
+    double highest;
+};
+
+template <class T>
+concept RangedRecord = requires(const T* p) { motoflipRecordRanges(p); };
 
 template <class T> struct IsVector : std::false_type {};
 template <class E, class A> struct IsVector<std::vector<E, A>> : std::true_type {};
@@ -151,7 +167,7 @@ bool readValue(const nlohmann::json& j, T& out, std::string& problem) {
             ? j.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
             : j.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
                   j.get<std::int64_t>() <= std::numeric_limits<int>::max();
-        if (!fits) return refuse(problem, concat("holds ", j.dump(), ", out of int range"));
+        if (!fits) return refuse(problem, concat("holds ", json_text::valueExcerpt(j), ", out of int range"));
         out = static_cast<int>(j.get<std::int64_t>());
     } else if constexpr (std::is_floating_point_v<T>) {
         if (!j.is_number()) return refuse(problem, concat("expected a number, ", found(j)));
@@ -163,7 +179,7 @@ bool readValue(const nlohmann::json& j, T& out, std::string& problem) {
             fits = json_number::floatFromParsedDouble(j.get<double>(), value);
         else
             fits = std::isfinite(value = j.get<double>());
-        if (!fits) return refuse(problem, concat("holds ", j.dump(), ", out of range"));
+        if (!fits) return refuse(problem, concat("holds ", json_text::valueExcerpt(j), ", out of range"));
         out = value;
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (!j.is_string()) return refuse(problem, concat("expected a string, ", found(j)));
@@ -188,6 +204,43 @@ bool readValue(const nlohmann::json& j, T& out, std::string& problem) {
     return true;
 }
 
+// A range's end as the table wrote it: 1000000, not 1e+06.
+inline std::string rangeEnd(double v) {
+    if (v == std::trunc(v) && std::fabs(v) < 1e15) return std::to_string(static_cast<long long>(v));
+    return concat(v);
+}
+
+template <class T>
+bool inRange(const T& value, const MemberRange& range, std::string& problem) {
+    if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
+        if (value >= range.lowest && value <= range.highest) return true;
+        problem = concat("holds ", value, ", outside its sane range ", rangeEnd(range.lowest), " to ",
+                         rangeEnd(range.highest));
+        return false;
+    } else if constexpr (IsVector<T>::value) {
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            const typename T::value_type& element = value[i];
+            if (!inRange(element, range, problem)) {
+                problem = concat("element ", i, ": ", problem);
+                return false;
+            }
+        }
+        return true;
+    } else {
+        return true;
+    }
+}
+
+// The member's range, when the record gives it one.
+template <Record R>
+const MemberRange* rangeOf(const char* member) {
+    if constexpr (RangedRecord<R>) {
+        for (const MemberRange& range : motoflipRecordRanges(static_cast<const R*>(nullptr)))
+            if (std::string_view(range.member) == member) return &range;
+    }
+    return nullptr;
+}
+
 template <Record R>
 void readRecord(const nlohmann::json& object, R& record) {
     std::apply(
@@ -196,7 +249,14 @@ void readRecord(const nlohmann::json& object, R& record) {
                 const auto it = object.find(field.name);
                 if (it == object.end()) return;
                 std::string problem;
-                if (!readValue(*it, record.*(field.member), problem))
+                auto value = record.*(field.member);
+                bool ok = readValue(*it, value, problem);
+                if (ok) {
+                    if (const MemberRange* range = rangeOf<R>(field.name))
+                        ok = inRange(value, *range, problem);
+                }
+                if (ok) record.*(field.member) = std::move(value);
+                else
                     log::error("json record ", nameOf<R>(), ": member '", field.name, "' ",
                                problem, "; keeping its default");
             };
@@ -226,10 +286,9 @@ std::optional<R> fromJsonValue(const nlohmann::json& value) {
 
 template <record_detail::Record R>
 std::optional<R> fromJson(std::string_view text) {
-    const nlohmann::json document =
-        nlohmann::json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-    if (document.is_discarded()) return std::nullopt;
-    return fromJsonValue<R>(document);
+    const std::optional<nlohmann::json> document = json_text::parse(text);
+    if (!document) return std::nullopt;
+    return fromJsonValue<R>(*document);
 }
 
 }  // namespace engine
@@ -267,4 +326,10 @@ std::optional<R> fromJson(std::string_view text) {
     inline constexpr const char* motoflipRecordName(const Type*) { return #Type; }              \
     inline constexpr auto motoflipRecordFields(const Type*) {                                  \
         return std::make_tuple(MF_RECORD_FIELDS_(Type, __VA_ARGS__));                          \
+    }
+
+#define MOTOFLIP_RECORD_RANGES(Type, ...)                                                      \
+    inline const auto& motoflipRecordRanges(const Type*) {                                     \
+        static constexpr ::engine::record_detail::MemberRange ranges[] = {__VA_ARGS__};         \
+        return ranges;                                                                          \
     }

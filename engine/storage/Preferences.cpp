@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "engine/core/Log.h"
@@ -59,6 +60,12 @@ Preferences::Preferences(std::unique_ptr<DataFolderLock> lock, std::string path,
       upsert_(upsert) {}
 
 Preferences::~Preferences() {
+    if (!retryPending()) {
+        std::string keys;
+        for (const Pending& p : pending_) keys += (keys.empty() ? "" : ", ") + p.key;
+        log::error("prefs: ", path_, ": closing with ", pending_.size(), " writes that could not be saved (", keys,
+                   "); they are lost");
+    }
     for (sqlite3_stmt* s : {select_, exists_, upsert_}) sqlite3_finalize(s);
     // The last connection folds the -wal back into the file as it closes.
     if (const int rc = sqlite3_close(db_); rc != SQLITE_OK)
@@ -97,7 +104,14 @@ bool Preferences::findValue(std::string_view key, Kind kind) const {
     return false;
 }
 
+const Preferences::Pending* Preferences::pendingFor(std::string_view key) const {
+    for (const Pending& p : pending_)
+        if (p.key == key) return &p;
+    return nullptr;
+}
+
 int Preferences::getInt(std::string_view key, int def) const {
+    if (const Pending* p = pendingFor(key)) return p->kind == Kind::Int ? p->intValue : def;
     StatementUse use(select_);
     if (!findValue(key, Kind::Int)) return def;
     const sqlite3_int64 v = sqlite3_column_int64(select_, kColInt);
@@ -110,6 +124,7 @@ int Preferences::getInt(std::string_view key, int def) const {
 }
 
 float Preferences::getFloat(std::string_view key, float def) const {
+    if (const Pending* p = pendingFor(key)) return p->kind == Kind::Float ? p->floatValue : def;
     StatementUse use(select_);
     if (!findValue(key, Kind::Float)) return def;
     const double v = sqlite3_column_double(select_, kColFloat);
@@ -122,6 +137,7 @@ float Preferences::getFloat(std::string_view key, float def) const {
 }
 
 std::string Preferences::getString(std::string_view key, std::string def) const {
+    if (const Pending* p = pendingFor(key)) return p->kind == Kind::String ? p->stringValue : def;
     StatementUse use(select_);
     if (!findValue(key, Kind::String)) return def;
     const int type = sqlite3_column_type(select_, kColString);
@@ -135,11 +151,37 @@ std::string Preferences::getString(std::string_view key, std::string def) const 
 }
 
 bool Preferences::hasKey(std::string_view key) const {
+    if (pendingFor(key)) return true;
     StatementUse use(exists_);
     if (!bindKey(exists_, key)) return false;
     const int rc = sqlite3_step(exists_);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) reportFailure("looking up", key, rc);
     return rc == SQLITE_ROW;
+}
+
+// Whether the key already holds exactly this: such a write would change nothing, so it is
+// skipped (no transaction, no sync). Nothing is logged here; a damaged value is simply rewritten.
+bool Preferences::holds(std::string_view key, Kind kind, long long i, double f, std::string_view text) const {
+    StatementUse use(select_);
+    if (bindText(select_, kParamKey, key) != SQLITE_OK || sqlite3_step(select_) != SQLITE_ROW) return false;
+    if (sqlite3_column_int(select_, kColType) != static_cast<int>(kind)) return false;
+    switch (kind) {
+        case Kind::Int:
+            return sqlite3_column_type(select_, kColInt) == SQLITE_INTEGER && sqlite3_column_int64(select_, kColInt) == i;
+        case Kind::Float:
+        {  // bit for bit: -0.0 is not 0.0
+            if (sqlite3_column_type(select_, kColFloat) != SQLITE_FLOAT) return false;
+            const double stored = sqlite3_column_double(select_, kColFloat);
+            return std::memcmp(&stored, &f, sizeof f) == 0;
+        }
+        case Kind::String: {
+            if (sqlite3_column_type(select_, kColString) != SQLITE_TEXT) return false;
+            const void* bytes = sqlite3_column_blob(select_, kColString);
+            const int size = sqlite3_column_bytes(select_, kColString);
+            return static_cast<size_t>(size) == text.size() && (size == 0 || std::memcmp(bytes, text.data(), text.size()) == 0);
+        }
+    }
+    return false;
 }
 
 // Autocommit: the statement is its own transaction, synced before step returns.
@@ -157,11 +199,65 @@ bool Preferences::finishWrite(std::string_view key, int bindResult) {
     return true;
 }
 
-bool Preferences::setInt(std::string_view key, int value) {
+bool Preferences::write(const Pending& value, bool report) {
     StatementUse use(upsert_);
-    if (!bindKey(upsert_, key)) return false;
-    sqlite3_bind_int(upsert_, kParamType, static_cast<int>(Kind::Int));
-    return finishWrite(key, sqlite3_bind_int64(upsert_, kParamInt, value));
+    if (!bindKey(upsert_, value.key)) return false;
+    sqlite3_bind_int(upsert_, kParamType, static_cast<int>(value.kind));
+    int bound = SQLITE_OK;
+    switch (value.kind) {
+        case Kind::Int: bound = sqlite3_bind_int64(upsert_, kParamInt, value.intValue); break;
+        case Kind::Float: bound = sqlite3_bind_double(upsert_, kParamFloat, value.floatValue); break;
+        case Kind::String: bound = bindText(upsert_, kParamString, value.stringValue); break;
+    }
+    if (report) return finishWrite(value.key, bound);
+    if (bound != SQLITE_OK || sqlite3_step(upsert_) != SQLITE_DONE) return false;
+    reported_.erase(value.key);
+    return true;
+}
+
+bool Preferences::store(Pending value) {
+    // The value already stored (and none kept for the key): nothing to write.
+    if (!pendingFor(value.key) &&
+        holds(value.key, value.kind, value.intValue, value.floatValue, value.stringValue))
+        return true;
+    if (pending_.empty() && write(value, true)) return true;
+    // Kept, in place of an earlier kept value of the key, and tried with the others in order.
+    std::erase_if(pending_, [&](const Pending& p) { return p.key == value.key; });
+    pending_.push_back(std::move(value));
+    if (pending_.size() > 1 && retryPending()) return true;
+    ++failedWrites_;
+    if (pending_.size() == 1)
+        log::error("prefs: ", path_, ": the write of key '", pending_.back().key,
+                   "' is kept in memory and will be tried again");
+    return false;
+}
+
+// All kept writes in one transaction: they land together, in their order, or not at all.
+bool Preferences::retryPending() {
+    if (pending_.empty()) return true;
+    bool ok = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    for (size_t i = 0; ok && i < pending_.size(); ++i) ok = write(pending_[i], false);
+    if (ok) ok = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!ok) {
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (!retryReported_)
+            log::error("prefs: ", path_, ": ", pending_.size(), " kept writes still cannot be saved: ",
+                       sqlite3_errmsg(db_));
+        retryReported_ = true;
+        return false;
+    }
+    log::info("prefs: ", path_, ": ", pending_.size(), " kept writes saved");
+    pending_.clear();
+    retryReported_ = false;
+    return true;
+}
+
+bool Preferences::setInt(std::string_view key, int value) {
+    Pending p;
+    p.key = key;
+    p.kind = Kind::Int;
+    p.intValue = value;
+    return store(std::move(p));
 }
 
 bool Preferences::setFloat(std::string_view key, float value) {
@@ -169,17 +265,19 @@ bool Preferences::setFloat(std::string_view key, float value) {
         log::error("prefs: ", path_, ": refusing to store NaN under key '", key, "'");
         return false;
     }
-    StatementUse use(upsert_);
-    if (!bindKey(upsert_, key)) return false;
-    sqlite3_bind_int(upsert_, kParamType, static_cast<int>(Kind::Float));
-    return finishWrite(key, sqlite3_bind_double(upsert_, kParamFloat, value));
+    Pending p;
+    p.key = key;
+    p.kind = Kind::Float;
+    p.floatValue = value;
+    return store(std::move(p));
 }
 
 bool Preferences::setString(std::string_view key, std::string_view value) {
-    StatementUse use(upsert_);
-    if (!bindKey(upsert_, key)) return false;
-    sqlite3_bind_int(upsert_, kParamType, static_cast<int>(Kind::String));
-    return finishWrite(key, bindText(upsert_, kParamString, value));
+    Pending p;
+    p.key = key;
+    p.kind = Kind::String;
+    p.stringValue = value;
+    return store(std::move(p));
 }
 
 }  // namespace engine

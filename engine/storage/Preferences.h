@@ -2,7 +2,13 @@
 // The player's preferences: 32-bit ints, 32-bit floats and strings under text keys, kept in
 // <dataDir>/prefs.sqlite. There is no cache: every read asks the database (through prepared
 // statements) and every write is its own committed, synced transaction, so a write that
-// returned true survives a crash or power cut. Main thread only.
+// returned true survives a crash or power cut. A write of the value already stored changes
+// nothing and costs only the read. Main thread only.
+//
+// A write that fails (disk full, I/O error) is not lost: it is kept in memory, reads of its key
+// answer it, and it is tried again, together with every other kept write and in their order, in
+// one transaction at the next write and whenever retryPending() is called (the app does at each
+// scene change and at quit), until it lands.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,11 +46,18 @@ public:
     bool hasKey(std::string_view key) const;
 
     // Replace the key's value (and kind). False, with an error in the log, when the write was
-    // not committed (disk full, I/O error); the previous value is then kept. NaN is refused:
-    // the database cannot hold it.
+    // not committed (disk full, I/O error): the value is then kept in memory and retried (see
+    // above). NaN is refused outright: the database cannot hold it.
     bool setInt(std::string_view key, int value);
     bool setFloat(std::string_view key, float value);
     bool setString(std::string_view key, std::string_view value);
+
+    // Tries the kept writes again; true when none is left waiting.
+    bool retryPending();
+    // Writes kept in memory, waiting to land.
+    std::size_t pendingWrites() const { return pending_.size(); }
+    // Writes that did not land when they were made (each counted once), since the store opened.
+    int failedWrites() const { return failedWrites_; }
 
     const std::string& filePath() const { return path_; }
 
@@ -66,12 +79,17 @@ public:
 
 private:
     using Kind = Entry::Kind;
+    using Pending = Entry;  // a write kept in memory until it lands
 
     Preferences(std::unique_ptr<DataFolderLock> lock, std::string path, sqlite3* db,
                 sqlite3_stmt* select, sqlite3_stmt* exists, sqlite3_stmt* upsert);
     bool findValue(std::string_view key, Kind kind) const;
     bool bindKey(sqlite3_stmt* stmt, std::string_view key) const;
     bool finishWrite(std::string_view key, int bindResult);
+    bool write(const Pending& value, bool report);  // one upsert
+    bool store(Pending value);                      // write, or keep and retry
+    const Pending* pendingFor(std::string_view key) const;
+    bool holds(std::string_view key, Kind kind, long long i, double f, std::string_view text) const;
     void reportOnce(std::string_view key, std::string_view problem) const;
     void reportFailure(std::string_view what, std::string_view key, int rc) const;
 
@@ -83,6 +101,9 @@ private:
     sqlite3_stmt* upsert_ = nullptr;
     // Keys whose stored value was unusable, so that a per-frame read logs once, not each frame.
     mutable std::unordered_set<std::string> reported_;
+    std::vector<Pending> pending_;  // in the order written, one per key
+    int failedWrites_ = 0;
+    bool retryReported_ = false;    // the current spell of failed retries is in the log
 };
 
 }  // namespace engine

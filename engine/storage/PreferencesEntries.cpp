@@ -1,6 +1,7 @@
 // The whole store at once: every entry read out, or the store made to hold a given set.
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -63,6 +64,12 @@ std::vector<Preferences::Entry> Preferences::entries() const {
             reportOnce(e.key, "holds a damaged value");
     }
     if (rc != SQLITE_DONE) log::error("prefs: ", path_, ": reading every key failed: ", sqlite3_errmsg(db_));
+    // Writes still waiting to land are what the store answers for their keys.
+    for (const Pending& p : pending_) {
+        auto at = std::lower_bound(out.begin(), out.end(), p.key, [](const Entry& e, const std::string& k) { return e.key < k; });
+        if (at != out.end() && at->key == p.key) *at = p;
+        else out.insert(at, p);
+    }
     return out;
 }
 
@@ -74,14 +81,13 @@ bool Preferences::replaceAll(const std::vector<Entry>& entries) {
     bool ok = exec(db_, "DELETE FROM prefs");
     for (const Entry& e : entries) {
         if (!ok) break;
-        switch (e.kind) {
-            case Kind::Int: ok = setInt(e.key, e.intValue); break;
-            case Kind::Float: ok = setFloat(e.key, e.floatValue); break;
-            case Kind::String: ok = setString(e.key, e.stringValue); break;
-            default: ok = false;
-        }
+        const bool known = e.kind == Kind::Int || e.kind == Kind::Float || e.kind == Kind::String;
+        ok = known && !(e.kind == Kind::Float && std::isnan(e.floatValue)) && write(e, true);
     }
-    if (ok && exec(db_, "COMMIT")) return true;
+    if (ok && exec(db_, "COMMIT")) {
+        pending_.clear();  // what was waiting is replaced with the rest
+        return true;
+    }
     log::error("prefs: ", path_, ": replacing every key failed: ", sqlite3_errmsg(db_), "; nothing changed");
     exec(db_, "ROLLBACK");
     return false;

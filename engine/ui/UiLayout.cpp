@@ -5,6 +5,7 @@
 #include "engine/core/Object.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiButton.h"
+#include "engine/ui/UiFilm.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiMask.h"
 #include "engine/ui/UiRect.h"
@@ -23,6 +24,7 @@ struct Parts {
     UiText* text = nullptr;
     UiButton* button = nullptr;
     UiSlider* slider = nullptr;
+    UiFilm* film = nullptr;
     bool mask = false;
 };
 
@@ -37,6 +39,7 @@ Parts partsOf(const Object& object) {
         if (!p.text) if (auto* t = dynamic_cast<UiText*>(c)) { p.text = t; continue; }
         if (!p.button) if (auto* b = dynamic_cast<UiButton*>(c)) { p.button = b; continue; }
         if (!p.slider) if (auto* s = dynamic_cast<UiSlider*>(c)) { p.slider = s; continue; }
+        if (!p.film) if (auto* f = dynamic_cast<UiFilm*>(c)) { p.film = f; continue; }
         if (dynamic_cast<UiMask*>(c)) p.mask = true;
     }
     return p;
@@ -117,6 +120,7 @@ void UiLayout::visit(Object& object, int parent, int canvas, const UiBox& parent
     node.text = parts.text;
     node.button = parts.button;
     node.slider = parts.slider;
+    node.film = parts.film;
     node.hitTarget = parts.button || parts.slider || (parts.image && parts.image->raycastTarget) ||
                      (parts.text && parts.text->raycastTarget);
     if (parts.button) {

@@ -14,6 +14,7 @@ namespace engine {
 class Canvas;
 class Object;
 class UiButton;
+class UiFilm;
 class UiImage;
 class UiSlider;
 class UiText;
@@ -32,6 +33,7 @@ struct UiNode {
     UiText* text = nullptr;
     UiButton* button = nullptr;
     UiSlider* slider = nullptr;
+    UiFilm* film = nullptr;
     bool hitTarget = false;  // stops pointers (a control, or an image or text marked as a target)
     bool held = false;       // a held button: its own image takes the pressed tint
 };

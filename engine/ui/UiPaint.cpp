@@ -3,6 +3,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiButton.h"
+#include "engine/ui/UiFilm.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/UiSlider.h"
@@ -35,6 +36,7 @@ void paintUi(const UiLayout& layout, DrawList& list) {
                 node.image->draw(list, order, box, tint, pixelsPerUnit);
             }
             if (node.slider) node.slider->drawDefaultFill(list, order, box, node.tint);
+            if (node.film) node.film->draw(list, order, box);
             if (node.text) node.text->draw(list, order, box, node.tint, pixelsPerUnit);
         }
         if (clipping) list.clearClip();

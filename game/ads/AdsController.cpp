@@ -6,20 +6,32 @@
 #include "engine/core/Object.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
+#include "engine/services/HouseAdNetwork.h"
 #include "engine/services/MainThreadDispatcher.h"
+#include "engine/services/Reachability.h"
+#include "engine/services/ServiceSetting.h"
+#include "game/ads/HouseAdPanel.h"
 #include "game/analytics/EventController.h"
+#include "game/replay/ReplayPlayer.h"
+#include "game/replay/ReplayRecorder.h"
 #include "game/save/Data.h"
 
 namespace game {
 
 engine::Ref<AdsController> AdsController::instance;
 AdsController::ClientFactory AdsController::clientFactory;
+AdsController::AttributionFactory AdsController::attributionFactory;
+std::string AdsController::dataFolder;
 std::function<bool()> AdsController::reachability;
 
 namespace {
 constexpr int kMilestoneEvery = 5;
 constexpr int kMilestoneLast = 50;
 constexpr const char* kFirstPosition = "screen_start";
+constexpr const char* kDefaultUnit = "house-rewarded-ride";
+// How the attribution service is told where the revenue of the built-in ads comes from.
+constexpr const char* kAttributionNetwork = "house_ads";
+constexpr const char* kMediationNetworkType = "custom";
 
 bool isMilestone(int count) { return count <= kMilestoneLast && count % kMilestoneEvery == 0; }
 
@@ -47,17 +59,38 @@ void AdsController::awake() {
     }
     instance = this;
     world().dontDestroyOnLoad(&object());
-    client_ = clientFactory ? clientFactory() : engine::makeNoFillRewardedVideoClient();
+    if (video_ID.empty()) video_ID = engine::setting::text("MOTOFLIP_AD_UNIT_REWARDED", kDefaultUnit);
+    reachableSetting_ = engine::SettingReachability::fromEnvironment().internetReachable();
+    if (clientFactory) client_ = clientFactory();
 }
 
 void AdsController::start() {
-    if (instance.get() != this || !client_) return;
+    // A replay shows no video: its own record says when one was ready.
+    if (instance.get() != this || ReplayPlayer::instance) return;
+    attribution_ = attributionFactory ? attributionFactory()
+                                      : engine::makeJsonLinesAttribution(engine::attributionFile(dataFolder));
+    if (attribution_) attribution_->start();
+    if (!client_) {
+        std::shared_ptr<engine::HouseAdScreen> screen;
+        if (!videoPanel.empty())
+            if (engine::Object* o = world().instantiate(videoPanel, {0, 0, 0}, 0, &object()))
+                if (HouseAdPanel* panel = o->getComponent<HouseAdPanel>()) screen = panel->screen();
+        if (!screen) engine::log::error("AdsController: no video panel from ", videoPanel, "; house ads play unseen");
+        client_ = engine::makeHouseAdNetwork(world(), engine::HouseAdSettings::fromEnvironment(), std::move(screen));
+    }
     client_->initialize([] {});
     RequestRewarded(kFirstPosition);
 }
 
+// What a recorded attempt must play back as it came: the video's readiness and the view counts.
+void AdsController::noteOutsideChange() {
+    if (ReplayRecorder* recorder = ReplayRecorder::instance.get()) recorder->outsideChanged();
+}
+
+bool AdsController::internetReachable() const { return reachability ? reachability() : reachableSetting_; }
+
 void AdsController::RequestRewarded(const std::string& position) {
-    if (reachability && !reachability()) return;
+    if (!internetReachable() || ReplayPlayer::instance) return;
     if (!client_) return;
     position_VD = position;
     RewardedAd = client_->createRewardedAd(video_ID);
@@ -96,8 +129,10 @@ void AdsController::showVideo(std::function<void()> callbackRewarded, const std:
 }
 
 void AdsController::RewardedAd_OnAdLoaded() {
+    if (ReplayPlayer::instance) return;  // the replay's own record decides meanwhile
     videoIsLoaded = true;
     logPosition("ad_video_load_success", position_VD);
+    noteOutsideChange();
 }
 
 void AdsController::RewardedAd_OnAdFailedToLoad(const std::string& error) {
@@ -109,6 +144,7 @@ void AdsController::RewardedAd_OnAdOpening() {
     countView(&Data::countVideo, &Data::countVideo, "campaign_ad_video_view_");
     countView(&Data::countTotalAds, &Data::countTotalAds, "campaign_ad_total_view_");
     logPosition("ad_video_show", position_VD);
+    noteOutsideChange();
 }
 
 void AdsController::RewardedAd_OnUserEarnedReward() {
@@ -126,6 +162,7 @@ void AdsController::SubmitEventEarnedReward() {
 
 void AdsController::RewardedAd_OnAdClosed() {
     videoIsLoaded = false;
+    noteOutsideChange();
     if (auto closed = std::move(onClosed_)) {
         onClosed_ = {};
         closed(rewardEarned_);
@@ -145,10 +182,17 @@ void AdsController::HandlePaidEvent(const std::string& adUnitId, const engine::A
 }
 
 void AdsController::LogAdRevenue(const engine::AdValue& value, const std::string& idAd) {
-    engine::log::info("ad revenue: ", value.valueMicros, " micro-", value.currencyCode, " from ", idAd);
+    if (!attribution_) return;
+    engine::AdRevenue revenue;
+    revenue.network = kAttributionNetwork;
+    revenue.mediationNetworkType = kMediationNetworkType;
+    revenue.revenue = static_cast<float>(value.valueMicros) / 1000000.0f;
+    revenue.currency = value.currencyCode;
+    revenue.parameters = {{"adUnitId", idAd}};
+    attribution_->logAdRevenue(revenue);
 }
 
-MOTOFLIP_COMPONENT(AdsController, FIELD(video_ID), FIELD(videoIsLoaded), FIELD(position_VD), FIELD(rewardType_VD),
+MOTOFLIP_COMPONENT(AdsController, FIELD(video_ID), FIELD(videoPanel), FIELD(videoIsLoaded), FIELD(position_VD), FIELD(rewardType_VD),
                    FIELD(unitid), FIELD(adnetwork));
 
 }  // namespace game

@@ -13,6 +13,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/services/AttributionClient.h"
 #include "engine/services/RewardedVideoClient.h"
 
 namespace game {
@@ -21,14 +22,20 @@ class AdsController : public engine::Component {
 public:
     static engine::Ref<AdsController> instance;
 
-    // Makes the ad network's client when the component is created; empty means the default
-    // backend. Tests put their own here.
+    // Makes the ad network's client when the component is created; empty means the built-in
+    // house ads, shown on the panel `videoPanel` (instantiated below this object). Tests put
+    // their own here.
     using ClientFactory = std::function<std::unique_ptr<engine::RewardedVideoClient>()>;
     static ClientFactory clientFactory;
-    // Whether any network is reachable; empty means always.
+    using AttributionFactory = std::function<std::unique_ptr<engine::AttributionClient>()>;
+    static AttributionFactory attributionFactory;  // empty: JSON lines in the data folder
+    static std::string dataFolder;  // the game's data folder (set at install)
+    // Whether any network is reachable; empty means the setting MOTOFLIP_INTERNET.
     static std::function<bool()> reachability;
 
+    // The rewarded ad unit: the setting MOTOFLIP_AD_UNIT_REWARDED when the scene sets none.
     std::string video_ID;
+    std::string videoPanel = "Ads/HouseAdPanel";
     std::shared_ptr<engine::RewardedAd> RewardedAd;
     bool videoIsLoaded = false;
     std::string position_VD;
@@ -59,7 +66,11 @@ public:
     engine::RewardedVideoClient* client() const { return client_.get(); }
 
 private:
+    void noteOutsideChange();
+    bool internetReachable() const;
     std::unique_ptr<engine::RewardedVideoClient> client_;
+    std::unique_ptr<engine::AttributionClient> attribution_;
+    bool reachableSetting_ = true;
     std::function<void(bool)> onClosed_;
     bool rewardEarned_ = false;
 };

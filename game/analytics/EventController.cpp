@@ -9,6 +9,7 @@ namespace game {
 
 engine::Ref<EventController> EventController::instance;
 EventController::ClientFactory EventController::clientFactory;
+std::string EventController::dataFolder;
 
 void EventController::awake() {
     if (instance && instance.get() != this) {
@@ -17,7 +18,12 @@ void EventController::awake() {
     }
     instance = this;
     world().dontDestroyOnLoad(&object());
-    client_ = clientFactory ? clientFactory() : engine::makeLogAnalyticsClient();
+    if (clientFactory)
+        client_ = clientFactory();
+    else if (!dataFolder.empty())
+        client_ = engine::makeJsonLinesAnalytics(engine::AnalyticsSettings::fromEnvironment(dataFolder));
+    else
+        client_ = engine::makeLogAnalyticsClient();
 }
 
 void EventController::onDestroy() {

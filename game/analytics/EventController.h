@@ -16,10 +16,12 @@ class EventController : public engine::Component {
 public:
     static engine::Ref<EventController> instance;
 
-    // Makes the client when the component is created; empty means the default backend.
-    // Tests put their own here.
+    // Makes the client when the component is created; empty means JSON lines in the data folder
+    // (events.jsonl, with the collector of MOTOFLIP_ANALYTICS_URL), or the log when the game
+    // has no data folder. Tests put their own here.
     using ClientFactory = std::function<std::unique_ptr<engine::AnalyticsClient>()>;
     static ClientFactory clientFactory;
+    static std::string dataFolder;  // the game's data folder (set at install)
 
     void awake() override;
     void onDestroy() override;

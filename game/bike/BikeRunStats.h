@@ -9,7 +9,7 @@ struct BikeRunStats {
     int deaths = 0;          // death sequences run
     // What killed the rider the last time ("" while alive all along): "die contact: <object>",
     // "die in shell: <object>", "head on die: <object>", "head on ground: <object>", or
-    // "playerDie" when a level object (a water saw) called it directly.
+    // "saw in water: <object>" for a water saw, or "playerDie" when a level object called it directly.
     std::string deathCause;
 };
 

@@ -6,9 +6,11 @@
 #include <climits>
 #include <cmath>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "game/config/RemoteLimits.h"
 #include "game/save/Data.h"
 #include "game/replay/ReplayPlayer.h"
 #include "game/replay/ReplayRecorder.h"
@@ -36,6 +38,19 @@ float narrowedToFloat(double value) {
     if (value > FLT_MAX) return FLT_MAX;
     if (value < -FLT_MAX) return -FLT_MAX;
     return static_cast<float>(value);
+}
+
+// A number outside its sane range is refused: the field takes its built-in value and reading
+// goes on (the value converted, so this is no failure of the read).
+template <class Field, class Value>
+void takeWithin(const char* key, Field& field, Value value, double highest, Field builtIn) {
+    if (value >= 0 && value <= highest) {
+        field = static_cast<Field>(value);
+        return;
+    }
+    engine::log::error("RemoteConfig: key \"", key, "\" is ", value, ", outside its sane range 0 to ", highest,
+                       "; using the built-in ", builtIn);
+    field = builtIn;
 }
 
 // Registered with the service; nothing in the game reads them.
@@ -134,17 +149,20 @@ void RemoteConfig::ShowData() {
     static constexpr KeyRead kReads[] = {
         {"time_auto_run_game", [](RemoteConfig& rc, const engine::RemoteValue& v) {
              auto n = v.asInt64();
-             if (n) rc.time_auto_run_game = static_cast<float>(*n);
+             if (n) takeWithin("time_auto_run_game", rc.time_auto_run_game, *n, remote_limits::kMaxAutoRunSeconds,
+                               RemoteConfig::kBuiltInAutoRun);
              return n.has_value();
          }},
         {"free_respawns", [](RemoteConfig& rc, const engine::RemoteValue& v) {
              auto n = v.asInt64();
-             if (n) rc.free_respawns = static_cast<float>(*n);
+             if (n) takeWithin("free_respawns", rc.free_respawns, *n, remote_limits::kMaxFreeRespawns,
+                               RemoteConfig::kBuiltInFreeRespawns);
              return n.has_value();
          }},
         {"time_bonus_flip", [](RemoteConfig& rc, const engine::RemoteValue& v) {
              auto d = v.asDouble();
-             if (d) rc.time_bonus_flip = *d;
+             if (d) takeWithin("time_bonus_flip", rc.time_bonus_flip, *d, remote_limits::kMaxFlipBonusSeconds,
+                               RemoteConfig::kBuiltInFlipBonus);
              return d.has_value();
          }},
         {"live_game_strem", [](RemoteConfig& rc, const engine::RemoteValue& v) {
@@ -166,7 +184,7 @@ void RemoteConfig::ShowData() {
             // What was read so far is kept; the rest keep what they held.
             engine::log::error("RemoteConfig: key \"", k.key, "\" is ",
                            value.source == engine::ValueSource::Missing ? "missing" : "not of its type",
-                           " (text \"", value.text, "\"); reading stops there");
+                           " (text \"", engine::json_text::excerpt(value.text), "\"); reading stops there");
             break;
         }
     }
@@ -200,11 +218,29 @@ void RemoteConfig::SaveDataConfig() {
         engine::log::info("remote config: '", key, "' keeps the value given on the command line");
         return true;
     };
-    if (!kept(DataKeyname::free_respawns)) Data::Free_respawns(truncatedToInt(free_respawns));
-    if (!kept(DataKeyname::time_auto_run_game)) Data::Time_auto_run_game(truncatedToInt(time_auto_run_game));
-    if (!kept(DataKeyname::time_bonus_flip)) Data::Time_bonus_flip(narrowedToFloat(time_bonus_flip));
+    // Each write is read back: the mark below says that the store holds a copy, so it is written
+    // only when every value went in.
+    int written = 0;
+    bool copied = true;
+    auto check = [&](bool took) {
+        ++written;
+        copied = copied && took;
+    };
+    if (!kept(DataKeyname::free_respawns)) {
+        Data::Free_respawns(truncatedToInt(free_respawns));
+        check(Data::Free_respawns() == truncatedToInt(free_respawns));
+    }
+    if (!kept(DataKeyname::time_auto_run_game)) {
+        Data::Time_auto_run_game(truncatedToInt(time_auto_run_game));
+        check(Data::Time_auto_run_game() == truncatedToInt(time_auto_run_game));
+    }
+    if (!kept(DataKeyname::time_bonus_flip)) {
+        Data::Time_bonus_flip(narrowedToFloat(time_bonus_flip));
+        check(Data::Time_bonus_flip() == narrowedToFloat(time_bonus_flip));
+    }
     // A text field that has received nothing in this run would only wipe the stored table.
     using Setter = void (*)(std::string_view);
+    using Getter = std::string (*)();
     static constexpr Setter kTextSetters[kTextFields] = {
         [](std::string_view t) { Data::Map_load_oder(t); },
         [](std::string_view t) { Data::Config_map(t); },
@@ -212,14 +248,31 @@ void RemoteConfig::SaveDataConfig() {
         [](std::string_view t) { Data::Config_level_unlock_skin(t); },
         [](std::string_view t) { Data::Config_spin(t); },
     };
+    static constexpr Getter kTextGetters[kTextFields] = {
+        [] { return Data::Map_load_oder(); },
+        [] { return Data::Config_map(); },
+        [] { return Data::Coin_levelcomplete(); },
+        [] { return Data::Config_level_unlock_skin(); },
+        [] { return Data::Config_spin(); },
+    };
     static constexpr const char* kTextKeys[kTextFields] = {DataKeyname::map_load_oder, DataKeyname::config_map,
                                                            DataKeyname::coin_levelcomplete,
                                                            DataKeyname::config_level_unlock_skin, DataKeyname::config_spin};
     for (int i = 0; i < kTextFields; ++i)
-        if (received_[i] && !kept(kTextKeys[i])) kTextSetters[i](textField(i));
-    if (!kept(DataKeyname::live_game_strem)) Data::Live_game_strem(live_game_strem);
-    Data::setRawInt(kCopiedMark, 1);
-    if (ReplayRecorder* recorder = ReplayRecorder::instance.get()) recorder->storeChanged();
+        if (received_[i] && !kept(kTextKeys[i])) {
+            kTextSetters[i](textField(i));
+            check(kTextGetters[i]() == textField(i));
+        }
+    if (!kept(DataKeyname::live_game_strem)) {
+        Data::Live_game_strem(live_game_strem);
+        check(Data::Live_game_strem() == live_game_strem);
+    }
+    if (written > 0 && copied)
+        Data::setRawInt(kCopiedMark, 1);
+    else if (written > 0)
+        engine::log::error("RemoteConfig: the save store did not take the whole copy; '", kCopiedMark,
+                           "' stays unset, so the gameplay scene copies again");
+    if (ReplayRecorder* recorder = ReplayRecorder::instance.get()) recorder->outsideChanged();
 }
 
 void RemoteConfig::saveDataConfigIfMissing() {

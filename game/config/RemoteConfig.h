@@ -44,9 +44,11 @@ public:
     static void saveDataConfigIfMissing();
 
     // One field per remote key, with its built-in value.
-    float time_auto_run_game = 3;
-    float free_respawns = 3;
-    double time_bonus_flip = 0;
+    static constexpr float kBuiltInAutoRun = 3, kBuiltInFreeRespawns = 3;
+    static constexpr double kBuiltInFlipBonus = 0;
+    float time_auto_run_game = kBuiltInAutoRun;
+    float free_respawns = kBuiltInFreeRespawns;
+    double time_bonus_flip = kBuiltInFlipBonus;
     bool live_game_strem = false;
     std::string map_load_oder;
     std::string config_map;

@@ -5,12 +5,9 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "game/levelobjects/Release.h"
+#include "game/levelobjects/TrapConventions.h"
 
 namespace game {
-
-namespace {
-constexpr int kGroundLayer = 8;
-}
 
 void Bin::awake() { rb = bodyToRelease(object(), "Bin"); }
 
@@ -34,7 +31,7 @@ void Bin::ChangeRigidbody() {
 }
 
 void Bin::onTriggerEnter(engine::Collider& other) {
-    if (other.object().compareTag("BinEx")) object().setLayer(kGroundLayer);
+    if (other.object().compareTag("BinEx")) object().setLayer(layers::ground);
 }
 
 MOTOFLIP_COMPONENT(Bin, FIELD(Force), FIELD(x), FIELD(y), FIELD(ForceTorque), OPERATION(ChangeRigidbody));

@@ -4,6 +4,7 @@
 // ignores it and where its drawn parts are switched off, so it is gone from the track. Chain
 // reactions set off armed crates only; a direct explode does not look.
 #include "engine/core/Math.h"
+#include "game/levelobjects/TrapConventions.h"
 
 namespace engine {
 class Object;
@@ -13,8 +14,8 @@ struct PrefabRef;
 
 namespace game::explosion {
 
-inline constexpr int kArmedLayer = 0;
-inline constexpr int kSpentLayer = 12;
+inline constexpr int kArmedLayer = layers::standard;
+inline constexpr int kSpentLayer = layers::spent;
 inline constexpr float kShakeTime = 0.4f;
 inline constexpr float kShakeAmplitude = 2;
 inline constexpr float kShakeFrequency = 2;

@@ -11,15 +11,17 @@ bool hasTag(const engine::Collider& collider, std::string_view tag) { return col
 bool isShell(const engine::Collider& collider) { return hasTag(collider, tags::shell); }
 bool isShellOrTop(const engine::Collider& collider) { return isShell(collider) || hasTag(collider, tags::shellTop); }
 
-newBikeController* liveBike() {
-    newBikeController* bike = newBikeController::instance.get();
-    // A dead rider's bike lingers until the end of its frame; it is not there for level objects.
-    if (!bike || bike->isDie || bike->object().dying()) return nullptr;
-    return bike;
+namespace {
+// A dead rider's bike lingers until the end of its frame; it is not there for level objects.
+newBikeController* alive(newBikeController* bike) {
+    return bike && !bike->isDie && !bike->object().dying() ? bike : nullptr;
 }
+}  // namespace
+
+newBikeController* liveBike() { return alive(newBikeController::instance.get()); }
 
 newBikeController* bikeOfShell(const engine::Collider& collider) {
-    if (const Shell* shell = collider.object().getComponent<Shell>(); shell && shell->bc) return shell->bc.get();
+    if (const Shell* shell = collider.object().getComponent<Shell>(); shell && shell->bc) return alive(shell->bc.get());
     return liveBike();
 }
 

@@ -40,7 +40,7 @@ bool isShellOrTop(const engine::Collider& collider);
 
 // The live bike, or nullptr (before the spawn and after a death).
 newBikeController* liveBike();
-// The bike of an entering "shell" collider (its Shell's bc), else the live bike.
+// The bike of an entering "shell" collider (its Shell's bc, if alive), else the live bike.
 newBikeController* bikeOfShell(const engine::Collider& collider);
 
 }  // namespace game

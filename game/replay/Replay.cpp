@@ -178,6 +178,7 @@ void writeBody(Writer& w, const Replay& p) {
     w.i32(p.deathsBefore);
     w.text(p.deathCauseBefore);
     writeEntries(w, p.store);
+    w.boolean(p.videoLoaded);
 
     // Frame times in runs of equal values: a fixed frame time is one run.
     std::vector<std::pair<uint32_t, float>> runs;
@@ -199,8 +200,11 @@ void writeBody(Writer& w, const Replay& p) {
         w.u8(static_cast<uint8_t>(e.input));
         w.u32(e.arg);
     }
-    w.u32(static_cast<uint32_t>(p.storeChanges.size()));
-    for (const auto& change : p.storeChanges) writeEntries(w, change);
+    w.u32(static_cast<uint32_t>(p.outside.size()));
+    for (const OutsideState& o : p.outside) {
+        writeEntries(w, o.store);
+        w.boolean(o.videoLoaded);
+    }
 
     w.u8(static_cast<uint8_t>(p.end));
     w.boolean(p.finished);
@@ -260,6 +264,7 @@ void readBody(Reader& r, Replay& p) {
     p.deathsBefore = r.i32("the deaths so far");
     p.deathCauseBefore = r.text("the last death cause", 4096);
     p.store = readEntries(r);
+    p.videoLoaded = r.boolean("the video's readiness");
 
     const uint32_t frames = r.count("the frames", 0);
     const uint32_t runs = r.count("the frame time runs", 8);
@@ -290,12 +295,17 @@ void readBody(Reader& r, Replay& p) {
         // An input before frame N runs only if frame N is played: N may be the frame count.
         if (e.frame > frames || (i > 0 && e.frame < p.events[i - 1].frame)) r.fail("the inputs are out of order");
     }
-    const uint32_t changes = r.count("the store changes", 4, 1 << 16);
-    p.storeChanges.clear();
-    for (uint32_t i = 0; i < changes && r.ok(); ++i) p.storeChanges.push_back(readEntries(r));
+    const uint32_t changes = r.count("the outside changes", 5, 1 << 16);
+    p.outside.clear();
+    for (uint32_t i = 0; i < changes && r.ok(); ++i) {
+        OutsideState o;
+        o.store = readEntries(r);
+        o.videoLoaded = r.boolean("the video's readiness");
+        p.outside.push_back(std::move(o));
+    }
     for (const ReplayEvent& e : p.events)
-        if (r.ok() && e.input == ReplayInput::StoreChanged && e.arg >= p.storeChanges.size())
-            r.fail("an input names a store change that is not there");
+        if (r.ok() && e.input == ReplayInput::OutsideChanged && e.arg >= p.outside.size())
+            r.fail("an input names an outside change that is not there");
 
     const uint8_t end = r.u8("how the run ended");
     if (r.ok() && end >= static_cast<uint8_t>(ReplayEnd::Count)) r.fail("the run ended in an unknown way");

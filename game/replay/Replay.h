@@ -27,7 +27,8 @@ enum class ReplayInput : uint8_t {
     VideoReviveAsked, // btWatchVideoToRevive; `arg` 1 when a video was ready
     VideoRevive,      // ReviveAfterVideo, at a checkpoint
     ReviveRestart,    // ReviveRestart, at a checkpoint
-    StoreChanged,     // the remote values reached the store; `arg` indexes storeChanges
+    OutsideChanged,   // a service changed what the game sees (the remote values reached the
+                      // store, a video loaded or was shown); `arg` indexes `outside`
     Count
 };
 
@@ -44,6 +45,14 @@ enum class ReplayEnd : uint8_t { Quit, Left, Restart, FreshRevive, Watch, Count 
 struct GhostSample {
     float clock = 0, x = 0, y = 0, angle = 0;
     bool operator==(const GhostSample&) const = default;
+};
+
+// What the services outside the game had made of it at a moment: the whole save store, and
+// whether a rewarded video was ready.
+struct OutsideState {
+    std::vector<engine::Preferences::Entry> store;
+    bool videoLoaded = false;
+    bool operator==(const OutsideState&) const = default;
 };
 
 // The clock when the bike first reached the checkpoint at (x, y).
@@ -74,10 +83,11 @@ struct Replay {
     int flipsBefore = 0, deathsBefore = 0;  // the run figures of the report so far
     std::string deathCauseBefore;
     std::vector<engine::Preferences::Entry> store;
+    bool videoLoaded = false;  // a rewarded video was ready
 
     std::vector<float> frameTimes;  // unscaled, one per frame
     std::vector<ReplayEvent> events;  // in order
-    std::vector<std::vector<engine::Preferences::Entry>> storeChanges;
+    std::vector<OutsideState> outside;
 
     // How it went.
     ReplayEnd end = ReplayEnd::Quit;

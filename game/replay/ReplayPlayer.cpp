@@ -8,6 +8,7 @@
 #include "engine/storage/Preferences.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiModule.h"
+#include "game/ads/AdsController.h"
 #include "game/analytics/EventController.h"
 #include "game/bike/BikeRunStats.h"
 #include "game/replay/ReplayOverlay.h"
@@ -121,6 +122,7 @@ void ReplayPlayer::startPlaying() {
         seamless->stopRunTime = r.runClockStopped;
         seamless->TimeRunning = r.runClockTicking;
     }
+    if (AdsController* ads = AdsController::instance.get()) ads->videoIsLoaded = r.videoLoaded;
     BikeRunStats& stats = bikeRunStats();
     stats.flips = r.flipsBefore;
     stats.deaths = r.deathsBefore;
@@ -149,8 +151,12 @@ void ReplayPlayer::inject(const ReplayEvent& e) {
         else ui.releaseByName(action);
         return;
     }
-    if (e.input == ReplayInput::StoreChanged) {
-        if (e.arg < replay_->storeChanges.size()) sandbox_->replaceAll(replay_->storeChanges[e.arg]);
+    if (e.input == ReplayInput::OutsideChanged) {
+        if (e.arg < replay_->outside.size()) {
+            const OutsideState& state = replay_->outside[e.arg];
+            sandbox_->replaceAll(state.store);
+            if (AdsController* ads = AdsController::instance.get()) ads->videoIsLoaded = state.videoLoaded;
+        }
         return;
     }
     GameController* game = GameController::instance.get();
@@ -223,6 +229,8 @@ void ReplayPlayer::handBack() {
     w.setClockState(clocks);
     Data::setStore(playersStore_);
     if (auto* ui = w.findModule<engine::UiModule>()) ui->setModal(nullptr);
+    // The network went on meanwhile: whether a video is ready now is its to say.
+    if (AdsController* ads = AdsController::instance.get()) ads->videoIsLoaded = ads->RewardedAd && ads->RewardedAd->isLoaded();
     instance.reset();
     w.destroy(&object());
 

@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/storage/Preferences.h"
+#include "game/ads/AdsController.h"
 #include "game/bike/BikeRunStats.h"
 #include "game/bike/newBikeController.h"
 #include "game/replay/GhostRider.h"
@@ -88,6 +89,8 @@ void ReplayRecorder::begin() {
     current_.deathsBefore = stats.deaths;
     current_.deathCauseBefore = stats.deathCause;
     if (engine::Preferences* store = Data::store()) current_.store = store->entries();
+    const AdsController* ads = AdsController::instance.get();
+    current_.videoLoaded = ads && ads->videoIsLoaded;
     startFrame_ = w.frameCount();
     lastFrame_ = startFrame_;
     active_ = true;
@@ -138,12 +141,14 @@ void ReplayRecorder::runFinished(float runTime, int stars) {
     if (GhostRider* ghost = GhostRider::instance.get()) ghost->showFinishGap(current_.finishClock);
 }
 
-void ReplayRecorder::storeChanged() {
+void ReplayRecorder::outsideChanged() {
     if (!active_ || ReplayPlayer::instance) return;
-    engine::Preferences* store = Data::store();
-    if (!store) return;
-    current_.storeChanges.push_back(store->entries());
-    noteInput(ReplayInput::StoreChanged, static_cast<uint32_t>(current_.storeChanges.size() - 1));
+    OutsideState state;
+    if (engine::Preferences* store = Data::store()) state.store = store->entries();
+    const AdsController* ads = AdsController::instance.get();
+    state.videoLoaded = ads && ads->videoIsLoaded;
+    current_.outside.push_back(std::move(state));
+    noteInput(ReplayInput::OutsideChanged, static_cast<uint32_t>(current_.outside.size() - 1));
 }
 
 void ReplayRecorder::lateUpdate() {

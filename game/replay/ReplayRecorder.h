@@ -49,8 +49,9 @@ public:
     void noteLeaving(ReplayEnd why);
     // The finish was reached: the finish panel's time and stars.
     void runFinished(float runTime, int stars);
-    // Values from outside the attempt (the remote configuration) reached the save store.
-    void storeChanged();
+    // A service outside the attempt changed what the game sees: the remote values reached the
+    // save store, a rewarded video loaded, was shown or closed.
+    void outsideChanged();
 
     bool recording() const { return active_; }
     // The attempt that ended last (watch replay); nullptr when none.

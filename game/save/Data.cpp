@@ -1,5 +1,7 @@
 #include "game/save/Data.h"
 
+#include <algorithm>
+#include <set>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -43,6 +45,34 @@ bool writeString(std::string_view key, std::string_view value) {
 }
 bool writeBool(std::string_view key, bool value) { return writeInt(key, value ? 1 : 0); }
 
+// A value outside lowest..highest becomes the nearest end, with one error per key and process
+// (a per-frame reader logs once).
+int clamped(std::string_view key, int value, int lowest, int highest, const char* what) {
+    if (value >= lowest && value <= highest) return value;
+    static std::set<std::string, std::less<>> reported;
+    const int nearest = value < lowest ? lowest : highest;
+    if (reported.emplace(std::string(key) + what).second)
+        engine::log::error("save store: key '", key, "' ", what, " ", value, ", outside ", lowest, " to ",
+                           highest, "; ", nearest, " is used");
+    return nearest;
+}
+
+int readCount(std::string_view key, int def) {
+    return clamped(key, readInt(key, def), 0, Data::kMaxCount, "holds");
+}
+bool writeCount(std::string_view key, int value) {
+    return writeInt(key, clamped(key, value, 0, Data::kMaxCount, "was given"));
+}
+
+// The order's level count, and the one level past it that a skip from the last level opens.
+int highestUnlockable() {
+    const std::string order = Data::Map_load_oder();
+    // "_" is the placeholder before the first copy of the remote values, not an order.
+    if (order == "_" || order.find('_') == std::string::npos) return Data::kMaxLevelNumber;
+    const int names = static_cast<int>(std::count(order.begin(), order.end(), '_')) + 1;
+    return std::min(names + 1, Data::kMaxLevelNumber);
+}
+
 // Level numbers start at 1, so "time" alone stays the auto-run value and never a level's.
 bool levelKey(const char* prefix, int level, std::string& key) {
     if (level < 1) {
@@ -76,13 +106,21 @@ engine::Preferences* Data::store() { return gStore; }
     MOTO_DATA_PROPERTY(bool, bool, member, constant, Bool, def)
 #define MOTO_DATA_STRING(member, constant, def) \
     MOTO_DATA_PROPERTY(std::string, std::string_view, member, constant, String, def)
+#define MOTO_DATA_COUNT(member, constant, def) \
+    MOTO_DATA_PROPERTY(int, int, member, constant, Count, def)
 
 // Progress and coins
-MOTO_DATA_INT(countCoin, coin, 0)
+MOTO_DATA_COUNT(countCoin, coin, 0)
 MOTO_DATA_INT(levelSelected, keyLevelSelect, 1)
-MOTO_DATA_INT(levelUnlock, levelUnLock, 1)
-MOTO_DATA_INT(countCompleteLevel, countCompleteLevel, 0)
-MOTO_DATA_INT(countRevive, countRevive, 0)
+MOTO_DATA_COUNT(countCompleteLevel, countCompleteLevel, 0)
+MOTO_DATA_COUNT(countRevive, countRevive, 0)
+
+int Data::levelUnlock() {
+    return clamped(DataKeyname::levelUnLock, readInt(DataKeyname::levelUnLock, 1), 1, highestUnlockable(), "holds");
+}
+void Data::levelUnlock(int value) {
+    writeInt(DataKeyname::levelUnLock, clamped(DataKeyname::levelUnLock, value, 1, kMaxLevelNumber, "was given"));
+}
 
 // Skins
 MOTO_DATA_STRING(nameBike, nameSkinBike, "0")
@@ -102,16 +140,16 @@ MOTO_DATA_INT(backToSelectLv, backToSelectLV, 0)
 MOTO_DATA_BOOL(isRestarted, isRestarted, false)
 
 // Launch and day counters
-MOTO_DATA_INT(session, session, 0)
-MOTO_DATA_INT(session_in_day, session_in_day, 0)
-MOTO_DATA_INT(day, day, 0)
+MOTO_DATA_COUNT(session, session, 0)
+MOTO_DATA_COUNT(session_in_day, session_in_day, 0)
+MOTO_DATA_COUNT(day, day, 0)
 MOTO_DATA_STRING(now, now, " ")
 MOTO_DATA_BOOL(theFirstDay, theFirstDay, false)
 MOTO_DATA_FLOAT(timeLoading, timeLoading, 0.0f)
 
 // Rewarded-video counters
-MOTO_DATA_INT(countVideo, countVideo, 0)
-MOTO_DATA_INT(countTotalAds, countTotalAds, 0)
+MOTO_DATA_COUNT(countVideo, countVideo, 0)
+MOTO_DATA_COUNT(countTotalAds, countTotalAds, 0)
 
 // Copies of remotely configured values; "_" is not JSON, so readers fall back until the
 // first copy arrives.
@@ -125,6 +163,7 @@ MOTO_DATA_STRING(Coin_levelcomplete, coin_levelcomplete, "_")
 MOTO_DATA_STRING(Config_level_unlock_skin, config_level_unlock_skin, "_")
 MOTO_DATA_STRING(Config_spin, config_spin, "_")
 
+#undef MOTO_DATA_COUNT
 #undef MOTO_DATA_STRING
 #undef MOTO_DATA_BOOL
 #undef MOTO_DATA_FLOAT

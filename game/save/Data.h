@@ -5,6 +5,11 @@
 // seen by the next reader in the same frame and after a scene load.
 //
 // Booleans are stored as the integers 1 and 0; only an exact 1 reads as true.
+// Counters and the coin balance stay within 0..kMaxCount: a write beyond saturates there, and a
+// stored value outside (a damaged or edited store) reads as the nearest end, both with an error
+// in the log. Sums of a counter and one bounded amount therefore never overflow an int.
+// levelUnlock reads within 1..(levels of the stored level order + 1, the one a skip may open).
+//
 // The app opens the store and hands it over with setStore. Without a store the getters answer
 // their defaults and writes are dropped (with one error in the log), so tools and tests that
 // never open a store still run.
@@ -19,6 +24,10 @@ namespace game {
 
 class Data {
 public:
+    static constexpr int kMaxCount = 999'999'999;
+    // Upper end of levelUnlock while the store holds no usable level order.
+    static constexpr int kMaxLevelNumber = 9999;
+
     // Not owned; must outlive its use. nullptr detaches.
     static void setStore(engine::Preferences* store);
     static engine::Preferences* store();

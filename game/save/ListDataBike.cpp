@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "game/save/Data.h"
 #include "game/save/DataKeyname.h"
@@ -32,10 +33,7 @@ DataBike defaultSkin(int index) {
                     false);
 }
 
-std::string excerpt(const std::string& text) {
-    constexpr std::size_t kMax = 60;
-    return text.size() <= kMax ? text : text.substr(0, kMax) + "...";
-}
+std::string excerpt(const std::string& text) { return engine::json_text::excerpt(text, 60); }
 
 // A list of another length keeps what it has for the skins it names.
 void fitToSkinCount(ListDataBike& list, const char* when) {
@@ -66,13 +64,14 @@ ListDataBike ListDataBike::load() {
     // Only the game writes this key, so bad text means a damaged store. Starting over from
     // the default list keeps the game playable; the skins bought since are lost, which the
     // log says.
-    const nlohmann::json document = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (document.is_discarded() || !document.is_object()) {
+    const std::optional<nlohmann::json> parsed = engine::json_text::parse(text);
+    if (!parsed || !parsed->is_object()) {
         engine::log::error("skin list (key '", DataKeyname::listSkinUnlock,
                        "'): expected a JSON object {\"bike\":[...]}, found \"", excerpt(text),
                        "\"; using the default list");
         return {};
     }
+    const nlohmann::json& document = *parsed;
     if (!document.contains("bike"))
         engine::log::error("skin list (key '", DataKeyname::listSkinUnlock,
                        "'): the object has no member 'bike'; using the default list");

@@ -34,8 +34,8 @@ const engine::Object* CanvasController::shownPanel() const {
 }
 
 MOTOFLIP_COMPONENT(CanvasController, FIELD(ListBtControll), FIELD(btPause), FIELD(btRestart), FIELD(PanelPause),
-                   FIELD(btTichmusic), FIELD(btTichSound), FIELD(PanelRevive), FIELD(btRevive),
-                   FIELD(btWatchVideoToRevive), FIELD(PanelFinished), FIELD(textLevelFinish), FIELD(start1),
+                   FIELD(btReviveRestart), FIELD(btTichmusic), FIELD(btTichSound), FIELD(PanelRevive), FIELD(btRevive),
+                   FIELD(btWatchVideoToRevive), FIELD(textReviveHint), FIELD(PanelFinished), FIELD(textLevelFinish), FIELD(start1),
                    FIELD(start2), FIELD(start3), FIELD(textYourTime), FIELD(textBestTime), FIELD(popupEarnCoin),
                    FIELD(panelRate), FIELD(popupNewSkin), FIELD(popupTrySkin), FIELD(textLevel), FIELD(textLevelNB),
                    FIELD(panelBG), FIELD(listBG), OPERATION(setPanelBG));

@@ -6,9 +6,11 @@
 //   ListBtControll    object   the four driving controls
 //   btPause, btRestart          the ride's pause and restart buttons
 //   PanelPause        object   the pause panel (resume, restart, skip, the switches, back)
+//   btReviveRestart   object   its back-to-the-checkpoint button, clickable once a checkpoint is reached
 //   btTichmusic, btTichSound    the check marks of the music and sound switches
 //   PanelRevive, btRevive, btWatchVideoToRevive   the revive panel (free revive shown, video
 //                               revive hidden as authored)
+//   textReviveHint    UiText   the revive panel's line saying where a revive starts
 //   PanelFinished, textLevelFinish (UiText), start1, start2, start3 (hidden as authored),
 //   textYourTime, textBestTime (UiText)           the finish panel
 //   popupEarnCoin, panelRate, popupNewSkin, popupTrySkin   popups, hidden as authored
@@ -37,8 +39,10 @@ public:
     engine::Ref<engine::Object> btPause;
     engine::Ref<engine::Object> btRestart;
     engine::Ref<engine::Object> PanelPause;
+    engine::Ref<engine::Object> btReviveRestart;
     engine::Ref<engine::Object> btTichmusic, btTichSound;
     engine::Ref<engine::Object> PanelRevive, btRevive, btWatchVideoToRevive;
+    engine::Ref<engine::UiText> textReviveHint;
     engine::Ref<engine::Object> PanelFinished;
     engine::Ref<engine::UiText> textLevelFinish;
     engine::Ref<engine::Object> start1, start2, start3;

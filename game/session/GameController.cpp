@@ -36,6 +36,7 @@ void GameController::awake() {
         const SeamlessData* seamless = SeamlessData::instance.get();
         if (ReplayRecorder* recorder = ReplayRecorder::instance.get()) recorder->sceneLoading(seamless && seamless->touchCheckPoint);
     }
+    engine::Time::setTimeScale(1);  // a pause never outlives the scene it paused
     RemoteConfig::saveDataConfigIfMissing();
     ui::show(listViewNoBanner);
     ui::show(imgTimerNB);

@@ -116,10 +116,16 @@ void GameController::btTurnBackClockwiseUp() {
 }
 
 void GameController::btPause() {
+    CanvasController* canvas = CanvasController::instance.get();
+    // Over another panel the pause would freeze that panel's ways out (a revive would load a
+    // frozen ride): the pause waits until the ride shows again.
+    if (canvas && canvas->shownPanel()) return;
     record(ReplayInput::Pause);
     if (MusicBackground* music = MusicBackground::instance.get()) music->playbtClickSound();
     engine::Time::setTimeScale(0);
-    if (CanvasController* canvas = CanvasController::instance.get()) {
+    if (canvas) {
+        SeamlessData* seamless = SeamlessData::instance.get();
+        ui::setClickable(canvas->btReviveRestart, seamless && seamless->touchCheckPoint);
         ui::hide(canvas->btPause);
         ui::hide(canvas->btRestart);
         ui::hide(canvas->ListBtControll);

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/ui/UiButton.h"
 #include "game/save/Data.h"
@@ -200,6 +201,7 @@ void GameController::ActiveAfterInterNextLevel() {
     Data::countRevive(0);
     if (EventController* events = EventController::instance.get())
         events->LogEvent1ParamValueString("gameplay_next", "level_name", levelNameForEvents());
+    engine::Time::setTimeScale(1);
     world().loadScene(kGameplayScene);
 }
 

@@ -53,6 +53,7 @@ void GameController::btRevive() {
 
 void GameController::ActionRevive() {
     if (!checkPointTouched()) StopTime();
+    engine::Time::setTimeScale(1);  // the panel may have been reached through the pause
     world().loadScene(kGameplayScene);
 }
 
@@ -87,6 +88,7 @@ void GameController::ReviveAfterVideo() {
     if (checkPointTouched()) record(ReplayInput::VideoRevive);
     else recordLeaving(ReplayEnd::FreshRevive);
     StopTime();
+    engine::Time::setTimeScale(1);
     world().loadScene(kGameplayScene);
 }
 

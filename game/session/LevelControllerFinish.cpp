@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FollowCamera.h"
+#include "engine/ui/UiButton.h"
 #include "engine/ui/UiText.h"
 #include "game/save/Data.h"
 #include "game/save/DataKeyname.h"
@@ -18,6 +19,7 @@
 #include "game/session/LevelController.h"
 #include "game/session/LevelRecords.h"
 #include "game/session/ListLevelUnlock.h"
+#include "game/session/SeamlessData.h"
 #include "game/session/SessionUi.h"
 
 namespace game {
@@ -26,6 +28,15 @@ constexpr int kRatingEvery = 100;  // levels between rating requests
 constexpr float kFlowerBelowCamera = 9;
 constexpr float kFlowerDelays[] = {0.1f, 0.4f, 0.8f};
 constexpr float kRevivePanelDelay = 2;
+constexpr const char* kReviveFromCheckpoint = "Carry on from your last checkpoint";
+constexpr const char* kReviveFromStart = "Start again from the beginning";
+
+bool hasButton(const engine::Object& o) {
+    if (o.getComponent<engine::UiButton>()) return true;
+    for (const engine::Object* child : o.children())
+        if (hasButton(*child)) return true;
+    return false;
+}
 
 // An offer shows only where its popup is in the scene; without one the finish goes straight on.
 // The popup's component wakes (and becomes its instance) when the popup is first shown.
@@ -80,7 +91,9 @@ void LevelController::FinishedL() {
     GameController* game = GameController::instance.get();
     CanvasController* canvas = CanvasController::instance.get();
     const int level = game ? game->levelLuu : 0;
-    if (!Data::isRated() && level > 0 && level % kRatingEvery == 0 && canvas && canvas->panelRate) {
+    // A rating popup without a button would be a dead end: then the finish goes straight on.
+    const bool ratingPopup = canvas && canvas->panelRate && hasButton(*canvas->panelRate);
+    if (!Data::isRated() && level > 0 && level % kRatingEvery == 0 && ratingPopup) {
         ui::show(canvas->panelRate);
         if (EventController* events = EventController::instance.get())
             events->LogEvent1ParamValueString("rate_show", "rate_position", "level_complete");
@@ -128,6 +141,9 @@ engine::Sequence LevelController::waitPanelRevive() {
     Data::countRevive(count);
     CanvasController* canvas = CanvasController::instance.get();
     if (!canvas) co_return;
+    SeamlessData* seamless = SeamlessData::instance.get();
+    ui::setText(canvas->textReviveHint,
+                seamless && seamless->touchCheckPoint ? kReviveFromCheckpoint : kReviveFromStart);
     ui::show(canvas->PanelRevive);
     ui::hide(canvas->ListBtControll);
     GameController* game = GameController::instance.get();

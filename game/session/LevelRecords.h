@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/storage/JsonRecord.h"
+#include "game/config/RemoteLimits.h"
 
 namespace game {
 
@@ -21,6 +22,9 @@ struct dataMap {
     int typeMap = 1;        // look of the level's button, from 1
 };
 MOTOFLIP_RECORD(dataMap, name, timeStart1, timeStart2, timeStart3, typeMap)
+MOTOFLIP_RECORD_RANGES(dataMap, {"timeStart1", 0, remote_limits::kMaxLimitSeconds},
+                       {"timeStart2", 0, remote_limits::kMaxLimitSeconds},
+                       {"timeStart3", 0, remote_limits::kMaxLimitSeconds})
 
 struct listDataMap {
     std::vector<dataMap> map{dataMap{}, dataMap{}};
@@ -35,6 +39,9 @@ struct DataCoinLC {
     int star_3 = 1500;
 };
 MOTOFLIP_RECORD(DataCoinLC, coin_earn_to_video, star_0, star_1, star_2, star_3)
+MOTOFLIP_RECORD_RANGES(DataCoinLC, {"coin_earn_to_video", 0, remote_limits::kMaxCoins},
+                       {"star_0", 0, remote_limits::kMaxCoins}, {"star_1", 0, remote_limits::kMaxCoins},
+                       {"star_2", 0, remote_limits::kMaxCoins}, {"star_3", 0, remote_limits::kMaxCoins})
 
 // The first entry whose name equals `name` exactly (case-sensitive); nullptr when none does.
 const dataMap* findLevelLimits(const listDataMap& limits, std::string_view name);
@@ -52,7 +59,7 @@ std::optional<R> readStoredRecord(std::string_view text, std::string_view key) {
     std::optional<R> record = engine::fromJson<R>(text);
     if (!record && !isStorePlaceholder(text))
         engine::log::error("save store key '", key, "': expected a JSON object of ",
-                       engine::record_detail::nameOf<R>(), ", found '", text.substr(0, 80), "'; using the defaults");
+                       engine::record_detail::nameOf<R>(), ", found '", engine::json_text::excerpt(text), "'; using the defaults");
     return record;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/storage/JsonRecord.h"
+#include "game/config/RemoteLimits.h"
 
 namespace game {
 
@@ -16,11 +17,13 @@ struct DataLevelUnlock {
     int levelUnlock = 1;
 };
 MOTOFLIP_RECORD(DataLevelUnlock, levelUnlock)
+MOTOFLIP_RECORD_RANGES(DataLevelUnlock, {"levelUnlock", 0, remote_limits::kMaxLevel})
 
 struct DataLevelTrySkin {
     int levelTrySkin = 1;
 };
 MOTOFLIP_RECORD(DataLevelTrySkin, levelTrySkin)
+MOTOFLIP_RECORD_RANGES(DataLevelTrySkin, {"levelTrySkin", 0, remote_limits::kMaxLevel})
 
 struct ListLevelUnlock {
     std::vector<DataLevelUnlock> DataUnlock{DataLevelUnlock{}, DataLevelUnlock{}};
@@ -28,6 +31,7 @@ struct ListLevelUnlock {
     int coinRandomUnlock = 1500;  // price of a random coin skin in the shop
 };
 MOTOFLIP_RECORD(ListLevelUnlock, DataUnlock, DataTry, coinRandomUnlock)
+MOTOFLIP_RECORD_RANGES(ListLevelUnlock, {"coinRandomUnlock", 0, remote_limits::kMaxCoins})
 
 // The offers of a finish, with `level` the highest playable level after it.
 // Rescue skins 1 to 5 offered at this level and not yet owned, in order.

@@ -115,7 +115,7 @@ void SeamlessData::saveTime() {
 }
 
 MOTOFLIP_COMPONENT(SeamlessData, FIELD(vtCreatePlayer), FIELD(touchCheckPoint), FIELD(time), FIELD(msec), FIELD(sec),
-                   FIELD(min), FIELD(stopRunTime), FIELD(TimeRunning), OPERATION(RunTime), OPERATION(StartTime),
+                   FIELD(min), FIELD(stopRunTime), FIELD(TimeRunning), FIELD(saveDay), OPERATION(RunTime), OPERATION(StartTime),
                    OPERATION(StopTime), OPERATION(ResetTime), OPERATION(RestartTime), OPERATION(setTextTimeRevive),
                    OPERATION(saveTime));
 

@@ -11,8 +11,8 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from cg import bike, config, fx, hud, levels, replays, scenes, sprites, testlevels  # noqa: E402
-from cg.common import write_json  # noqa: E402
+from cg import bike, config, fx, houseads, hud, levels, replays, scenes, sprites, testlevels, traplevels, traps  # noqa: E402
+from cg.common import write_json, write_text  # noqa: E402
 from cg.palettes import PALETTES  # noqa: E402
 
 
@@ -29,6 +29,8 @@ def write_fx():
     write_json("assets/Fx/SmokePuffDark.json", fx.smoke_puff(dark=True))
     write_json("assets/Fx/Boom.json", fx.boom())
     write_json("assets/Fx/Flower.json", fx.flower())
+    for path, doc in traps.prefabs().items():
+        write_json("assets/%s.json" % path, doc)
 
 
 def write_levels():
@@ -41,6 +43,7 @@ def write_scenes():
     write_json("assets/Scenes/Start.json", scenes.start_scene())
     write_json("assets/Scenes/Gameplay.json", scenes.gameplay_scene())
     write_json("assets/UI/FlipText.json", hud.flip_text())
+    write_json("assets/%s.json" % houseads.PANEL, houseads.panel())
 
 
 def write_replays():
@@ -56,6 +59,9 @@ def write_config():
 def write_test_levels():
     for name, doc in testlevels.all_levels().items():
         write_json("tests/game/levels/%s.json" % name, doc)
+    for name, (doc, script) in traplevels.all_levels().items():
+        write_json("tests/game/levels/%s.json" % name, doc)
+        write_text("tests/game/levels/%s.script" % name, script)
 
 
 def main():

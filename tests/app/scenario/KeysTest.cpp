@@ -57,4 +57,32 @@ TEST(Keys, PauseKeyThenConfirmLetsTheClockRunOn) {
     engine::log::setQuiet(false);
 }
 
+// The pause key toggles: a second press closes the pause panel and the ride goes on.
+TEST(Keys, ThePauseKeyOpensAndClosesThePausePanel) {
+    engine::log::setQuiet(true);
+    scenario::GameRun run;
+    run.options.level = 1;
+    run.script("0 down gas\n3 click pause\n4 click pause\n").seconds(6);
+    auto r = run.go();
+    EXPECT_EQ(r.report["panel"], nullptr) << r.report.dump();
+    EXPECT_GT(r.report["clock"].get<std::string>(), "00:04:00") << "the clock stood still after the second press";
+    engine::log::setQuiet(false);
+}
+
+// The pause key does nothing over the crash panel; a revive then rides on at normal speed.
+TEST(Keys, PauseOverTheCrashPanelThenReviveRidesOn) {
+    engine::log::setQuiet(true);
+    scenario::GameRun run;
+    run.options.levelFile = scenario::testLevel("DieWall.json");
+    run.script("0 down gas\n8 up gas\n8 click pause\n8.5 click confirm\n9 down gas\n").seconds(10.5);
+    auto r = run.go();
+    ASSERT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.report["panel"], nullptr) << r.report.dump();
+    EXPECT_EQ(r.report["countRevive"], 1) << r.report.dump();
+    EXPECT_FALSE(r.report["bike"]["isDie"].get<bool>()) << r.report.dump();
+    EXPECT_GT(r.report["bike"]["vx"].get<double>(), 3) << "the revived bike rides";
+    EXPECT_NE(r.report["clock"], "00:00:00") << r.report.dump();
+    engine::log::setQuiet(false);
+}
+
 }  // namespace

@@ -70,6 +70,8 @@ const RideCase kRides[] = {
     {"a backflip off the kicker", "Kicker.json", 0, "0 down gas\n4.6 down ccw\n6.4 up ccw\n", 9, nullptr},
     {"a death, a free revive at the checkpoint, and on", "CheckpointDeath.json", 0,
      "0 down gas\n12 up gas\n12 click btRevive\n13 down gas\n", 15, "free_respawns=int:1"},
+    {"a death, a video watched for the revive, a second death", "CheckpointDeath.json", 0,
+     "0 down gas\n12 up gas\n12 click btWatchVideoToRevive\n30 down gas\n", 34, "free_respawns=int:0"},
     {"a pause, a lean and a restart: the second attempt", "", 2,
      "0 down gas\n3 click btPause\n4 click btResume\n5 down ccw\n5.5 up ccw\n6 click btRestart\n6.5 up gas\n"
      "7 down gas\n9 down brake\n9.3 up brake\n",
@@ -182,11 +184,12 @@ TEST_F(Replays, AReplayOfChangedContentOrADamagedFileIsRefused) {
 TEST_F(Replays, WatchingFromTheFinishPanelLeavesProgressAsItWas) {
     scenario::GameRun run;
     run.options.level = 1;
-    run.script("0 down gas\n27 up gas\n27 click btWatchReplay\n50 click btNext\n51 down gas\n").seconds(56);
+    // The watch button waits for the finish panel; the end card's button waits for the replay's end.
+    run.script("0 down gas\n30 up gas\n30 click btWatchReplay\n31 click btNext\n70 down gas\n").seconds(72);
     const app::RunResult r = run.go();
     ASSERT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.report["levelName"], "A02") << r.report.dump();
-    EXPECT_EQ(r.report["coins"], 1500) << r.report.dump();  // the three-star finish, paid once
+    EXPECT_EQ(r.report["coins"], 1000) << r.report.dump();  // the two-star finish, paid once
     EXPECT_EQ(r.report["levelUnlock"], 2);
     EXPECT_FALSE(r.report["finished"].get<bool>());
     const auto runs = recordedRuns(run.dataDir());

@@ -114,6 +114,44 @@ TEST_F(ContentFiles, ScenesResolveAcrossRootsAndFilesAreCached) {
     EXPECT_TRUE(world.content().load("Scenes/Arena")->at("objects").empty());
 }
 
+// A file is read once; each build is the file's tree anew, with its own references, and what
+// was wrong in the file is logged at the reading, not again at every build.
+TEST_F(ContentFiles, EachFileIsReadOnceAndEveryBuildIsItsOwn) {
+    write("Fx/Puff", R"({"id": "root", "name": "Puff",
+        "components": [{"type": "CoreTestFields", "other": "root", "count": "many", "mode": "Run", "mass": 4,
+                        "points": [[0, 1], [2, 3]], "tint": "#ff0000"}],
+        "children": [{"id": "kid", "name": "Kid", "position": [1, 0],
+                      "components": [{"type": "CoreTestFields", "other": "kid", "probe": "root"}]}]})");
+    World world;
+    log::Capture capture;
+    Object* a = world.content().instantiate("Fx/Puff", std::nullopt, std::nullopt, nullptr);
+    ASSERT_NE(a, nullptr);
+    const size_t logged = capture.lines().size();
+    EXPECT_TRUE(capture.contains("Fx/Puff.json: root.components[0] (CoreTestFields).count: expected an integer"));
+    EXPECT_TRUE(capture.contains("(CoreTestFields).probe: object 'Puff' has no component of the referenced type"));
+
+    auto* fa = a->getComponent<CoreTestFields>();
+    fa->mode = TestMode::Jump;  // a change to one build is not a change to the file
+    fa->points.clear();
+    write("Fx/Puff", "{}");     // nor is a change on disk once the file is read
+    Object* b = world.content().instantiate("Fx/Puff", Vec3{5, 0, 0}, std::nullopt, nullptr);
+    ASSERT_NE(b, nullptr);
+    auto* fb = b->getComponent<CoreTestFields>();
+    EXPECT_EQ(fb->other.get(), b);
+    EXPECT_EQ(fa->other.get(), a);
+    EXPECT_EQ(b->find("Kid")->getComponent<CoreTestFields>()->other.get(), b->find("Kid"));
+    EXPECT_EQ(fb->count, 0) << "the default is kept";
+    EXPECT_EQ(fb->mode, TestMode::Run);
+    EXPECT_EQ(fb->mass(), 4) << "set through its setter";
+    ASSERT_EQ(fb->points.size(), 2u);
+    EXPECT_EQ(fb->points[1], Vec2(2, 3));
+    EXPECT_EQ(fb->tint, Color::hex(0xff0000));
+    EXPECT_EQ(b->find("Kid")->transform().position(), Vec3(6, 0, 0));
+    // Only the reference, which depends on the objects built, is checked again.
+    ASSERT_EQ(capture.lines().size(), logged + 1);
+    EXPECT_NE(capture.lines().back().find("has no component of the referenced type"), std::string::npos);
+}
+
 struct BrokenCase {
     std::string name;
     std::vector<std::pair<std::string, std::string>> files;

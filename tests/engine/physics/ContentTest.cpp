@@ -7,6 +7,7 @@
 #include "PhysicsFixture.h"
 #include "engine/core/Content.h"
 #include "engine/core/Registry.h"
+#include "engine/physics/PhysicsLimits.h"
 
 namespace engine::test {
 namespace {
@@ -113,6 +114,71 @@ TEST_F(Authored, ValuesThatDoNotFitAreLoggedAndKept) {
         world.destroy(o);
     }
     step();
+}
+
+// A level whose numbers Box2D cannot take: each bad object is left out with its file and place
+// in the log, and the rest of the level loads and runs.
+TEST_F(Authored, NumbersThePhysicsCannotTakeLeaveTheirObjectOutAndTheLevelGoesOn) {
+    const char* level = R"({"name": "Level", "children": [
+      {"name": "Ground", "layer": 8, "components": [{"type": "EdgeCollider", "points": [[-30, 0], [30, 0]]}]},
+      {"name": "Far", "position": [1e20, 0], "components": [{"type": "RigidBody"}, {"type": "BoxCollider"}]},
+      {"name": "HugeWheel", "position": [0, 3], "components": [{"type": "RigidBody"}, {"type": "CircleCollider", "radius": 1e20}]},
+      {"name": "Heavy", "position": [2, 3], "components": [{"type": "RigidBody", "mass": 1e30}, {"type": "BoxCollider"}]},
+      {"name": "Stretched", "scale": [1e9, 1], "components": [{"type": "BoxCollider"}]},
+      {"name": "Outer", "position": [90000, 0], "children": [
+        {"name": "Beyond", "position": [90000, 0], "components": [{"type": "RigidBody"}, {"type": "BoxCollider"}]}]},
+      {"name": "Crate", "position": [-2, 3], "components": [{"type": "RigidBody"}, {"type": "BoxCollider"}]}
+    ]})";
+    log::Capture capture;
+    Object* root = world.content().instantiateJson(nlohmann::json::parse(level), "level.json", nullptr);
+    ASSERT_NE(root, nullptr);
+    for (const char* place : {"level.json: root.children[1].position", "level.json: root.children[2].components[1] (CircleCollider).radius",
+                              "level.json: root.children[3].components[0] (RigidBody).mass", "level.json: root.children[4].scale",
+                              "level.json: root.children[5].children[0]: its place in the world"})
+        EXPECT_TRUE(capture.contains(place)) << place;
+    EXPECT_TRUE(capture.contains("left out"));
+    step(1);  // the left-out objects are gone at the end of the frame
+    for (const char* gone : {"Far", "HugeWheel", "Heavy", "Stretched", "Beyond"}) EXPECT_EQ(root->find(gone), nullptr) << gone;
+    Object* crate = root->find("Crate");
+    ASSERT_NE(crate, nullptr);
+    step(100);
+    EXPECT_NEAR(crate->transform().position().y, 0.5f, 0.05f) << "the good crate fell onto the ground";
+}
+
+// At run time the physics guards itself too: a body never goes to, or is moved to, where Box2D
+// loses its footing, and a shape that would trip its mass assertion carries no mass.
+TEST_F(Authored, BodiesStayInsideTheWorldAndDegenerateShapesCarryNoMass) {
+    log::Capture capture;
+    Object* runaway = make("Runaway", {99990, 0});
+    RigidBody* rb = body(runaway);
+    circle(runaway, 0.5f);
+    rb->setGravityScale(0);
+    EXPECT_TRUE(rb->setVelocity({5000, 0}));
+    EXPECT_FALSE(rb->setVelocity({1e20f, 0}));
+    step(20);
+    EXPECT_LE(runaway->transform().position().x, physics_limits::kWorldExtent + 200);
+    EXPECT_TRUE(rb->isSleeping());
+    EXPECT_TRUE(capture.contains("'Runaway' left the world"));
+
+    Object* crate = make("Crate", {0, 5});
+    body(crate);
+    box(crate, {1, 1});
+    step();
+    crate->transform().setPosition(Vec2(1e20f, 0));
+    step();
+    EXPECT_TRUE(capture.contains("'Crate' was moved to"));
+    EXPECT_LT(std::fabs(crate->transform().position().x), 100.0f) << "its body wrote back where it stayed";
+
+    Object* speck = make("Speck", {0, 10});
+    body(speck);
+    box(speck, {1, 1});
+    auto* far = speck->addComponent<CircleCollider>();
+    far->setRadius(0.006f);
+    far->setOffset({4000, 0});
+    step(5);
+    EXPECT_TRUE(capture.contains("carries no mass"));
+    rb->addForceImpulse({1e20f, 0});
+    EXPECT_TRUE(capture.contains("'Runaway': impulse 1e+20 is not a number from"));
 }
 
 }  // namespace

@@ -85,8 +85,9 @@ TEST_F(Sync, ARotatingParentTurnsItsBodiesWithIt) {
 }
 
 // How platforms carry the bike: the rider is parented to a platform that a tween moves; it
-// stays where it stood on it, up and sideways, and rides off with its own velocity only.
-TEST_F(Sync, ParentedBodyRidesAPlatformWithoutSliding) {
+// stays where it stood on it, up and sideways, with its own velocity relative to the platform;
+// let go, it flies on with the platform's velocity.
+TEST_F(Sync, ParentedBodyRidesAPlatformWithoutSlidingAndLeavesWithItsSpeed) {
     floor(200);
     Object* platform = make("platform", {0, 2});
     box(platform, {4, 0.5f});  // no body of its own: it turns kinematic when moved
@@ -98,16 +99,18 @@ TEST_F(Sync, ParentedBodyRidesAPlatformWithoutSliding) {
     const Vec2 rest = crate->transform().position().xy() - platform->transform().position().xy();
     crate->setParent(platform);
     tween::moveTo(platform, {6, 5, 0}, 2).ease(Ease::Linear);
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 50; ++i) {
         step();
         Vec2 rel = crate->transform().position().xy() - platform->transform().position().xy();
-        ASSERT_NEAR(rel.x, rest.x, 0.02f) << "frame " << i;
-        ASSERT_NEAR(rel.y, rest.y, 0.02f) << "frame " << i;
-        ASSERT_LT(rb->velocity().length(), 0.3f) << "frame " << i;
+        ASSERT_NEAR(rel.x, rest.x, 1e-3f) << "frame " << i;
+        ASSERT_NEAR(rel.y, rest.y, 1e-3f) << "frame " << i;
+        ASSERT_LT(rb->velocity().length(), 0.05f) << "frame " << i;
     }
     crate->setParent(nullptr);
-    step(5);
-    EXPECT_LT(rb->velocity().length(), 1.0f) << "released with its own velocity, not the platform's";
+    step();
+    const float damping = 1 + kStep * 1;  // its drag of 1, for the step after the release
+    EXPECT_NEAR(rb->velocity().x, 3 / damping, 0.02f) << "released with the platform's velocity";
+    EXPECT_NEAR(rb->velocity().y, (1.5f - 9.81f * kStep) / damping, 0.02f);
 }
 
 // Without parenting, a platform moved by its transform still carries a resting body by friction
@@ -133,28 +136,52 @@ TEST_F(Sync, TransformMovedPlatformCarriesByFrictionAndPushes) {
     EXPECT_GT(ballBody->velocity().x, 1) << "the push gave it speed";
 }
 
-// Physics owns the pose of a body under another body: the parent's motion does not drag it, also
-// when the parent was put deeper into the hierarchy after both were made (as a spawned bike is
-// put under the level): the writes must still go parents first.
-TEST_F(Sync, BodyUnderAFallingBodyKeepsItsOwnPose) {
+// A body joined to the body above it is part of its mechanism (a wheel on its frame): physics
+// owns its pose and the parent's motion does not carry it a second time, also when the parent
+// was put deeper into the hierarchy after both were made (as a spawned bike is put under the
+// level): the writes must still go parents first.
+TEST_F(Sync, JoinedBodyUnderABodyIsNotCarriedByIt) {
     for (bool reparented : {false, true}) {
         Object* parent = make("parent", {0, 10});
         box(parent, {1, 1});
-        body(parent);
+        RigidBody* prb = body(parent);
         Object* child = make("child", {3, 0}, parent);
         box(child, {1, 1});
         RigidBody* rb = body(child);
-        rb->setGravityScale(0);
+        auto* hinge = child->addComponent<HingeJoint>();
+        hinge->connectedBody = prb;
+        for (RigidBody* r : {prb, rb}) {
+            r->setGravityScale(0);
+            r->setVelocity({2, 0});
+        }
         step();
         if (reparented) parent->setParent(make("holder", {0, 0}, make("level", {0, 0})));
-        step(30);
-        EXPECT_LT(parent->transform().position().y, 8.5f) << reparented;
+        step(49);
+        EXPECT_NEAR(parent->transform().position().x, 2, 0.02f) << reparented;
+        EXPECT_NEAR(child->transform().position().x, 5, 0.02f) << reparented;
         EXPECT_NEAR(child->transform().position().y, 10, 1e-3f) << reparented;
-        EXPECT_NEAR(child->transform().position().x, 3, 1e-3f) << reparented;
-        EXPECT_NEAR(rb->velocity().y, 0, 1e-4f) << reparented;
+        EXPECT_NEAR(rb->velocity().x, 2, 1e-3f) << reparented;
         world.destroy(parent->root());
         step();
     }
+}
+
+// Without a joint, a body under a body rides it: a crate on a cart.
+TEST_F(Sync, UnjoinedBodyUnderAMovingBodyRidesIt) {
+    Object* cart = make("cart", {0, 10});
+    box(cart, {4, 0.5f});
+    RigidBody* crb = body(cart);
+    crb->setGravityScale(0);
+    crb->setVelocity({3, 0});
+    Object* crate = make("crate", {1, 2}, cart);
+    box(crate, {0.5f, 0.5f});
+    RigidBody* rb = body(crate);
+    rb->setGravityScale(0);
+    step(50);
+    EXPECT_NEAR(cart->transform().position().x, 3, 1e-3f);
+    EXPECT_NEAR(crate->transform().position().x, 4, 1e-3f);
+    EXPECT_NEAR(crate->transform().position().y, 12, 1e-3f);
+    EXPECT_NEAR(rb->velocity().length(), 0, 1e-4f) << "its velocity is its own, relative to the cart";
 }
 
 TEST_F(Sync, KinematicBodyMovesByItsVelocity) {

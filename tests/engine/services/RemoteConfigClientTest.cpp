@@ -94,7 +94,6 @@ TEST_F(RemoteConfigClientTest, AnUnusableDocumentIsAFailedFetchWithTheReasonInTh
         {"missing", std::nullopt, "", "no such file"},
         {"not JSON", "{\"free_respawns\": ", "", "expected a JSON object"},
         {"not an object", "[\"3\"]", "", "expected a JSON object"},
-        {"http source", "{}", "https://example.invalid/config", "not supported"},
     };
     for (const Case& c : cases) {
         std::filesystem::remove(root_ / "config" / "remote_config.json");

@@ -59,6 +59,14 @@ MOTOFLIP_RECORD(Sixteen, p, o, n, m, l, k, j, i, h, g, f, e, d, c, b, a)
 
 const Tuning kDefaults{};
 
+struct Payout {
+    int coins = 1500;
+    float seconds = 30;
+    std::vector<int> levels{1, 2};
+};
+MOTOFLIP_RECORD(Payout, coins, seconds, levels)
+MOTOFLIP_RECORD_RANGES(Payout, {"coins", 0, 1000000}, {"seconds", 0, 3600}, {"levels", 1, 99})
+
 TEST(JsonRecordTest, WritesOneCompactLineInDeclarationOrder) {
     EXPECT_EQ(toJson(DataBike{"RescueSkin1", true, false}),
               R"({"name":"RescueSkin1","Unlock":true,"TrySkin":false})");
@@ -215,6 +223,35 @@ TEST(JsonRecordTest, ArraysOfNestedRecords) {
     EXPECT_TRUE(broken->bike.empty());
     EXPECT_TRUE(capture.contains("member 'bike' element 1: expected an object, found string"));
     log::setQuiet(false);
+}
+
+TEST(JsonRecordTest, ANumberOutsideItsSaneRangeKeepsTheDefaultAndIsLogged) {
+    struct Case { const char* text; int coins; float seconds; std::vector<int> levels; const char* logged; };
+    const Case cases[] = {
+        {R"({"coins": 2147483647})", 1500, 30, {1, 2}, "member 'coins' holds 2147483647, outside its sane range 0 to 1000000"},
+        {R"({"coins": -100000})", 1500, 30, {1, 2}, "member 'coins' holds -100000"},
+        {R"({"seconds": 1e30})", 1500, 30, {1, 2}, "member 'seconds' holds"},
+        {R"({"levels": [3, 0, 4]})", 1500, 30, {1, 2}, "member 'levels' element 1: holds 0"},
+        {R"({"coins": 1000000, "seconds": 0, "levels": [99]})", 1000000, 0, {99}, nullptr},
+    };
+    for (const Case& c : cases) {
+        log::Capture capture;
+        const auto p = fromJson<Payout>(c.text);
+        ASSERT_TRUE(p) << c.text;
+        EXPECT_EQ(p->coins, c.coins) << c.text;
+        EXPECT_EQ(p->seconds, c.seconds) << c.text;
+        EXPECT_EQ(p->levels, c.levels) << c.text;
+        if (c.logged) {
+            EXPECT_TRUE(capture.contains(c.logged)) << c.text;
+        } else {
+            EXPECT_TRUE(capture.lines().empty()) << c.text;
+        }
+    }
+}
+
+TEST(JsonRecordTest, TextNestedTooDeepYieldsNothing) {
+    const std::string deep = "{\"bike\":" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    EXPECT_FALSE(fromJson<ListDataBike>(deep));
 }
 
 }  // namespace

@@ -170,7 +170,7 @@ void withFilesFrozen(const std::function<void()>& body) {
     std::signal(SIGXFSZ, previousHandler);
 }
 
-TEST_F(PreferencesRecoveryTest, AWriteThatCannotBeCommittedReportsFalse) {
+TEST_F(PreferencesRecoveryTest, AWriteThatCannotBeCommittedIsKeptAndLandsWithTheNextWrite) {
     auto prefs = Preferences::open(tmp.path());
     ASSERT_TRUE(prefs);
     ASSERT_TRUE(prefs->setInt("coin", 100));
@@ -178,19 +178,46 @@ TEST_F(PreferencesRecoveryTest, AWriteThatCannotBeCommittedReportsFalse) {
     log::Capture capture;
     withFilesFrozen([&] {
         EXPECT_FALSE(prefs->setString("listSkinUnlock", big));
-        EXPECT_EQ(prefs->getInt("coin", 0), 100);  // reads still work
+        EXPECT_FALSE(prefs->setInt("coin", 250));     // joins the kept write, fails with it
+        EXPECT_FALSE(prefs->retryPending());
+        EXPECT_EQ(prefs->getInt("coin", 0), 250);     // reads answer what the game wrote
+        EXPECT_EQ(prefs->getString("listSkinUnlock", ""), big);
     });
     EXPECT_TRUE(capture.contains("error: prefs: " + prefs->filePath() +
                                  ": writing key 'listSkinUnlock' failed"));
-    EXPECT_FALSE(prefs->hasKey("listSkinUnlock"));
+    EXPECT_TRUE(capture.contains("kept in memory and will be tried again"));
+    EXPECT_EQ(prefs->pendingWrites(), 2u);
+    EXPECT_EQ(prefs->failedWrites(), 2);
 
-    // Once there is room again the store carries on.
-    EXPECT_TRUE(prefs->setString("listSkinUnlock", big));
+    // Once there is room again the next write takes the kept ones with it, in one transaction.
+    EXPECT_TRUE(prefs->setInt("day", 3));
+    EXPECT_EQ(prefs->pendingWrites(), 0u);
+    EXPECT_EQ(prefs->failedWrites(), 2);
     prefs.reset();
     auto reopened = Preferences::open(tmp.path());
     ASSERT_TRUE(reopened);
     EXPECT_EQ(reopened->getString("listSkinUnlock", ""), big);
-    EXPECT_EQ(reopened->getInt("coin", 0), 100);
+    EXPECT_EQ(reopened->getInt("coin", 0), 250);
+    EXPECT_EQ(reopened->getInt("day", 0), 3);
+}
+
+TEST_F(PreferencesRecoveryTest, KeptWritesLandOnARetryOrAreNamedAsLostWhenTheStoreCloses) {
+    {
+        auto prefs = Preferences::open(tmp.path());
+        ASSERT_TRUE(prefs);
+        withFilesFrozen([&] { EXPECT_FALSE(prefs->setString("now", std::string(100000, 'n'))); });
+        EXPECT_TRUE(prefs->retryPending());
+        EXPECT_EQ(prefs->pendingWrites(), 0u);
+    }
+    auto prefs = Preferences::open(tmp.path());
+    ASSERT_TRUE(prefs);
+    EXPECT_EQ(prefs->getString("now", "").size(), 100000u);
+    log::Capture capture;
+    withFilesFrozen([&] {
+        EXPECT_FALSE(prefs->setString("listBikeSpin", std::string(100000, 's')));
+        prefs.reset();
+    });
+    EXPECT_TRUE(capture.contains("closing with 1 writes that could not be saved (listBikeSpin); they are lost"));
 }
 
 }  // namespace

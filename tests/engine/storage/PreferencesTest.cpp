@@ -1,5 +1,6 @@
 // The preferences store: values of each kind across a reopen, defaults, the other-kind rule,
-// literal keys, and that a write is on disk the moment it returns.
+// literal keys, that a write is on disk the moment it returns, and that rewriting a value costs no
+// transaction.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -186,6 +187,30 @@ TEST_F(PreferencesTest, AWriteIsOnDiskWhenItReturns) {
     ASSERT_TRUE(recovered);
     EXPECT_EQ(recovered->getInt("coin", 0), 40);
     EXPECT_EQ(recovered->getString("nameBike", "0"), "3");
+}
+
+// A restart writes the same few values again; those writes must not each commit and sync.
+TEST_F(PreferencesTest, RewritingTheStoredValueCommitsNothing) {
+    namespace fs = std::filesystem;
+    auto prefs = open(tmp.file("same"));
+    ASSERT_TRUE(prefs);
+    const std::vector<Entry> entries = {{"countRevive", 0}, {"time", -0.0f}, {"nameBike", std::string("3")},
+                                        {"empty", std::string()}};
+    for (const Entry& e : entries) ASSERT_TRUE(store(*prefs, e));
+    const std::string wal = tmp.file("same/prefs.sqlite-wal");
+    ASSERT_TRUE(fs::exists(wal));
+    const auto size = fs::file_size(wal);
+    for (const Entry& e : entries) EXPECT_TRUE(store(*prefs, e)) << e.key;
+    EXPECT_EQ(fs::file_size(wal), size) << "nothing was committed";
+
+    // Anything else is a real write: another value, another kind, the other zero.
+    const std::vector<Entry> changes = {{"countRevive", 1}, {"time", 0.0f}, {"nameBike", 3}, {"empty", std::string(" ")}};
+    for (const Entry& e : changes) {
+        const auto before = fs::file_size(wal);
+        ASSERT_TRUE(store(*prefs, e)) << e.key;
+        EXPECT_GT(fs::file_size(wal), before) << e.key;
+        expectStored(*prefs, e);
+    }
 }
 
 // The whole store copied out and into another: every kind, in key order, exactly; a copy that

@@ -33,6 +33,8 @@ struct FakeService {
     engine::DependencyStatus dependencies = engine::DependencyStatus::Available;
     engine::LastFetchStatus status = engine::LastFetchStatus::Success;
     int clients = 0, fetches = 0;
+    engine::FetchFailureReason reason = engine::FetchFailureReason::Error;  // of a failure
+    std::optional<engine::FetchOutcome> outcome;  // else completed on success, faulted otherwise
 };
 
 class FakeClient : public engine::RemoteConfigClient {
@@ -42,11 +44,13 @@ public:
     void setDefaults(std::map<std::string, std::string> d) override { defaults_ = std::move(d); }
     void fetch(double, std::function<void(engine::FetchOutcome)> done) override {
         ++s_.fetches;
-        done(s_.status == engine::LastFetchStatus::Success ? engine::FetchOutcome::Completed : engine::FetchOutcome::Faulted);
+        done(s_.outcome ? *s_.outcome
+                        : s_.status == engine::LastFetchStatus::Success ? engine::FetchOutcome::Completed
+                                                                        : engine::FetchOutcome::Faulted);
     }
     engine::RemoteConfigInfo info() const override {
-        return {s_.status, s_.status == engine::LastFetchStatus::Failure ? engine::FetchFailureReason::Error
-                                                                     : engine::FetchFailureReason::None, 0, 42};
+        return {s_.status, s_.status == engine::LastFetchStatus::Failure ? s_.reason : engine::FetchFailureReason::None,
+                1700000000000, 42};
     }
     void activate(std::function<void(bool)> done) override {
         active_ = s_.values;
@@ -153,25 +157,50 @@ TEST_F(RemoteConfigTest, KeysPinnedOnTheCommandLineKeepTheirValue) {
     Data::setStore(&store());
 }
 
-TEST_F(RemoteConfigTest, NoDependenciesOrAFailedFetchLeaveTheStoreAsItWas) {
-    struct Case { const char* name; engine::DependencyStatus deps; engine::LastFetchStatus status; int fetches; const char* logged; };
+TEST_F(RemoteConfigTest, NoDependenciesOrAFetchThatDidNotSucceedLeaveTheStoreAsItWas) {
+    using engine::FetchFailureReason;
+    using engine::FetchOutcome;
+    using engine::LastFetchStatus;
+    struct Case {
+        const char* name;
+        engine::DependencyStatus deps;
+        LastFetchStatus status;
+        FetchFailureReason reason;
+        std::optional<FetchOutcome> outcome;
+        int fetches;
+        std::vector<const char*> logged;
+    };
+    const auto available = engine::DependencyStatus::Available;
     const Case cases[] = {
-        {"no dependencies", engine::DependencyStatus::UnavailableMissing, engine::LastFetchStatus::Success, 0,
-         "could not resolve all dependencies"},
-        {"fetch failed", engine::DependencyStatus::Available, engine::LastFetchStatus::Failure, 1, "Fetch failed for unknown reason"},
-        {"still pending", engine::DependencyStatus::Available, engine::LastFetchStatus::Pending, 1, "still pending"},
+        {"no dependencies", engine::DependencyStatus::UnavailableMissing, LastFetchStatus::Success,
+         FetchFailureReason::None, {}, 0, {"could not resolve all dependencies", "UnavailableMissing"}},
+        {"error", available, LastFetchStatus::Failure, FetchFailureReason::Error, {}, 1,
+         {"Fetch encountered an error.", "Fetch failed for unknown reason"}},
+        {"throttled", available, LastFetchStatus::Failure, FetchFailureReason::Throttled, {}, 1,
+         {"Fetch encountered an error.", "Fetch throttled until 1700000000000"}},
+        {"cancelled", available, LastFetchStatus::Failure, FetchFailureReason::Error, FetchOutcome::Cancelled, 1,
+         {"Fetch canceled.", "Fetch failed for unknown reason"}},
+        {"still pending", available, LastFetchStatus::Pending, FetchFailureReason::None, FetchOutcome::Completed, 1,
+         {"Fetch completed successfully!", "Latest Fetch call still pending."}},
     };
     for (const Case& c : cases) {
         freshStore();
         world = std::make_unique<engine::World>();
-        service = {kFullDocument, c.deps, c.status};
+        service = FakeService();
+        service.values = kFullDocument;
+        service.dependencies = c.deps;
+        service.status = c.status;
+        service.reason = c.reason;
+        service.outcome = c.outcome;
         storeEarlierCopy();
         const StoreView before = StoreView::read();
         engine::log::Capture capture;
-        launch();
+        RemoteConfig* rc = launch();
         EXPECT_EQ(service.fetches, c.fetches) << c.name;
         EXPECT_EQ(StoreView::read(), before) << c.name;
-        EXPECT_TRUE(capture.contains(c.logged)) << c.name;
+        for (const char* line : c.logged) EXPECT_TRUE(capture.contains(line)) << c.name << ": " << line;
+        EXPECT_FALSE(capture.contains("Remote data loaded")) << c.name;
+        EXPECT_EQ(rc->fetchSettled(), c.status != LastFetchStatus::Pending) << c.name;
     }
 }
 
@@ -192,7 +221,8 @@ TEST_F(RemoteConfigTest, ReadingStopsAtTheFirstBadKeyAndTablesNotReceivedKeepThe
     for (const Case& c : cases) {
         freshStore();
         world = std::make_unique<engine::World>();
-        service = {kFullDocument};
+        service = FakeService();
+        service.values = kFullDocument;
         if (c.text) service.values[c.key] = *c.text; else service.values.erase(c.key);
         storeEarlierCopy();
         engine::log::Capture capture;
@@ -204,15 +234,18 @@ TEST_F(RemoteConfigTest, ReadingStopsAtTheFirstBadKeyAndTablesNotReceivedKeepThe
     }
 }
 
-TEST_F(RemoteConfigTest, NumbersOutOfTheStoresRangeSaturate) {
+TEST_F(RemoteConfigTest, NumbersOutsideTheirSaneRangeAreRefusedForTheBuiltInValues) {
     service.values = kFullDocument;
     service.values["time_auto_run_game"] = "9223372036854775807";
     service.values["free_respawns"] = "-9223372036854775807";
     service.values["time_bonus_flip"] = "1e300";
+    engine::log::Capture capture;
     launch();
-    EXPECT_EQ(Data::Time_auto_run_game(), INT_MAX);
-    EXPECT_EQ(Data::Free_respawns(), INT_MIN);
-    EXPECT_EQ(Data::Time_bonus_flip(), FLT_MAX);
+    EXPECT_EQ(Data::Time_auto_run_game(), 3);
+    EXPECT_EQ(Data::Free_respawns(), 3);
+    EXPECT_EQ(Data::Time_bonus_flip(), 0.0f);
+    EXPECT_TRUE(capture.contains("\"free_respawns\" is -9223372036854775807, outside its sane range"));
+    EXPECT_EQ(Data::Map_load_oder(), kFullDocument.at("map_load_oder")) << "reading goes on after a refusal";
 }
 
 TEST_F(RemoteConfigTest, TheCopyIfMissingMarkNeverLetsBuiltInsReplaceFetchedValues) {
@@ -233,6 +266,21 @@ TEST_F(RemoteConfigTest, TheCopyIfMissingMarkNeverLetsBuiltInsReplaceFetchedValu
     const StoreView fetched = StoreView::read();
     RemoteConfig::saveDataConfigIfMissing();
     EXPECT_EQ(StoreView::read(), fetched);
+}
+
+TEST_F(RemoteConfigTest, TheMarkIsWrittenOnlyWhenTheStoreTookTheCopy) {
+    service.dependencies = engine::DependencyStatus::UnavailableOther;
+    RemoteConfig* rc = launch();
+    Data::setStore(nullptr);  // every write is dropped
+    engine::log::Capture capture;
+    rc->SaveDataConfig();
+    Data::setStore(&store());
+    EXPECT_FALSE(RemoteConfig::storeHasCopy());
+    EXPECT_TRUE(capture.contains("did not take the whole copy"));
+    EXPECT_EQ(Data::Free_respawns(), 0);
+    RemoteConfig::saveDataConfigIfMissing();  // the gameplay scene tries again
+    EXPECT_TRUE(RemoteConfig::storeHasCopy());
+    EXPECT_EQ(Data::Free_respawns(), 3);
 }
 
 TEST_F(RemoteConfigTest, ASecondCopyDestroysItselfAndTheFirstRunsTheLaunchOnce) {

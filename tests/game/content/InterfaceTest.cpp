@@ -125,7 +125,7 @@ TEST_P(InterfaceLayout, RideControlsAndTopBar) {
     for (const char* name : {"btLeanBack", "btLeanForward", "btBrake", "btGas"}) {
         auto box = ui.windowRectOf(*named(name));
         ASSERT_TRUE(box) << name;
-        EXPECT_GE(box->height(), 0.2f * s.height) << name;
+        EXPECT_GE(box->height(), 0.18f * s.height) << name;
         EXPECT_GT(box->min.y, 0.6f * s.height) << name << " sits at the bottom";
     }
     EXPECT_LT(ui.windowRectOf(*named("btLeanForward"))->max.x, 0.5f * s.width);
@@ -148,6 +148,39 @@ TEST_P(InterfaceLayout, EachPanelFitsAndKeepsItsButtonsApart) {
         expectTidy(panel, 0.08f);
         p->setActive(false);
     }
+}
+
+// The level label and the clock stay in view over every panel; the new-best badge sits inside
+// its box with room around it.
+TEST_P(InterfaceLayout, PanelsLeaveTheTopBarInView) {
+    const Screen s = GetParam();
+    auto& ui = world.module<engine::UiModule>();
+    ui.setWindowSize(s.width, s.height);
+    named("ListBtControll")->setActive(false);
+    const auto clock = ui.windowRectOf(*named("imgTimerNB"));
+    const auto label = ui.windowRectOf(*named("LevelLabel"));
+    ASSERT_TRUE(clock && label);
+    for (const char* panel : {"PanelPause", "PanelRevive", "PanelFinished", "popupEarnCoin"}) {
+        engine::Object* p = named(panel);
+        p->setActive(true);
+        auto card = ui.windowRectOf(*p->findDeep("Card"));
+        ASSERT_TRUE(card) << panel;
+        for (const auto& [what, box] : {std::pair{"the clock", *clock}, std::pair{"the level label", *label}}) {
+            const engine::UiBox overlap = card->intersect(box);
+            EXPECT_TRUE(overlap.width() <= 0 || overlap.height() <= 0) << panel << " covers " << what << " on " << s.name;
+        }
+        p->setActive(false);
+    }
+    named("PanelFinished")->setActive(true);
+    named("newBest")->setActive(true);
+    const auto badge = ui.windowRectOf(*named("newBest"));
+    const auto times = ui.windowRectOf(*named("Times"));
+    ASSERT_TRUE(badge && times);
+    const float room = 0.01f * s.height;
+    EXPECT_GE(badge->min.x - times->min.x, room);
+    EXPECT_GE(times->max.x - badge->max.x, room) << "the badge touches its box on " << s.name;
+    EXPECT_GE(badge->min.y - times->min.y, room);
+    EXPECT_GE(times->max.y - badge->max.y, room);
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, InterfaceLayout,

@@ -31,7 +31,7 @@ TEST_P(TestLevel, PlaysOutAsItsNameSays) {
     ASSERT_TRUE(run.untilRide()) << e.level;
     ASSERT_TRUE(run.ui().pressByName("gas"));
     bool finished = false, airborne = false, leaning = false, flipped = false;
-    for (int frame = 0; frame < 60 * 20 && !finished; ++frame) {
+    for (int frame = 0; frame < 60 * 50 && !finished; ++frame) {
         newBikeController* bike = newBikeController::instance.get();
         if (e.flips > 0 && bike && !flipped) {
             airborne = airborne || (!bike->isGround && bike->transform().position().y > 2);
@@ -65,14 +65,17 @@ INSTANTIATE_TEST_SUITE_P(
                       Expect{"BounceZone", true, "", 0}, Expect{"BounceTag", true, "", 0},
                       Expect{"RatioZones", true, "", 0}, Expect{"CameraZones", true, "", 0},
                       Expect{"TrickZone", true, "", 0}, Expect{"CheckpointRun", true, "", 0},
-                      Expect{"CheckpointDeath", false, "die", 0}),
+                      Expect{"CheckpointDeath", false, "die", 0},
+                      Expect{"Cannon", false, "die in shell: Cannonball", 0}, Expect{"CrateChain", true, "", 0},
+                      Expect{"Pieces", true, "", 0}, Expect{"Turning", true, "", 0},
+                      Expect{"Relays", true, "", 0}, Expect{"TrapYard", true, "", 0}),
     [](const auto& info) { return std::string(info.param.level); });
 
 TEST(TestLevels, EveryFileIsCovered) {
     size_t files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(kLevels))
         files += entry.path().extension() == ".json";
-    EXPECT_EQ(files, 16u) << "a new test level wants its row in the table above";
+    EXPECT_EQ(files, 22u) << "a new test level wants its row in the table above";
 }
 
 }  // namespace

@@ -20,6 +20,9 @@ struct LevelObjectTestAccess {
     template <class T> static bool& isTouch(T& o) { return o.isTouch; }
     template <class T> static engine::Vec3& vtStart(T& o) { return o.vtStart; }
     template <class T> static engine::Vec3& VT(T& o) { return o.VT; }
+    template <class T> static bool& touch(T& o) { return o.touch; }
+    template <class T> static bool& isTouched(T& o) { return o.isTouched; }
+    template <class T> static bool& movingClockwise(T& o) { return o.movingClockwise; }
 };
 
 namespace test {

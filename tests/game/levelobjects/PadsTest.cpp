@@ -1,7 +1,9 @@
 // Jump pads and the flap a relay turns.
 #include "LevelObjectRig.h"
 #include "engine/core/World.h"
+#include "game/levelobjects/CarMove.h"
 #include "game/levelobjects/Steeths.h"
+#include "game/levelobjects/jump.h"
 
 namespace game::test {
 namespace {
@@ -69,6 +71,94 @@ TEST_F(Pads, AFlapWithBikeNotMoveBlocksTheControlsFromTheStartUntilItsTurnIsDone
     EXPECT_TRUE(game->bikeNotMove);
     rig.seconds(0.1f);
     EXPECT_FALSE(game->bikeNotMove);
+}
+
+// ---- jump pads
+
+class JumpPads : public Pads {
+protected:
+    jump& pad(float force) {
+        jump& j = onBox<jump>("Pad", {-30, 0.2f}, {2, 0.4f}, true, 0);
+        j.force = force;
+        return j;
+    }
+    TraceRecorder trace;
+};
+
+TEST_F(JumpPads, EveryEnteringBikeColliderThrowsTheBikeOnceMore) {
+    spawnBike({3, 4});  // away from the origin along (3, 4)
+    jump& j = pad(100);
+    j.onTriggerEnter(bikeCollider());
+    j.onTriggerEnter(shellCollider());
+    j.onTriggerEnter(tagged("Untagged"));
+    trace.clear();
+    rig.steps(1);
+    const engine::Vec2 dir = bikeAt().normalized();
+    auto pushes = trace.forcesOn(&rig.body());
+    ASSERT_EQ(pushes.size(), 2u) << "the root and the body's trigger: thrown twice";
+    for (engine::Vec2 f : pushes) {
+        EXPECT_NEAR(f.x, dir.x * 100, 0.5f);
+        EXPECT_NEAR(f.y, dir.y * 100, 0.5f);
+    }
+    rig.seconds(0.95f);
+    EXPECT_TRUE(j.object().activeSelf());
+    rig.seconds(0.1f);
+    EXPECT_FALSE(j.object().activeSelf()) << "off a second after its throw";
+}
+
+TEST_F(JumpPads, APadIgnoringTheBikeOrFindingItDeadThrowsNothing) {
+    spawnBike();
+    jump& deaf = pad(100);
+    deaf.notBike = true;
+    deaf.onTriggerEnter(shellCollider());
+    jump& late = pad(100);
+    late.timeDeslay = 0.2f;
+    late.onTriggerEnter(shellCollider());
+    rig.steps(1);
+    rig.bike().playerDie();
+    trace.clear();
+    rig.seconds(0.25f);
+    EXPECT_TRUE(trace.entries.empty());
+    EXPECT_FALSE(late.object().activeSelf()) << "switched off at once";
+    EXPECT_TRUE(deaf.object().activeSelf());
+}
+
+TEST_F(JumpPads, ADirectedThrowIsAnImpulseAndMayTakeTheBikeOffItsPlatformForASecond) {
+    newBikeController& b = spawnBike();
+    engine::Object* platform = rig.box("Platform", "Untagged", 8, {50, 0}, {4, 0.5f});
+    b.getPerent(*platform);
+    jump& j = pad(10);
+    j.useDirection = true;
+    j.exitParent = true;
+    j.direction = {0, 5};
+    j.onTriggerEnter(shellCollider());
+    trace.clear();
+    rig.steps(1);
+    EXPECT_EQ(trace.forcesOn(&rig.body(), 'I'), (std::vector<engine::Vec2>{{0, 10}}));
+    EXPECT_EQ(b.object().parent(), nullptr);
+    EXPECT_TRUE(b.notSetParent);
+    b.getPerent(*platform);
+    EXPECT_EQ(b.object().parent(), nullptr) << "refused once";
+    rig.seconds(1.05f);
+    b.getPerent(*platform);
+    EXPECT_EQ(b.object().parent(), platform) << "accepted a second later";
+}
+
+TEST_F(JumpPads, APadThrowsTheVehicleOnceAlongItsUp) {
+    engine::Object* cart = rig.box("Cart", "jump", 0, {-60, 3}, {2, 0.5f});
+    auto* body = cart->addComponent<engine::RigidBody>();
+    body->setGravityScale(0);
+    cart->addComponent<CarMove>();
+    jump& j = pad(300);
+    j.transform().setRotation(-90);  // its up points to +x
+    j.notBike = true;
+    rig.steps(1);
+    j.onTriggerEnter(*cart->getComponent<engine::Collider>());
+    j.onTriggerEnter(*cart->getComponent<engine::Collider>());
+    EXPECT_TRUE(j.notCollision);
+    rig.steps(2);
+    EXPECT_NEAR(body->velocity().x, 300 * 0.02f, 0.05f) << "one push of one step";
+    EXPECT_NEAR(body->velocity().y, 0, 1e-3);
 }
 
 }  // namespace

@@ -34,9 +34,10 @@ Replay sampleReplay() {
                {"config_map", Entry::Kind::String, 0, 0, std::string("{\"map\":[]}\0tail", 15)}};
     // Two runs of equal frame times and a lone odd one.
     r.frameTimes = {1 / 60.f, 1 / 60.f, 1 / 60.f, 0.0173f, 1 / 60.f};
-    r.events = {{0, ReplayInput::GasDown, 0}, {2, ReplayInput::VideoReviveAsked, 1}, {2, ReplayInput::StoreChanged, 0},
+    r.events = {{0, ReplayInput::GasDown, 0}, {2, ReplayInput::VideoReviveAsked, 1}, {2, ReplayInput::OutsideChanged, 0},
                 {5, ReplayInput::GasUp, 0}};
-    r.storeChanges = {{{"free_respawns", Entry::Kind::Int, 2, 0, ""}}};
+    r.videoLoaded = true;
+    r.outside = {{{{"free_respawns", Entry::Kind::Int, 2, 0, ""}}, false}};
     r.end = ReplayEnd::Restart;
     r.finished = true;
     r.finishClock = 21.8333f;
@@ -108,7 +109,7 @@ TEST(ReplayFile, UnsoundValuesAreRefusedEvenWithAGoodChecksum) {
         {"a frame longer than the world allows", [](Replay& r) { r.frameTimes[1] = 2.0f; }},
         {"an input after the last frame", [](Replay& r) { r.events.back().frame = 99; }},
         {"inputs out of order", [](Replay& r) { std::swap(r.events[0], r.events[3]); }},
-        {"a store change that is not there", [](Replay& r) { r.events[2].arg = 5; }},
+        {"an outside change that is not there", [](Replay& r) { r.events[2].arg = 5; }},
         {"a path going back in time", [](Replay& r) { r.track[2].clock = 0; }},
         {"a fixed step of zero", [](Replay& r) { r.fixedDeltaTime = 0; }},
         {"four stars", [](Replay& r) { r.stars = 4; }},

@@ -271,5 +271,51 @@ TEST_F(SaveStoreTest, WithoutAStoreReadsAnswerDefaultsAndWritesAreDroppedWithOne
     EXPECT_EQ(log.lines().size(), 1u);
 }
 
+// Counters and the balance saturate; a stored value outside its range reads as the nearest end.
+TEST_F(SaveStoreTest, CountersSaturateAndReadWithinTheirRange) {
+    using Get = int (*)();
+    using Set = void (*)(int);
+    struct Counter { const char* key; Get get; Set set; };
+    const Counter counters[] = {
+        {"coin", [] { return Data::countCoin(); }, [](int v) { Data::countCoin(v); }},
+        {"countCompleteLevel", [] { return Data::countCompleteLevel(); }, [](int v) { Data::countCompleteLevel(v); }},
+        {"countRevive", [] { return Data::countRevive(); }, [](int v) { Data::countRevive(v); }},
+        {"session", [] { return Data::session(); }, [](int v) { Data::session(v); }},
+        {"session_in_day", [] { return Data::session_in_day(); }, [](int v) { Data::session_in_day(v); }},
+        {"day", [] { return Data::day(); }, [](int v) { Data::day(v); }},
+        {"countVideo", [] { return Data::countVideo(); }, [](int v) { Data::countVideo(v); }},
+        {"countTotalAds", [] { return Data::countTotalAds(); }, [](int v) { Data::countTotalAds(v); }},
+    };
+    for (const Counter& c : counters) {
+        SCOPED_TRACE(c.key);
+        c.set(Data::kMaxCount);
+        c.set(c.get() + 1);  // one more never wraps
+        EXPECT_EQ(store().getInt(c.key, 0), Data::kMaxCount);
+        c.set(-5);
+        EXPECT_EQ(store().getInt(c.key, 99), 0);
+        store().setInt(c.key, 2147483647);  // a damaged or edited store
+        EXPECT_EQ(c.get(), Data::kMaxCount);
+        store().setInt(c.key, -98500);
+        EXPECT_EQ(c.get(), 0);
+    }
+}
+
+TEST_F(SaveStoreTest, LevelUnlockReadsWithinTheLevelsOfTheOrder) {
+    struct Case { const char* order; int stored; int read; };
+    const Case cases[] = {
+        {"A01_A02_A03", 0, 1},
+        {"A01_A02_A03", -7, 1},
+        {"A01_A02_A03", 4, 4},       // one past the last: a skip from the last level opens it
+        {"A01_A02_A03", 5000, 4},
+        {"_", 5000, 5000},           // no order yet: only the outer bound
+        {"_", 2147483647, Data::kMaxLevelNumber},
+    };
+    for (const Case& c : cases) {
+        Data::Map_load_oder(c.order);
+        store().setInt("levelUnlock", c.stored);
+        EXPECT_EQ(Data::levelUnlock(), c.read) << c.order << " " << c.stored;
+    }
+}
+
 }  // namespace
 }  // namespace game

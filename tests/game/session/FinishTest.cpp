@@ -354,6 +354,7 @@ TEST_F(FinishTest, RatingComesFirstOnEveryHundredthLevelUntilRated) {
     Data::Map_load_oder("A01_A02");
     startLevel(100);
     engine::Object* rate = panel("panelRate", false);
+    panel("btLate", true, rate)->addComponent<engine::UiButton>();
     canvas->panelRate = rate;
     finishAt(25);
     EXPECT_TRUE(shown(canvas->panelRate));
@@ -361,6 +362,17 @@ TEST_F(FinishTest, RatingComesFirstOnEveryHundredthLevelUntilRated) {
     EXPECT_EQ(services.eventCount("rate_show"), 1);
     LevelController::instance->finishPlush();  // "later"
     EXPECT_TRUE(shown(canvas->PanelFinished));
+}
+
+// A rating popup with no button would leave the player with no way on and no coins.
+TEST_F(FinishTest, ARatingPanelWithoutButtonsIsSkipped) {
+    Data::Map_load_oder("A01_A02");
+    startLevel(100);
+    canvas->panelRate = panel("panelRate", false);
+    finishAt(25);
+    EXPECT_FALSE(shown(canvas->panelRate));
+    EXPECT_TRUE(shown(canvas->PanelFinished));
+    EXPECT_EQ(services.eventCount("rate_show"), 0);
 }
 
 }  // namespace

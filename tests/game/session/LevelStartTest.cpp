@@ -179,6 +179,8 @@ TEST_F(LevelStartTest, FirstStartIsLoggedOncePerLevelName) {
     writeLevel("A01");
     Data::day(3);
     Data::session(7);
+    Data::theFirstDay(true);
+    Data::now(kFixtureDate);  // the launch counts the session, not a new day
     play(1, "A01_A02");
     frames(1);
     game->ActionAfterRestart();
@@ -188,7 +190,7 @@ TEST_F(LevelStartTest, FirstStartIsLoggedOncePerLevelName) {
     EXPECT_EQ(services.eventCount("first_level_start"), 1);
     const auto* start = services.lastEvent("level_start");
     ASSERT_TRUE(start);
-    EXPECT_EQ((*start)["parameters"].dump(), R"({"level_name":"A01","day":"3","session":"7"})");
+    EXPECT_EQ((*start)["parameters"].dump(), R"({"level_name":"A01","day":"3","session":"8"})");
     EXPECT_EQ(Data::getRawInt("firstStartLevelA01", 0), 1);
 }
 

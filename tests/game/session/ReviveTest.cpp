@@ -36,6 +36,31 @@ TEST_F(ReviveTest, PanelComesTwoSecondsAfterTheDeath) {
     EXPECT_EQ(Data::countRevive(), 1);
 }
 
+// The panel says where the revive starts: from the checkpoint once one is reached, else from
+// the beginning.
+TEST_F(ReviveTest, PanelSaysWhereTheReviveStarts) {
+    canvas->textReviveHint = text("Hint");
+    for (bool checkpoint : {false, true}) {
+        seamless->touchCheckPoint = checkpoint;
+        die();
+        const std::string hint = canvas->textReviveHint->text;
+        EXPECT_EQ(hint.find("checkpoint") != std::string::npos, checkpoint) << hint;
+        EXPECT_EQ(hint.find("beginning") != std::string::npos, !checkpoint) << hint;
+        canvas->PanelRevive->setActive(false);
+    }
+}
+
+// The pause waits while another panel shows: over the crash panel it would freeze the revive.
+TEST_F(ReviveTest, PauseDoesNothingOverTheRevivePanel) {
+    die();
+    game->btPause();
+    EXPECT_FALSE(shown(canvas->PanelPause));
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    game->btRevive();
+    EXPECT_EQ(sceneAfterFrame(), 1);
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+}
+
 TEST_F(ReviveTest, FreeRevivesUntilTheConfiguredCountThenVideo) {
     Data::Free_respawns(3);
     game->ActionAfterRestart();  // the tuning is read at the level start
@@ -76,9 +101,11 @@ TEST_F(ReviveTest, EachWayOutSetsWhatItShouldBeforeTheLoad) {
         watchVideo();
     };
     const Case cases[] = {
-        {"free revive", [](GameController& g) { g.btRevive(); }, false, true, 2, 5, false, 1},
+        // Every way out runs the next scene at normal speed, the revives too: a revive reached
+        // through the pause would otherwise load a frozen ride.
+        {"free revive", [](GameController& g) { g.btRevive(); }, false, true, 2, 5, true, 1},
         {"video revive", [&](GameController& g) { videoReward(g, &GameController::btWatchVideoToRevive); }, true, true,
-         2, 5, false, 1},
+         2, 5, true, 1},
         {"restart", [](GameController& g) { g.btRestart(); }, true, false, 0, 5, true, 1},
         {"ReviveRestart", [](GameController& g) { g.ReviveRestart(); }, false, true, 2, 5, true, 1},
         {"skip by video",

@@ -44,6 +44,9 @@
 
 namespace game::test {
 
+// Every launch in these tests happens on this date.
+inline constexpr const char* kFixtureDate = "05-03-2024";
+
 // The session's outside services: the events as the analytics client receives them, and a video
 // network whose fill, reward and close each test decides.
 struct ServiceRecorder {
@@ -97,6 +100,12 @@ public:
     }
     void closeEarly() {
         if (handlers_.closed) handlers_.closed();
+    }
+    void failToLoad() {
+        if (handlers_.failedToLoad) handlers_.failedToLoad("no fill");
+    }
+    void pay(const engine::AdValue& value) {
+        if (handlers_.paid) handlers_.paid(value);
     }
 
 private:
@@ -163,6 +172,7 @@ protected:
         services = ServiceRecorder();
         EventController::clientFactory = [this] { return std::make_unique<RecordingAnalytics>(services); };
         AdsController::clientFactory = [this] { return std::make_unique<ScriptedVideoNetwork>(services); };
+        SeamlessData::today = [] { return std::string(kFixtureDate); };
         world_ = std::make_unique<engine::World>();
         writeBikes(3);
     }
@@ -170,6 +180,7 @@ protected:
         world_.reset();
         EventController::clientFactory = {};
         AdsController::clientFactory = {};
+        SeamlessData::today = {};
         engine::AudioModule::useSilent(false);
         Data::setStore(nullptr);
         prefs_.reset();

@@ -1,5 +1,7 @@
 """Level backgrounds: a sky, a sun, clouds, far mountains, rolling hills and tree lines, in
-layers that follow the camera by different fractions of its travel."""
+layers that follow the camera by different fractions of its travel. Each layer is one tile that
+repeats without a seam (its ends meet), drawn three times side by side; the layer's Prallax
+steps it a tile along as the camera travels, so a level of any length needs only these."""
 import math
 import random
 
@@ -14,10 +16,6 @@ O_HILL = -800
 O_TREES_FAR = -720
 O_TREES = -600
 O_BUSH = -120
-
-
-def layer(name, follow, children, y=0.0):
-    return obj(name, [comp("BackdropLayer", follow=list(follow))], children, position=[0, y])
 
 
 def ridge(x0, x1, base, peaks, rng, step=2.0, jitter=0.0):
@@ -126,10 +124,95 @@ def cloud(x, y, s, color, order):
             rect((2.8 * s, 0.7 * s), color, order, offset=(x, y - 0.45 * s))]
 
 
-def backdrop(theme, level_length, seed):
-    """All background objects of a level of this length (camera x from about 0 to level_length)."""
+# One tile of a parallax layer: wider than the widest view (size 7 at 19.5:9 is about 30 units)
+# so that the tile and its two copies always cover the screen.
+TILE = 48.0
+HALF = TILE / 2
+
+
+def periodic_ridge(peaks, base, step, rng, jitter=0.0):
+    """A skyline across one tile whose ends meet: peaks (x, height, half-width) count across the
+    seam, so the left end continues the right one."""
+    pts = []
+    n = int(round(TILE / step))
+    heights = []
+    for i in range(n):
+        x = -HALF + i * TILE / n
+        h = 0.0
+        for (px, py, w) in peaks:
+            d = abs(x - px) % TILE
+            d = min(d, TILE - d)
+            h = max(h, py * max(0.0, 1 - d / w) ** 1.3)
+        heights.append(h + rng.uniform(-jitter, jitter))
+    heights.append(heights[0])
+    for i, h in enumerate(heights):
+        pts.append((-HALF + i * TILE / n, h))
+    return [(-HALF, base)] + pts + [(HALF, base)]
+
+
+def periodic_hills(rng, base, low, high, step=1.5):
+    """Rolling hills across one tile: whole periods of two waves, so the ends meet."""
+    phase = rng.uniform(0, 6)
+    k1, k2 = 2, 5
+    n = int(round(TILE / step))
+    pts = [(-HALF, base)]
+    for i in range(n + 1):
+        x = -HALF + i * TILE / n
+        t = (x + HALF) / TILE * 2 * math.pi
+        y = low + (high - low) * (0.5 + 0.5 * math.sin(k1 * t + phase)) + 0.8 * math.sin(k2 * t + phase * 2)
+        pts.append((x, y))
+    pts.append((HALF, base))
+    return pts
+
+
+def clip_x(points, x0, x1):
+    """The part of a polygon between two vertical lines (Sutherland-Hodgman)."""
+    def clip(pts, inside, cross):
+        out = []
+        for i, cur in enumerate(pts):
+            prev = pts[i - 1]
+            if inside(cur):
+                if not inside(prev):
+                    out.append(cross(prev, cur))
+                out.append(cur)
+            elif inside(prev):
+                out.append(cross(prev, cur))
+        return out
+
+    def at(xc):
+        return lambda a, b: (xc, a[1] + (b[1] - a[1]) * (xc - a[0]) / (b[0] - a[0]))
+    pts = clip(list(points), lambda p: p[0] >= x0, at(x0))
+    return clip(pts, lambda p: p[0] <= x1, at(x1)) if pts else []
+
+
+def wrapped(points, color, order):
+    """A shape that may cross a tile edge, drawn whole inside the tile: the parts that stick out
+    come back in at the other side."""
+    shapes = []
+    for shift in (-TILE, 0.0, TILE):
+        part = clip_x([(x + shift, y) for x, y in points], -HALF, HALF)
+        area = sum(a[0] * b[1] - b[0] * a[1] for a, b in zip(part, part[1:] + part[:1])) / 2
+        if len(part) >= 3 and abs(area) > 1e-3:
+            shapes.append(poly(part, color, order))
+    return shapes
+
+
+def parallax_layer(name, shapes, follow, y, camera_y, speed=4.0):
+    """A layer that repeats: the tile is drawn on the layer itself and again on two children a tile
+    to each side, which move with it. `follow` is the share of the camera's travel the layer
+    keeps (x, y), `y` where it stands when the camera is at `camera_y` (the spawn view), so it
+    starts at rest there."""
+    fx, fy = follow
+    layer_fields = dict(parallaxEffect=fx, parallaxEffect1=fy, Speed1=speed, Speed2=speed,
+                        yOffSize=-camera_y * fy)
+    copies = [obj("%s%s" % (name, side), shapes, position=[dx, 0]) for side, dx in (("L", -TILE), ("R", TILE))]
+    return obj(name, [comp("Prallax", **layer_fields)] + shapes, copies, position=[0, y])
+
+
+def backdrop(theme, seed, camera_y):
+    """The background of a level: a sky, a sun fixed on the screen, and five repeating layers from
+    far clouds to near trees. `camera_y` is the height the camera starts at."""
     rng = random.Random(seed)
-    span = lambda f: (-30.0, level_length * (1 - f) + 30.0)
     out = [obj("Sky", [gradient([1, 1], theme["sky_bottom"], theme["sky_top"], O_SKY, fill_view=True)])]
     sun = theme.get("sun")
     if sun:
@@ -137,34 +220,54 @@ def backdrop(theme, level_length, seed):
         out.append(obj("Sun", [comp("BackdropLayer", follow=[1, 1])],
                        [obj("disc", [circle(2.0, alpha(sun, 0.14), O_SUN), circle(1.4, alpha(sun, 0.26), O_SUN),
                                      circle(0.85, sun, O_SUN)])], position=[sx, sy]))
-    fx0, fx1 = span(0.97)
+
+    def at_spawn(y, fy):
+        return y + camera_y * fy
+
     clouds = []
-    x = fx0
-    while x < fx1:
+    x = -HALF + 3
+    while x < HALF - 4:
         clouds += cloud(x, rng.uniform(4.0, 6.0), rng.uniform(0.5, 0.8), theme["cloud_far"], O_CLOUD_FAR)
         x += rng.uniform(9, 16)
-    out.append(layer("CloudsFar", (0.97, 0.95), [obj("clouds", clouds)]))
-    mx0, mx1 = span(0.9)
-    out.append(layer("Mountains", (0.9, 0.9), [obj("range", mountains(theme, mx0, mx1, rng))], y=-0.5))
-    cx0, cx1 = span(0.8)
+    out.append(parallax_layer("CloudsFar", clouds, (0.97, 0.95), at_spawn(0, 0.95), camera_y))
+
+    peaks = []
+    x = -HALF
+    while x < HALF - 4:
+        peaks.append((x, rng.uniform(3.0, 6.0), rng.uniform(6, 11)))
+        x += rng.uniform(7, 13)
+    ridge = periodic_ridge(peaks, -40, 1.5, rng, jitter=0.15)
+    mountains = [poly(ridge, theme["mountain"], O_MOUNTAIN)]
+    for (px, py, w) in peaks:
+        if py > 4.2 and theme.get("snow"):
+            cap = py - 1.3
+            half = w * (1 - (cap / py) ** (1 / 1.3))
+            mountains += wrapped([(px - half, cap), (px, py), (px + half, cap), (px + half * 0.4, cap - 0.6),
+                                  (px, cap + 0.2), (px - half * 0.5, cap - 0.5)], theme["snow"], O_MOUNTAIN + 1)
+        mountains += wrapped([(px, py), (px + w * 0.55, py * 0.28), (px + w * 0.2, py * 0.2)],
+                             theme["mountain_shadow"], O_MOUNTAIN + 1)
+    out.append(parallax_layer("Mountains", mountains, (0.9, 0.9), at_spawn(-0.5, 0.9), camera_y))
+
     clouds = []
-    x = cx0
-    while x < cx1:
+    x = -HALF + 4
+    while x < HALF - 5:
         clouds += cloud(x, rng.uniform(4.5, 6.5), rng.uniform(0.7, 1.1), theme["cloud"], O_CLOUD)
         x += rng.uniform(12, 22)
-    out.append(layer("Clouds", (0.8, 0.9), [obj("clouds", clouds)]))
-    hx0, hx1 = span(0.7)
-    hill_shapes = hills(theme, hx0, hx1, rng, height=(0.8, 2.4))
+    out.append(parallax_layer("Clouds", clouds, (0.8, 0.9), at_spawn(0, 0.9), camera_y))
+
+    hill_pts = periodic_hills(rng, -40, 0.8, 2.4)
     far_theme = dict(theme, tree=theme.get("tree_far", mix(theme["tree"], theme["hill"], 0.45)))
-    trees_far = tree_line(far_theme, hx0, hx1, rng, 0, (0.9, 2.4), (0.9, 1.5), O_TREES_FAR,
-                          ground=_hill_top(hill_shapes[0]["points"]))
-    out.append(layer("Hills", (0.7, 0.8), [obj("hills", hill_shapes), obj("trees", trees_far)], y=-1.8))
-    nx0, nx1 = span(0.45)
-    near = hills(theme, nx0, nx1, rng, key="hill_near", order=O_TREES - 10, height=(0.2, 1.4))
+    trees_far = tree_line(far_theme, -HALF + 1.5, HALF - 1.5, rng, 0, (0.9, 2.4), (0.9, 1.5), O_TREES_FAR,
+                          ground=_hill_top(hill_pts))
+    out.append(parallax_layer("Hills", [poly(hill_pts, theme["hill"], O_HILL)] + trees_far, (0.7, 0.8),
+                              at_spawn(-1.8, 0.8), camera_y))
+
+    near_pts = periodic_hills(rng, -40, 0.2, 1.4)
     near_theme = dict(theme, tree=mix(theme["tree"], theme["hill_near"], 0.2))
-    trees_near = tree_line(near_theme, nx0, nx1, rng, 0, (2.0, 5.5), (1.8, 3.0), O_TREES,
-                           ground=_hill_top(near[0]["points"]))
-    out.append(layer("Trees", (0.45, 0.55), [obj("ground", near), obj("trees", trees_near)], y=-3.4))
+    trees_near = tree_line(near_theme, -HALF + 2.5, HALF - 2.5, rng, 0, (2.0, 5.5), (1.8, 3.0), O_TREES,
+                           ground=_hill_top(near_pts))
+    out.append(parallax_layer("Trees", [poly(near_pts, theme["hill_near"], O_TREES - 10)] + trees_near, (0.45, 0.55),
+                              at_spawn(-3.4, 0.55), camera_y))
     return out
 
 

@@ -282,3 +282,12 @@ def write_json(rel_path, doc):
     with open(path, "w", encoding="utf-8") as f:
         f.write(text + "\n")
     return path
+
+
+def write_text(rel_path, text):
+    """Writes a repo-relative text file (input scripts)."""
+    path = os.path.join(ROOT, rel_path)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+    return path

@@ -17,7 +17,10 @@ def remote_config():
         lc = next(c for c in made[name]["children"] if c["name"] == "LevelController")["components"][0]
         entries.append({"name": name, "timeStart1": lc["timeStart1"], "timeStart2": lc["timeStart2"],
                         "timeStart3": lc["timeStart3"], "typeMap": 1})
-    unlock = {"DataUnlock": [{"levelUnlock": lv} for lv in (1, 2, 3, 4, 5, 6)],
+    # Entry 0 is the starting skin; skin k is offered when level k + 1 opens, and the last
+    # ones when the last shipped level opens, so that every offer can be reached.
+    last = len(levels.ORDER)
+    unlock = {"DataUnlock": [{"levelUnlock": 1}] + [{"levelUnlock": min(k + 1, last)} for k in range(1, 6)],
               "DataTry": [{"levelTrySkin": 3}, {"levelTrySkin": 5}],
               "coinRandomUnlock": 1500}
     return {

@@ -2,8 +2,9 @@
 earn-coins popup, the error popup, placeholders for the later popups, and the flip text template.
 
 Laid out on a 1920 x 1080 canvas that keeps its height, so a wider phone (19.5:9) gets more room
-between the two thumb groups and a 4:3 tablet less (the groups never meet: each is under 560
-wide and a 4:3 canvas is 1440 wide).
+between the two thumb groups and a 4:3 tablet less (the groups never meet: each is under 500
+wide and a 4:3 canvas is 1440 wide). The panels stay clear of the top bar (TOP_BAR_BOTTOM) on
+every screen, so the level label and the clock always show.
 """
 from .common import comp, obj
 from .uikit import (BLUE, BLUE_TOP, BOTTOM_LEFT, BOTTOM_RIGHT, CARD, CENTER, GOLD, GREEN, GREEN_TOP, GREY, GREY_TOP,
@@ -13,8 +14,13 @@ from .uikit import (BLUE, BLUE_TOP, BOTTOM_LEFT, BOTTOM_RIGHT, CARD, CENTER, GOL
 GC = "gameController"  # id of the GameController's object in the gameplay scene
 FLIP_TEXT = "UI/FlipText"
 FLOWER = "Fx/Flower"
-CONTROL = 236          # driving control size (reference pixels): a thumb on a phone
+CONTROL = 200          # driving control size (reference pixels): 18.5% of the screen's height
+CONTROL_MARGIN = 32
 MARGIN = 44
+TOP_BAR_BOTTOM = MARGIN + 104   # the top bar reaches this far down from the top
+# How far up the screen the driving controls reach (reference pixels from the bottom); the
+# follow camera keeps the bike above it (levels.py).
+CONTROLS_TOP = CONTROL_MARGIN + CONTROL
 
 
 class Ui:
@@ -24,25 +30,26 @@ class Ui:
 
 
 def drive_button(name, oid, x, anchor, picture, caption, color, top, down, up, action):
-    kids = [icon("Icon", picture, 132, pos=(0, 18)),
-            label("Caption", caption, 30, pos=(0, -82), box=(CONTROL, 40), color="#ffffffd0")]
-    return button(name, (x, MARGIN), (CONTROL, CONTROL), anchor=anchor, color=color + "b8", top=top + "b8",
-                  radius=60, outline=6, outline_color="#ffffff50", children=kids,
+    # See-through, so that the road and the pits under a thumb still show.
+    kids = [icon("Icon", picture, 112, pos=(0, 16), color="#ffffffd8"),
+            label("Caption", caption, 26, pos=(0, -70), box=(CONTROL, 36), color="#ffffffc0")]
+    return button(name, (x, CONTROL_MARGIN), (CONTROL, CONTROL), anchor=anchor, color=color + "80", top=top + "80",
+                  radius=52, outline=5, outline_color="#ffffff60", children=kids,
                   on_down=[binding(GC, down)], on_up=[binding(GC, up)], action=action, oid=oid)
 
 
 def controls():
-    gap = 34
+    gap = 28
     left = [
-        drive_button("btLeanBack", None, MARGIN, BOTTOM_LEFT, "Sprites/icon_lean_back", "LEAN BACK", BLUE, BLUE_TOP,
-                     "btTurnBackClockwiseDown", "btTurnBackClockwiseUp", "ccw"),
-        drive_button("btLeanForward", None, MARGIN + CONTROL + gap, BOTTOM_LEFT, "Sprites/icon_lean_forward",
+        drive_button("btLeanBack", None, CONTROL_MARGIN, BOTTOM_LEFT, "Sprites/icon_lean_back", "LEAN BACK", BLUE,
+                     BLUE_TOP, "btTurnBackClockwiseDown", "btTurnBackClockwiseUp", "ccw"),
+        drive_button("btLeanForward", None, CONTROL_MARGIN + CONTROL + gap, BOTTOM_LEFT, "Sprites/icon_lean_forward",
                      "LEAN FWD", BLUE, BLUE_TOP, "btRotateClockwiseDown", "btRotateClockwiseUp", "cw"),
     ]
     right = [
-        drive_button("btBrake", None, -(MARGIN + CONTROL + gap), BOTTOM_RIGHT, "Sprites/icon_brake", "BRAKE", RED,
-                     RED_TOP, "btBrakeDown", "btBrakeUp", "brake"),
-        drive_button("btGas", None, -MARGIN, BOTTOM_RIGHT, "Sprites/icon_gas", "GAS", GREEN, GREEN_TOP,
+        drive_button("btBrake", None, -(CONTROL_MARGIN + CONTROL + gap), BOTTOM_RIGHT, "Sprites/icon_brake", "BRAKE",
+                     RED, RED_TOP, "btBrakeDown", "btBrakeUp", "brake"),
+        drive_button("btGas", None, -CONTROL_MARGIN, BOTTOM_RIGHT, "Sprites/icon_gas", "GAS", GREEN, GREEN_TOP,
                      "btGasDown", "btGasUp", "gas"),
     ]
     return obj("ListBtControll", [stretch()], left + right, oid="controls")
@@ -67,8 +74,18 @@ def top_bar():
 
 
 # Enter, Space and the pad's A press a panel's main button, so that a keyboard or pad player
-# can leave every panel (the pause key only opens the pause panel).
+# can leave every panel; the pause key closes the pause panel as it opened it.
 CONFIRM = "confirm"
+PAUSE = "pause"
+# Panels sit a little below the middle, between the top bar and the bottom of the screen.
+PANEL_Y = -50
+
+
+def close_button(card_size, op, action=None):
+    """The round X in a card's top right corner."""
+    w, h = card_size
+    return button("btClose", (w / 2 - 70, h / 2 - 70), (96, 96), color=RED, top=RED_TOP, radius=48,
+                  children=[icon("Icon", "Sprites/icon_close", 52)], on_click=[binding(GC, op)], action=action)
 
 
 def big_button(name, caption, picture, pos, size, color, top, on_click, oid=None, active=None, caption_size=54,
@@ -88,43 +105,51 @@ def big_button(name, caption, picture, pos, size, color, top, on_click, oid=None
                   oid=oid, active=active, action=action)
 
 
-def round_button(name, caption, picture, pos, color, top, on_click, size=168):
+def round_button(name, caption, picture, pos, color, top, on_click, size=168, oid=None, active=None):
     return button(name, pos, (size, size), color=color, top=top, radius=48, on_click=on_click,
-                  children=[icon("Icon", picture, int(size * 0.52), pos=(0, 12)),
-                            label("Caption", caption, 28, pos=(0, -size / 2 - 30), box=(size + 60, 40))])
+                  children=[icon("Icon", picture, int(size * 0.52), pos=(0, 6)),
+                            label("Caption", caption, 26, pos=(0, -size / 2 - 26), box=(size + 70, 38))],
+                  oid=oid, active=active)
 
 
 def switch(name, caption, picture, pos, op, tick_id):
     box = obj("Box", [rect((110, 0), (76, 76)), image("#0e1420", 18, 4, "#ffffff60")],
               [icon(tick_id, "Sprites/icon_check", 64, color="#5be07a", oid=tick_id)])
     return button(name, pos, (320, 120), color=GREY, top=GREY_TOP, radius=40, on_click=[binding(GC, op)],
-                  children=[icon("Icon", picture, 66, pos=(-104, 0)), label("Caption", caption, 34, pos=(0, 0),
-                                                                          box=(150, 60)), box])
+                  children=[icon("Icon", picture, 62, pos=(-108, 0)), label("Caption", caption, 30, pos=(-8, 0),
+                                                                          box=(140, 60)), box])
 
 
 def pause_panel():
-    c = card("Card", (920, 860), title="PAUSED", children=[
-        obj("Scenery", [rect((0, 205), (820, 110)), image("#ffffff", 22, picture="Sprites/bg_0", raycast=False)],
+    size = (920, 760)
+    c = card("Card", size, pos=(0, PANEL_Y), title="PAUSED", title_size=72, children=[
+        close_button(size, "btPlay", action=PAUSE),
+        obj("Scenery", [rect((0, 180), (820, 100)), image("#ffffff", 22, picture="Sprites/bg_0", raycast=False)],
             oid="panelBG"),
-        label("textLevel", "#1", 50, pos=(0, 205), box=(300, 80), oid="textLevel"),
-        big_button("btResume", "RESUME", "Sprites/icon_play", (0, 45), (560, 140), GREEN, GREEN_TOP,
+        label("textLevel", "#1", 46, pos=(0, 180), box=(300, 76), oid="textLevel"),
+        big_button("btResume", "RESUME", "Sprites/icon_play", (0, 40), (540, 130), GREEN, GREEN_TOP,
                    [binding(GC, "btPlay")], action=CONFIRM),
-        round_button("btRestartPause", "RESTART", "Sprites/icon_restart", (-250, -140), BLUE, BLUE_TOP,
-                     [binding(GC, "btRestart")]),
-        round_button("btSkip", "SKIP", "Sprites/icon_skip", (0, -140), ORANGE, ORANGE_TOP,
-                     [binding(GC, "skipLevel", "popup_pause")]),
-        round_button("btBack", "LEVELS", "Sprites/icon_home", (250, -140), GREY, GREY_TOP,
-                     [binding(GC, "btBackToSelect")]),
-        switch("btMusic", "MUSIC", "Sprites/icon_music", (-180, -345), "offMusic", "btTichmusic"),
-        switch("btSound", "SOUND", "Sprites/icon_sound", (180, -345), "offSound", "btTichSound"),
+        round_button("btRestartPause", "RESTART", "Sprites/icon_restart", (-324, -125), BLUE, BLUE_TOP,
+                     [binding(GC, "btRestart")], size=140),
+        # Back to the last checkpoint with the clock and the revives as they are; clickable once
+        # one is reached.
+        round_button("btReviveRestart", "CHECKPOINT", "Sprites/icon_flag", (-108, -125), GREEN, GREEN_TOP,
+                     [binding(GC, "ReviveRestart")], size=140, oid="btReviveRestart"),
+        round_button("btSkip", "SKIP", "Sprites/icon_skip", (108, -125), ORANGE, ORANGE_TOP,
+                     [binding(GC, "skipLevel", "popup_pause")], size=140),
+        round_button("btBack", "LEVELS", "Sprites/icon_home", (324, -125), GREY, GREY_TOP,
+                     [binding(GC, "btBackToSelect")], size=140),
+        switch("btMusic", "MUSIC", "Sprites/icon_music", (-180, -300), "offMusic", "btTichmusic"),
+        switch("btSound", "SOUND", "Sprites/icon_sound", (180, -300), "offSound", "btTichSound"),
     ])
     return obj("PanelPause", [stretch()], [overlay()] + shadowed(c), active=False, oid="PanelPause")
 
 
 def revive_panel():
-    c = card("Card", (880, 640), title="CRASHED!", children=[
-        label("Hint", "Carry on from your last checkpoint", 38, pos=(0, 140), box=(800, 60), color="#ffffffc0",
-              bold=False),
+    c = card("Card", (880, 640), pos=(0, PANEL_Y), title="CRASHED!", children=[
+        # Says where a revive starts: the session sets it when the panel opens.
+        label("Hint", "Start again from the beginning", 38, pos=(0, 140), box=(800, 60), color="#ffffffc0",
+              bold=False, oid="textReviveHint"),
         big_button("btRevive", "REVIVE", "Sprites/icon_play", (0, 10), (600, 150), GREEN, GREEN_TOP,
                    [binding(GC, "btRevive")], oid="btRevive", action=CONFIRM),
         big_button("btWatchVideoToRevive", "REVIVE", "Sprites/icon_video", (0, 10), (600, 150), ORANGE, ORANGE_TOP,
@@ -141,46 +166,56 @@ def star_slot(i, x, y, size, limit_id):
     return obj("Star%d" % i, [rect((x, y), (size, size))], [
         icon("Empty", "Sprites/star_empty", size),
         icon("start%d" % i, "Sprites/star", size, oid="start%d" % i, active=False),
-        label("Limit", "00:00:00", 30, pos=(0, -size / 2 - 26), box=(240, 44), color="#ffffffb0",
+        label("Limit", "00:00:00", 28, pos=(0, -size / 2 - 22), box=(240, 40), color="#ffffffb0",
               oid=limit_id),
     ])
 
 
 def finish_panel():
+    size = (1000, 800)
     rows = [
-        label("textLevelFinish", "LEVEL 1", 76, pos=(0, 392), box=(900, 100), oid="textLevelFinish"),
-        label("Complete", "COMPLETE!", 44, pos=(0, 318), box=(900, 60), color=GOLD),
-        star_slot(1, -250, 172, 170, "textTimeStart1"),
-        star_slot(2, 0, 190, 210, "textTimeStart2"),
-        star_slot(3, 250, 172, 170, "textTimeStart3"),
-        obj("Times", [rect((0, -45), (900, 130)), image("#0e142080", 30)], [
-            label("YourTimeCaption", "YOUR TIME", 30, pos=(-250, 30), box=(360, 44), color="#ffffffb0"),
-            label("textYourTime", "00:00:00", 54, pos=(-250, -20), box=(360, 64), oid="textYourTime"),
-            label("BestCaption", "BEST", 30, pos=(110, 30), box=(360, 44), color="#ffffffb0"),
-            label("textBestTime", "00:00:00", 54, pos=(110, -20), box=(360, 64), oid="textBestTime"),
-            obj("newBest", [rect((355, -18), (170, 56)), image(RED, 28, 4, INK, RED_TOP)],
-                [label("Text", "NEW BEST!", 27, box=(170, 56))], oid="newBest", active=False),
+        label("textLevelFinish", "LEVEL 1", 70, pos=(0, 335), box=(560, 90), oid="textLevelFinish"),
+        label("Complete", "COMPLETE!", 40, pos=(0, 270), box=(560, 52), color=GOLD),
+        star_slot(1, -250, 135, 150, "textTimeStart1"),
+        star_slot(2, 0, 150, 190, "textTimeStart2"),
+        star_slot(3, 250, 135, 150, "textTimeStart3"),
+        obj("Times", [rect((0, -62), (900, 124)), image("#0e142080", 30)], [
+            label("YourTimeCaption", "YOUR TIME", 28, pos=(-250, 30), box=(340, 40), color="#ffffffb0"),
+            label("textYourTime", "00:00:00", 52, pos=(-250, -18), box=(340, 62), oid="textYourTime"),
+            label("BestCaption", "BEST", 28, pos=(90, 30), box=(340, 40), color="#ffffffb0"),
+            label("textBestTime", "00:00:00", 52, pos=(90, -18), box=(340, 62), oid="textBestTime"),
+            # Well inside the box, clear of the best time.
+            obj("newBest", [rect((335, -16), (170, 50)), image(RED, 25, 4, INK, RED_TOP)],
+                [label("Text", "NEW BEST!", 22, box=(160, 46))], oid="newBest", active=False),
         ]),
-        obj("Coins", [rect((0, -172), (900, 100))], [
-            icon("CoinIcon", "Sprites/coin", 86, pos=(-90, 0), color=WHITE),
-            label("textCoinLC", "+0", 72, pos=(90, 0), box=(260, 90), color=GOLD, align="Left", oid="textCoinLC"),
+        obj("Coins", [rect((0, -185), (900, 90))], [
+            icon("CoinIcon", "Sprites/coin", 80, pos=(-90, 0), color=WHITE),
+            label("textCoinLC", "+0", 68, pos=(90, 0), box=(260, 84), color=GOLD, align="Left", oid="textCoinLC"),
         ]),
-        obj("Balance", [rect((-30, -30), (280, 70), TOP_RIGHT), image("#0e1420a0", 35)], [
-            icon("CoinIcon", "Sprites/coin", 50, pos=(-100, 0), color=WHITE),
-            label("textCoinNomal", "0", 40, pos=(24, 0), box=(190, 60), align="Left", oid="textCoinNomal"),
+        obj("Balance", [rect((-30, -30), (260, 66), TOP_RIGHT), image("#0e1420a0", 33)], [
+            icon("CoinIcon", "Sprites/coin", 46, pos=(-92, 0), color=WHITE),
+            label("textCoinNomal", "0", 38, pos=(22, 0), box=(180, 56), align="Left", oid="textCoinNomal"),
         ]),
-        big_button("btBonusCoinLC", "x2", "Sprites/icon_video", (-320, -335), (300, 130), ORANGE, ORANGE_TOP,
-                   [binding(GC, "BtBonusCoinLC")], oid="btBonusCoinLC", caption_size=46, extra=[
-                       label("textCoinBTBonusLC", "0", 28, pos=(45, -42), box=(170, 36), color="#fff2c0",
+        # Spend the coins: the shop shortcut.
+        button("btShop", (30, -30), (220, 92), anchor=TOP_LEFT, color=BLUE, top=BLUE_TOP, radius=40,
+               children=[icon("Icon", "Sprites/icon_shop", 54, pos=(-62, 2)),
+                         label("Caption", "SHOP", 38, pos=(24, 0), box=(130, 70))],
+               on_click=[binding(GC, "OpenShop")]),
+        big_button("btBonusCoinLC", "x2", "Sprites/icon_video", (-320, -315), (290, 120), ORANGE, ORANGE_TOP,
+                   [binding(GC, "BtBonusCoinLC")], oid="btBonusCoinLC", caption_size=44, extra=[
+                       label("textCoinBTBonusLC", "0", 26, pos=(45, -38), box=(160, 34), color="#fff2c0",
                              oid="textCoinBTBonusLC")]),
-        big_button("btEarnCoin", "FREE", "Sprites/coin", (0, -335), (280, 130), BLUE, BLUE_TOP,
-                   [binding(GC, "OpenPopupEarnCoin")], caption_size=44),
-        big_button("btNextLC", "NEXT", "Sprites/icon_play", (320, -335), (300, 130), GREEN, GREEN_TOP,
-                   [binding(GC, "btNextLevel")], oid="btNextLC", caption_size=50, action=CONFIRM),
-        big_button("btWatchReplay", "REPLAY", "Sprites/icon_play", (-375, 392), (270, 96), GREY, GREY_TOP,
-                   [binding(GC, "btWatchReplay")], caption_size=32),
+        big_button("btEarnCoin", "FREE", "Sprites/coin", (0, -315), (270, 120), BLUE, BLUE_TOP,
+                   [binding(GC, "OpenPopupEarnCoin")], caption_size=42),
+        big_button("btNextLC", "NEXT", "Sprites/icon_play", (320, -315), (290, 120), GREEN, GREEN_TOP,
+                   [binding(GC, "btNextLevel")], oid="btNextLC", caption_size=48, action=CONFIRM),
+        # Watch the run just finished again.
+        button("btWatchReplay", (-340, -185), (220, 92), color=GREY, top=GREY_TOP, radius=40,
+               children=[icon("Icon", "Sprites/icon_play", 50, pos=(-66, 0)),
+                         label("Caption", "REPLAY", 36, pos=(24, 0), box=(150, 70))],
+               on_click=[binding(GC, "btWatchReplay")]),
     ]
-    c = card("Card", (1080, 960), children=rows)
+    c = card("Card", size, pos=(0, PANEL_Y), children=rows)
     return obj("PanelFinished", [stretch()], [overlay("Dim", "90")] + shadowed(c), active=False, oid="PanelFinished")
 
 
@@ -217,8 +252,9 @@ def build():
     canvas_controller = comp(
         "CanvasController",
         ListBtControll="controls", btPause="btPause", btRestart="btRestart", PanelPause="PanelPause",
-        btTichmusic="btTichmusic", btTichSound="btTichSound", PanelRevive="PanelRevive", btRevive="btRevive",
-        btWatchVideoToRevive="btWatchVideoToRevive", PanelFinished="PanelFinished",
+        btReviveRestart="btReviveRestart", btTichmusic="btTichmusic", btTichSound="btTichSound",
+        PanelRevive="PanelRevive", btRevive="btRevive", btWatchVideoToRevive="btWatchVideoToRevive",
+        textReviveHint="textReviveHint", PanelFinished="PanelFinished",
         textLevelFinish="textLevelFinish", start1="start1", start2="start2", start3="start3",
         textYourTime="textYourTime", textBestTime="textBestTime", popupEarnCoin="popupEarnCoin",
         panelRate="panelRate", popupNewSkin="popupNewSkin", popupTrySkin="popupTrySkin",
