@@ -1,5 +1,8 @@
 // The remote-configuration client over HTTP(S): the document is fetched on a worker thread and
-// the result reaches the main thread through the dispatcher as soon as it is in.
+// the result reaches the main thread through the dispatcher, at the latency like a file's, or as
+// soon as it is in when the server takes longer. The main thread waits a little for an answer
+// that is due (kDueWaitSeconds), so a headless run against a quick server sees it in the same
+// frame every time; a slow server costs at most that once, and its answer lands when it comes.
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -14,6 +17,7 @@ namespace engine {
 namespace {
 
 constexpr double kDefaultThrottleSeconds = 60;
+constexpr double kDueWaitSeconds = 0.25;
 
 uint64_t unixTimeMs() {
     using namespace std::chrono;
@@ -107,11 +111,12 @@ public:
         }
         info.lastFetchStatus = LastFetchStatus::Pending;
         if (worker_.joinable()) worker_.join();
+        MainThreadDispatcher::Promise promise = dispatcher_.promise(settings_.latencySeconds, kDueWaitSeconds);
         worker_ = std::thread([url = settings_.source, timeout = settings_.timeoutSeconds, cancel = &cancel_,
-                               poster = dispatcher_.poster(), alive = std::weak_ptr(state_),
+                               promise = std::move(promise), alive = std::weak_ptr(state_),
                                done = std::move(done)]() mutable {
             Answer answer = askServer(url, timeout, cancel);
-            poster.post([alive, done = std::move(done), answer = std::move(answer)] {
+            promise.fulfil([alive, done = std::move(done), answer = std::move(answer)] {
                 auto state = alive.lock();
                 if (!state) return;
                 const FetchOutcome outcome = complete(*state, answer);

@@ -15,6 +15,7 @@ namespace engine {
 struct MainThreadDispatcher::Inbox {
     struct Slot {
         double due = 0;
+        double maxWait = 0;  // seconds a drain waits for it once it is due
         std::function<void()> task;
         bool ready = false;
         bool abandoned = false;
@@ -43,11 +44,12 @@ void MainThreadDispatcher::Poster::post(std::function<void()> task) const {
     if (!inbox_->closed) inbox_->posted.push_back(std::move(task));
 }
 
-MainThreadDispatcher::Promise MainThreadDispatcher::promise(double delaySeconds) {
+MainThreadDispatcher::Promise MainThreadDispatcher::promise(double delaySeconds, double maxWaitSeconds) {
     std::lock_guard lock(inbox_->mutex);
     const uint64_t id = inbox_->nextId++;
     Inbox::Slot& slot = inbox_->promised[id];
     slot.due = world_.realtime() + (delaySeconds > 0 ? delaySeconds : 0);
+    slot.maxWait = maxWaitSeconds > 0 ? maxWaitSeconds : 0;
     return Promise(inbox_, id);
 }
 
@@ -98,20 +100,22 @@ int MainThreadDispatcher::drain() {
     std::vector<std::function<void()>> ready;
     {
         std::unique_lock lock(inbox_->mutex);
-        const auto deadline =
-            std::chrono::steady_clock::now() + std::chrono::duration<double>(kDueWaitSeconds);
+        const auto start = std::chrono::steady_clock::now();
         for (auto it = inbox_->promised.begin(); it != inbox_->promised.end();) {
             Inbox::Slot& slot = it->second;
             if (slot.due > now) {
                 ++it;
                 continue;
             }
-            if (!slot.ready && !slot.abandoned)
+            if (!slot.ready && !slot.abandoned && !slot.reportedLate) {
+                const auto deadline = start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                  std::chrono::duration<double>(slot.maxWait));
                 inbox_->handedIn.wait_until(lock, deadline, [&] { return slot.ready || slot.abandoned; });
+            }
             if (!slot.ready && !slot.abandoned) {
                 if (!slot.reportedLate) {
                     slot.reportedLate = true;
-                    log::error("main-thread dispatcher: a worker's result is ", kDueWaitSeconds,
+                    log::error("main-thread dispatcher: a worker's result is ", slot.maxWait,
                                " s late; it runs when it arrives");
                 }
                 ++it;

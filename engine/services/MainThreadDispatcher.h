@@ -4,11 +4,11 @@
 //
 // Two ways in:
 // - post(task), from any thread: runs at the next drain.
-// - promise(delay), made on the main thread, fulfilled later by a worker: the task runs at the
-//   first drain at least `delay` seconds of world real time after the promise was made. When it
-//   is due and the worker has not handed it in yet, the drain waits for it (up to a bound), so a
-//   run at a fixed frame time sees the result in the same frame every time, however fast or slow
-//   the worker was.
+// - promise(delay, wait), made on the main thread, fulfilled later by a worker: the task runs at
+//   the first drain at least `delay` seconds of world real time after the promise was made. When
+//   it is due and the worker has not handed it in yet, the drain waits for it (up to `wait`
+//   seconds), so a run at a fixed frame time sees the result in the same frame every time,
+//   however fast or slow the worker was.
 // Workers keep only the shared inbox: a task handed in after the world is gone is dropped.
 #include <cstdint>
 #include <functional>
@@ -58,14 +58,14 @@ public:
     void post(std::function<void()> task) { poster().post(std::move(task)); }
     Poster poster() const { return Poster(inbox_); }
     // Main thread.
-    Promise promise(double delaySeconds);
+    Promise promise(double delaySeconds, double maxWaitSeconds = kDueWaitSeconds);
 
     // Main thread: runs what is ready (tasks handed in meanwhile wait for the next drain).
     // A task that throws is logged; the others still run. Answers how many ran.
     int drain();
     void input() override { drain(); }
 
-    // How long a drain waits for a due promise before leaving it for a later frame.
+    // How long a drain waits for a due promise before leaving it for a later frame (by default).
     static constexpr double kDueWaitSeconds = 2.0;
 
 private:

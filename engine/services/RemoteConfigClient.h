@@ -67,7 +67,7 @@ public:
 
 struct RemoteConfigSettings {
     std::string source;          // empty: the document in the assets; else a file path (or URL)
-    double latencySeconds = 0.3;  // world real time between a fetch and its completion (file sources)
+    double latencySeconds = 0.3;  // world real time between a fetch and its completion (at the least)
     double timeoutSeconds = 10;   // the whole HTTP exchange (URL sources)
 
     // MOTOFLIP_REMOTE_CONFIG (source), MOTOFLIP_REMOTE_CONFIG_LATENCY and

@@ -178,9 +178,10 @@ void ReplayPlayer::inject(const ReplayEvent& e) {
 
 void ReplayPlayer::lateUpdate() {
     if (instance.get() != this || ended_ || starting_ || leaving_ || mode_ == Mode::Headless) return;
-    // On screen the replay ends where the ride does: at the finish panel.
+    // On screen the replay ends where the ride does: when the finish opens its first panel.
+    const GameController* game = GameController::instance.get();
     const CanvasController* canvas = CanvasController::instance.get();
-    if (canvas && canvas->PanelFinished && canvas->shownPanel() == canvas->PanelFinished.get()) finish();
+    if (game && game->isFinished && canvas && canvas->shownPanel()) finish();
 }
 
 void ReplayPlayer::finish() {

@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/services/SocialClient.h"
 #include "game/analytics/EventController.h"
+#include "game/menus/StartController.h"
 #include "game/replay/ReplayPlayer.h"
 #include "game/save/Data.h"
 #include "game/session/SeamlessData.h"
@@ -41,8 +42,9 @@ std::string SeamlessData::localDate() {
 }
 
 void SeamlessData::start() {
-    // A replay is not a launch of the game: it counts no session and no day.
+    // A replay is not a launch of the game: it counts no session and no day, and shows no menu.
     if (instance.get() != this || ReplayPlayer::instance) return;
+    if (StartController* menu = StartController::instance.get()) menu->loadStart();
     countLaunch();
 }
 

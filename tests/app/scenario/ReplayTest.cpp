@@ -184,8 +184,11 @@ TEST_F(Replays, AReplayOfChangedContentOrADamagedFileIsRefused) {
 TEST_F(Replays, WatchingFromTheFinishPanelLeavesProgressAsItWas) {
     scenario::GameRun run;
     run.options.level = 1;
-    // The watch button waits for the finish panel; the end card's button waits for the replay's end.
-    run.script("0 down gas\n30 up gas\n30 click btWatchReplay\n31 click btNext\n70 down gas\n").seconds(72);
+    // The first finish offers a skin first; the watch button waits for the finish panel after
+    // it, the end card's button for the replay's end.
+    run.script("0 down gas\n30 up gas\n30 click popupNewSkin/Card/ClosePopup\n31 click btWatchReplay\n"
+               "32 click btNext\n70 down gas\n")
+        .seconds(72);
     const app::RunResult r = run.go();
     ASSERT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.report["levelName"], "A02") << r.report.dump();

@@ -72,6 +72,26 @@ TEST_F(DispatcherTest, APromisedResultLandsInTheFrameItIsDueWhetherTheWorkerIsFa
     }
 }
 
+TEST_F(DispatcherTest, AResultLaterThanItsWaitRunsWhenItArrives) {
+    MainThreadDispatcher& d = dispatcher();
+    log::Capture capture;
+    std::atomic<bool> release{false};
+    int ran = 0;
+    std::thread worker([&, p = d.promise(0, 0.01)]() mutable {
+        while (!release) std::this_thread::yield();
+        p.fulfil([&] { ++ran; });
+    });
+    for (int i = 0; i < 5; ++i) world->frame(kFrame);
+    EXPECT_EQ(ran, 0);
+    int late = 0;
+    for (const auto& line : capture.lines()) late += line.find("late") != std::string::npos;
+    EXPECT_EQ(late, 1) << "reported once, not waited for again";
+    release = true;
+    worker.join();
+    world->frame(kFrame);
+    EXPECT_EQ(ran, 1);
+}
+
 TEST_F(DispatcherTest, AnAbandonedPromiseDoesNotHoldTheFrame) {
     MainThreadDispatcher& d = dispatcher();
     { MainThreadDispatcher::Promise dropped = d.promise(0); }

@@ -1,11 +1,12 @@
 """The gameplay interface: ride controls and top bar, the pause, revive and finish panels, the
-earn-coins popup, the error popup, placeholders for the later popups, and the flip text template.
+earn-coins popup, the error popup, the offer and rating popups (cg/offers.py), and the flip text template.
 
 Laid out on a 1920 x 1080 canvas that keeps its height, so a wider phone (19.5:9) gets more room
 between the two thumb groups and a 4:3 tablet less (the groups never meet: each is under 500
-wide and a 4:3 canvas is 1440 wide). The panels stay clear of the top bar (TOP_BAR_BOTTOM) on
+wide and a 4:3 canvas is 1440 wide). The panels stay clear of the top bar (the top 148) on
 every screen, so the level label and the clock always show.
 """
+from . import offers
 from .common import comp, obj
 from .uikit import (BLUE, BLUE_TOP, BOTTOM_LEFT, BOTTOM_RIGHT, CARD, CENTER, GOLD, GREEN, GREEN_TOP, GREY, GREY_TOP,
                     INK, ORANGE, ORANGE_TOP, RED, RED_TOP, TOP, TOP_LEFT, TOP_RIGHT, WHITE, binding, button, card, icon,
@@ -17,10 +18,8 @@ FLOWER = "Fx/Flower"
 CONTROL = 200          # driving control size (reference pixels): 18.5% of the screen's height
 CONTROL_MARGIN = 32
 MARGIN = 44
-TOP_BAR_BOTTOM = MARGIN + 104   # the top bar reaches this far down from the top
-# How far up the screen the driving controls reach (reference pixels from the bottom); the
-# follow camera keeps the bike above it (levels.py).
-CONTROLS_TOP = CONTROL_MARGIN + CONTROL
+# The driving controls reach 232 up from the bottom (21.5% of the screen's height): the
+# follow camera keeps the bike above them (levels.py).
 
 
 class Ui:
@@ -232,12 +231,6 @@ def earn_coin_popup():
     return obj("popupEarnCoin", [stretch()], [overlay()] + shadowed(c), active=False, oid="popupEarnCoin")
 
 
-def placeholder_popup(name, title):
-    """Popups that later screens fill in (rating, skin offers); hidden as authored."""
-    c = card("Card", (800, 560), title=title, title_size=60)
-    return obj(name, [stretch()], [overlay()] + shadowed(c), active=False, oid=name)
-
-
 def error_popup():
     """Slides down from above the view to its middle and back (GameController moves it)."""
     popup = obj("popupError", [rect((0, 720), (900, 150)), image(RED, 40, 6, INK, RED_TOP, raycast=False)], [
@@ -268,9 +261,9 @@ def build():
         revive_panel(),
         finish_panel(),
         earn_coin_popup(),
-        placeholder_popup("panelRate", "ENJOYING THE RIDE?"),
-        placeholder_popup("popupNewSkin", "NEW BIKE!"),
-        placeholder_popup("popupTrySkin", "TRY A BIKE!"),
+        offers.rate_popup(),
+        offers.new_skin_popup(),
+        offers.try_skin_popup(),
         error_popup(),
     ], oid="canvas")
     game_fields = dict(

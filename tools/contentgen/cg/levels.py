@@ -12,7 +12,7 @@ SPAWN_HEIGHT = props.RESPAWN_HEIGHT  # bike root above the ground at the spawn p
 
 # The follow camera frames the bike CAMERA_OFFSET_Y below the view's centre and never lets it
 # drift further than a quarter of the half view: its wheels then stay above the driving
-# controls (the bottom 21.5% of the screen, hud.CONTROLS_TOP) at every aspect ratio, with the
+# controls (the bottom 21.5% of the screen, hud.py) at every aspect ratio, with the
 # road ahead in view.
 CAMERA_OFFSET_Y = 0.3
 CAMERA_KEEP_Y = 0.25
