@@ -50,7 +50,8 @@ void openLog(const std::string& dataDir) {
 // Files named on the command line are read whole before the game starts: only regular files.
 bool inputsUsable(const Options& options, std::string& error) {
     struct Input { const char* option; const std::string& path; };
-    for (const Input& input : {Input{"--level-file", options.levelFile}, Input{"--script", options.scriptFile}}) {
+    for (const Input& input : {Input{"--level-file", options.levelFile}, Input{"--script", options.scriptFile},
+                               Input{"--replay", options.replayFile}}) {
         if (input.path.empty() || engine::isRegularFile(input.path)) continue;
         std::string why;
         std::string text;

@@ -148,7 +148,7 @@ TEST_F(Replays, AReplayOfChangedContentOrADamagedFileIsRefused) {
     };
     std::vector<Case> cases = {
         {"missing", original.dataDir() + "/none.mfr", level, "no such file"},
-        {"a folder", original.dataDir(), level, "not a regular file"},
+        {"a folder", original.dataDir(), level, "folder"},
         {"empty", spoilt("empty.mfr", ""), level, "not a replay file"},
         {"truncated", spoilt("cut.mfr", good.substr(0, good.size() - 7)), level, "truncated"},
         {"a byte flipped", spoilt("flipped.mfr", flipped), level, "damaged"},
