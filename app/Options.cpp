@@ -6,8 +6,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/core/JsonText.h"
+
 namespace app {
 namespace {
+
+// An argument as quoted in a message: never more than a short excerpt.
+std::string shortened(const std::string& text) { return engine::json_text::excerpt(text); }
 
 bool toDouble(const std::string& s, double& out) {
     if (s.empty()) return false;
@@ -37,7 +42,7 @@ const char* usage() {
 bool parsePref(const std::string& text, PrefAssignment& out, std::string& error) {
     auto eq = text.find('=');
     if (eq == std::string::npos || eq == 0) {
-        error = "--pref expects KEY=TYPE:VALUE, got '" + text + "'";
+        error = "--pref expects KEY=TYPE:VALUE, got '" + shortened(text) + "'";
         return false;
     }
     out.key = text.substr(0, eq);
@@ -48,7 +53,7 @@ bool parsePref(const std::string& text, PrefAssignment& out, std::string& error)
     if (type == "int") {
         long long v;
         if (!toLong(value, v) || v < INT32_MIN || v > INT32_MAX) {
-            error = "--pref " + out.key + ": '" + value + "' is not a 32-bit integer";
+            error = "--pref " + shortened(out.key) + ": '" + shortened(value) + "' is not a 32-bit integer";
             return false;
         }
         out.type = PrefAssignment::Type::Int;
@@ -56,7 +61,7 @@ bool parsePref(const std::string& text, PrefAssignment& out, std::string& error)
     } else if (type == "float") {
         double v;
         if (!toDouble(value, v) || std::fabs(v) > FLT_MAX) {
-            error = "--pref " + out.key + ": '" + value + "' is not a 32-bit float";
+            error = "--pref " + shortened(out.key) + ": '" + shortened(value) + "' is not a 32-bit float";
             return false;
         }
         out.type = PrefAssignment::Type::Float;
@@ -65,7 +70,7 @@ bool parsePref(const std::string& text, PrefAssignment& out, std::string& error)
         out.type = PrefAssignment::Type::String;
         out.stringValue = value;
     } else {
-        error = "--pref " + out.key + ": the value must start with int:, float: or str:";
+        error = "--pref " + shortened(out.key) + ": the value must start with int:, float: or str:";
         return false;
     }
     return true;
@@ -155,7 +160,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
             if (!toDouble(v, d) || d < 0) { error = "--record-from expects seconds"; return false; }
             out.recordFrom = d;
         } else {
-            error = "unknown option '" + a + "'";
+            error = "unknown option '" + shortened(a) + "'";
             return false;
         }
     }

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/core/InputFile.h"
+#include "engine/core/JsonText.h"
 
 namespace app {
 
@@ -32,7 +33,7 @@ bool parseScript(const std::string& text, const std::string& file, std::vector<S
         else if (action == "up") e.action = ScriptEvent::Action::Up;
         else if (action == "click") e.action = ScriptEvent::Action::Click;
         else {
-            error = where + "the action must be down, up or click, got '" + action + "'";
+            error = where + "the action must be down, up or click, got '" + engine::json_text::excerpt(action) + "'";
             return false;
         }
         if (name.empty() || extra.find_first_not_of(" \t\r") != std::string::npos) {

@@ -43,6 +43,7 @@ bool installGame(engine::World& world, engine::Preferences* store, const LaunchO
     ReplayRecorder::folder = options.replaysDir;
     Data::setStore(store);
     resetBikeRunStats();  // the report's figures are this run's
+    resetSessionReport();
     world.registerScene(kStartScene, "Start");
     world.registerScene(kGameplayScene, "Gameplay");
     // Every unusable level choice falls back to this one, so the game cannot do without it.

@@ -177,6 +177,13 @@ void writeBody(Writer& w, const Replay& p) {
     w.i32(p.flipsBefore);
     w.i32(p.deathsBefore);
     w.text(p.deathCauseBefore);
+    const ReportedBike& b = p.bikeBefore;
+    w.boolean(b.seen);
+    for (float v : {b.x, b.y, b.vx, b.vy, b.angle}) w.f32(v);
+    w.boolean(b.isGround);
+    w.boolean(b.isDie);
+    w.f32(b.lowest);
+    w.f32(b.highest);
     writeEntries(w, p.store);
     w.boolean(p.videoLoaded);
 
@@ -263,6 +270,13 @@ void readBody(Reader& r, Replay& p) {
     p.flipsBefore = r.i32("the flips so far");
     p.deathsBefore = r.i32("the deaths so far");
     p.deathCauseBefore = r.text("the last death cause", 4096);
+    ReportedBike& b = p.bikeBefore;
+    b.seen = r.boolean("the bike seen so far");
+    for (float* v : {&b.x, &b.y, &b.vx, &b.vy, &b.angle}) *v = r.f32("the bike so far");
+    b.isGround = r.boolean("the bike on the ground");
+    b.isDie = r.boolean("the bike dead");
+    b.lowest = r.f32("the bike's lowest point");
+    b.highest = r.f32("the bike's highest point");
     p.store = readEntries(r);
     p.videoLoaded = r.boolean("the video's readiness");
 

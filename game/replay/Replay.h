@@ -13,6 +13,7 @@
 
 #include "engine/core/World.h"
 #include "engine/storage/Preferences.h"
+#include "game/session/SessionReport.h"
 
 namespace game {
 
@@ -82,6 +83,7 @@ struct Replay {
     bool runClockStopped = false, runClockTicking = false;
     int flipsBefore = 0, deathsBefore = 0;  // the run figures of the report so far
     std::string deathCauseBefore;
+    ReportedBike bikeBefore;
     std::vector<engine::Preferences::Entry> store;
     bool videoLoaded = false;  // a rewarded video was ready
 

@@ -17,6 +17,7 @@
 #include "game/session/GameController.h"
 #include "game/session/MusicBackground.h"
 #include "game/session/SeamlessData.h"
+#include "game/session/SessionReport.h"
 
 namespace game {
 
@@ -127,6 +128,7 @@ void ReplayPlayer::startPlaying() {
     stats.flips = r.flipsBefore;
     stats.deaths = r.deathsBefore;
     stats.deathCause = r.deathCauseBefore;
+    setReportedBike(r.bikeBefore);
     if (ReplayOverlay* overlay = overlay_.get()) overlay->showPlaying(r.levelName);
 }
 

@@ -18,6 +18,7 @@
 #include "game/session/GameController.h"
 #include "game/session/LevelController.h"
 #include "game/session/SeamlessData.h"
+#include "game/session/SessionReport.h"
 
 namespace game {
 
@@ -88,6 +89,7 @@ void ReplayRecorder::begin() {
     current_.flipsBefore = stats.flips;
     current_.deathsBefore = stats.deaths;
     current_.deathCauseBefore = stats.deathCause;
+    current_.bikeBefore = reportedBike();
     if (engine::Preferences* store = Data::store()) current_.store = store->entries();
     const AdsController* ads = AdsController::instance.get();
     current_.videoLoaded = ads && ads->videoIsLoaded;

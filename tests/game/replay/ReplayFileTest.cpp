@@ -29,6 +29,7 @@ Replay sampleReplay() {
     r.flipsBefore = 3;
     r.deathsBefore = 1;
     r.deathCauseBefore = "head on ground: Ground";
+    r.bikeBefore = {true, 40.5f, 1.25f, 3, -0.5f, 12, true, false, -2.5f, 7.75f};
     r.store = {{"coin", Entry::Kind::Int, -5, 0, ""},
                {"time7", Entry::Kind::Float, 0, -0.0f, ""},
                {"config_map", Entry::Kind::String, 0, 0, std::string("{\"map\":[]}\0tail", 15)}};
