@@ -1,12 +1,13 @@
 #include "app/Runner.h"
 
+#include <chrono>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/Frontend.h"
@@ -93,6 +94,32 @@ private:
     double from_;
     double nextAt_ = -1;
     engine::FilmRecorder recorder_{kFps, kWidth, kHeight};
+};
+
+// A replay in the window plays at the pace it was recorded at: a frame that would come before
+// its time waits for it (the window may draw faster than the recorded frames came).
+class ReplayPace {
+public:
+    void frame(bool replaying, float frameTime) {
+        using clock = std::chrono::steady_clock;
+        if (!replaying) {
+            on_ = false;
+            return;
+        }
+        if (!on_) {
+            on_ = true;
+            start_ = clock::now();
+            played_ = 0;
+        }
+        played_ += frameTime;
+        const auto due = start_ + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(played_));
+        if (due > clock::now()) std::this_thread::sleep_until(due);
+    }
+
+private:
+    bool on_ = false;
+    std::chrono::steady_clock::time_point start_;
+    double played_ = 0;
 };
 
 void reportUnmatched(const ScriptEvent& e) {
@@ -210,6 +237,7 @@ RunResult runGame(const Options& options) {
     double elapsed = replay ? replay->clocks.realtime : 0;
     long long frames = replay ? static_cast<long long>(replay->clocks.frameCount) : 0;
     long long framesRun = 0;  // by this process
+    ReplayPace pace;
     bool failed = false;
     for (;;) {
         if (options.frames && framesRun >= *options.frames) break;
@@ -233,6 +261,7 @@ RunResult runGame(const Options& options) {
         float dt = frontend->beginFrame();
         if (frontend->quitRequested()) break;
         if (!game::beforeFrame(dt)) break;
+        if (!options.headless && options.screenshotFile.empty()) pace.frame(game::replayPlaying(), dt);
         uint64_t loadsBefore = world->sceneLoadCount();
         world->frame(dt);
         sceneFrames = world->sceneLoadCount() == loadsBefore ? sceneFrames + 1 : 0;

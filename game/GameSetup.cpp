@@ -116,4 +116,9 @@ bool beforeFrame(float& frameTime) {
     return !player || player->nextFrame(frameTime);
 }
 
+bool replayPlaying() {
+    const ReplayPlayer* player = ReplayPlayer::instance.get();
+    return player && player->playing();
+}
+
 }  // namespace game

@@ -52,5 +52,7 @@ bool startReplay(engine::World& world, std::shared_ptr<const Replay> replay, boo
 // Before each frame: a playing replay sets the frame's time and hands it its inputs. False once
 // the run is over (a headless replay has played its last frame, or the player quit it).
 bool beforeFrame(float& frameTime);
+// A replay is playing its recorded frames (in a window they are paced to the time they took).
+bool replayPlaying();
 
 }  // namespace game

@@ -104,7 +104,13 @@ bool UiModule::navigationKey(const Source& source) {
     if (!isCancel && !isSubmit && direction < 0) return false;
 
     const UiLayout& l = current();
-    const int scope = activeScope(l);
+    int scope = activeScope(l);
+    // Under a modal canvas only its own scopes take the keys.
+    for (int i = scope; i >= 0 && modal_; --i) {
+        UiFocusScope* s = l.nodes()[static_cast<size_t>(i)].scope;
+        scope = s && s->isActiveAndEnabled() && reaches(source, s->object()) ? i : -1;
+        if (scope >= 0) break;
+    }
     if (scope < 0) return false;
     UiFocusScope* owner = l.nodes()[static_cast<size_t>(scope)].scope;
     if (isCancel) {

@@ -119,6 +119,7 @@ void AdsController::RequestRewarded(const std::string& position) {
 
 void AdsController::showVideo(std::function<void()> callbackRewarded, const std::string& position,
                               const std::string& rewardType, std::function<void(bool)> onClosed) {
+    if (ReplayPlayer::instance) return;  // a replay shows no video and earns no reward
     onRewarded = std::move(callbackRewarded);
     position_VD = position;
     rewardType_VD = rewardType;

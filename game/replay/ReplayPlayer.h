@@ -48,6 +48,8 @@ public:
     // when the run is over: a headless replay has played its last frame, or the player quit.
     bool nextFrame(float& frameTime);
     bool ended() const { return ended_; }
+    // Its recorded frames are being played (not starting, ended or handing back).
+    bool playing() const { return !starting_ && !ended_ && !leaving_ && !quit_; }
     uint32_t framesPlayed() const { return frame_; }
     const Replay& replay() const { return *replay_; }
     // While a recorded "watch a video to revive" is played: whether a video was ready then.

@@ -1,6 +1,7 @@
 // Keys and gamepad inputs press named actions; an action drives the button bound to it through
 // the same handlers as a touch, or plain handlers bound by the game.
 #include "UiFixture.h"
+#include "engine/ui/UiFocusScope.h"
 
 using namespace engine;
 using uitest::Counts;
@@ -230,6 +231,11 @@ TEST_F(Actions, AModalCanvasTakesThePlayersInputAndLeavesScriptsAlone) {
     stopButton->clicked = [&] { ++stops; };
     int handler = 0;
     ui.bindAction("brake", [&] { ++handler; });
+    // A popup of the canvas below walks the keys while shown; not under the modal canvas.
+    ui.actions().set("ui_submit", {"Return"});
+    Object* popup = panel("popup");
+    popup->addComponent<UiFocusScope>();
+    button("popupOk", popup, {0.5f, 0.5f}, {0, 300});
     ui.setModal(overlay);
 
     key("Up", true);
@@ -244,6 +250,10 @@ TEST_F(Actions, AModalCanvasTakesThePlayersInputAndLeavesScriptsAlone) {
     frame();
     EXPECT_EQ(stops, 1);
     EXPECT_EQ(counts["pause"], (Counts{}));
+    key("Return", true);
+    key("Return", false);
+    frame();
+    EXPECT_EQ(counts["popupOk"], (Counts{}));
 
     EXPECT_TRUE(ui.pressByName("gas"));
     EXPECT_EQ(counts["gas"], (Counts{1, 0, 0}));
