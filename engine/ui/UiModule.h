@@ -153,7 +153,8 @@ private:
 
     bool pressAction(const Source& source, const std::string& action);
     UiButton* topButtonFor(std::string_view action);
-    bool hasHandlers(std::string_view action) const;
+    bool hasHandlers(std::string_view action);
+    int modalCanvas();
     void runHandlers(const std::string& action, bool down);
     Object* findUiObject(std::string_view name) const;
 

@@ -28,15 +28,27 @@ void UiModule::keyUp(const std::string& key) {
     if (index >= 0) release(static_cast<size_t>(index), true);
 }
 
+// The index of the top-most shown modal canvas in the layout, or -1.
+int UiModule::modalCanvas() {
+    const auto& canvases = current().canvases();
+    for (int i = static_cast<int>(canvases.size()) - 1; i >= 0; --i)
+        if (canvases[static_cast<size_t>(i)].canvas && canvases[static_cast<size_t>(i)].canvas->modal) return i;
+    return -1;
+}
+
 UiButton* UiModule::topButtonFor(std::string_view action) {
     if (action.empty()) return nullptr;
+    const int modal = modalCanvas();
     const auto& nodes = current().nodes();
-    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+        if (modal >= 0 && it->canvas != modal) continue;
         if (it->button && it->button->action == action && it->button->interactable()) return it->button;
+    }
     return nullptr;
 }
 
-bool UiModule::hasHandlers(std::string_view action) const {
+bool UiModule::hasHandlers(std::string_view action) {
+    if (modalCanvas() >= 0) return false;
     return std::any_of(handlers_.begin(), handlers_.end(),
                        [&](const ActionHandler& h) { return h.action == action && (!h.owned || h.owner); });
 }

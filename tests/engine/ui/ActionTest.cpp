@@ -215,3 +215,43 @@ TEST_F(Actions, LosingFocusLetsHeldControlsGo) {
     frame();
     EXPECT_EQ(counts["gas"], (Counts{1, 1, 0}));
 }
+
+// A shown modal canvas keeps every key to itself: the buttons and handlers behind it do nothing,
+// its own buttons answer; once it hides, the keys reach the game again.
+TEST_F(Actions, AModalCanvasTakesTheKeysWhileItShows) {
+    int handled = 0;
+    ui.actions().set("shop", {"O"});
+    ui.bindAction("shop", [&] { ++handled; });
+    Object* overlay = world.createObject("Overlay");
+    auto* modal = overlay->addComponent<Canvas>();
+    modal->sortingOrder = 100;
+    modal->modal = true;
+    Object* close = world.createObject("btClose", overlay);
+    auto* r = close->addComponent<UiRect>();
+    r->sizeDelta = {120, 120};
+    auto* closeButton = close->addComponent<UiButton>();
+    closeButton->action = "pause";
+    int closes = 0;
+    closeButton->clicked = [&] { ++closes; };
+    frame();
+
+    for (const char* k : {"Up", "Escape", "O"}) {
+        key(k, true);
+        key(k, false);
+    }
+    frame();
+    EXPECT_EQ(counts["gas"], (Counts{}));
+    EXPECT_EQ(counts["pause"], (Counts{}));
+    EXPECT_EQ(handled, 0);
+    EXPECT_EQ(closes, 1);
+
+    overlay->setActive(false);
+    frame();
+    for (const char* k : {"Up", "O"}) {
+        key(k, true);
+        key(k, false);
+    }
+    frame();
+    EXPECT_EQ(counts["gas"], (Counts{1, 1, 1}));
+    EXPECT_EQ(handled, 1);
+}
