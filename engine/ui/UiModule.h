@@ -81,7 +81,7 @@ public:
     };
     Navigation navigation;
     // The ring drawn around the focused button while keys are in use (a pointer press hides it).
-    Color focusColor{1.0f, 0.84f, 0.25f, 1};
+    Color focusColor{1, 1, 1, 1};
     float focusWidth = 7;    // reference pixels of the button's canvas
     float focusPadding = 9;  // reference pixels between the button and the ring
     // The focused button, if it is still a button of a shown scope.

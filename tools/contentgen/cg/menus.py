@@ -358,12 +358,15 @@ def wheel_world():
         a = math.radians(segment_angle(r))
         at = [math.cos(a) * WHEEL_R * 0.62, math.sin(a) * WHEEL_R * 0.62]
         if r % 2 == 1:
+            # The amount and a coin on the segment's middle line, the coin further out: they stay
+            # apart however the wheel turns (texts stay upright).
             oid = "coinLabel%d" % ((r + 1) // 2)
-            children.append(obj("Coins%d" % r, [comp("TextRenderer", text="+200", fontSize=0.5, color=WHITE, bold=True,
-                                                      sortingOrder=30)],
-                                [obj("Coin", [comp("SpriteRenderer", image="Sprites/coin", size=[0.5, 0.5], sortingOrder=30)],
-                                     position=[0, 0.5])],
-                                position=at, oid=oid))
+            coin_at = [math.cos(a) * WHEEL_R * 0.84, math.sin(a) * WHEEL_R * 0.84]
+            text_at = [math.cos(a) * WHEEL_R * 0.5, math.sin(a) * WHEEL_R * 0.5]
+            children.append(obj("Coins%d" % r, [comp("TextRenderer", text="+200", fontSize=0.46, color=WHITE, bold=True,
+                                                      sortingOrder=30)], position=text_at, oid=oid))
+            children.append(obj("Coin%d" % r, [comp("SpriteRenderer", image="Sprites/coin", size=[0.5, 0.5],
+                                                    sortingOrder=30)], position=coin_at))
             labels.append(oid)
         else:
             oid = "slot%d" % len(slots)
