@@ -59,6 +59,9 @@ public:
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
     void physicsStep(float dt) override;
+    // Between scenes, a world that holds nothing any more starts afresh (settings kept), so that
+    // a scene plays the same however many scenes came before it.
+    void sceneUnloaded() override;
 
     const PhysicsSettings& settings() const;
     Vec2 gravity() const;

@@ -54,6 +54,6 @@ void Canvas::onDisable() {
 }
 
 MOTOFLIP_COMPONENT(Canvas, FIELD(referenceSize), FIELD_ENUM(scaleMode, "MatchWidth", "MatchHeight", "MatchWidthOrHeight"),
-                   FIELD(match), FIELD(sortingOrder), FIELD(modal), OPERATION(setMatch));
+                   FIELD(match), FIELD(sortingOrder), OPERATION(setMatch));
 
 }  // namespace engine

@@ -15,9 +15,6 @@ public:
     // so that 0.5 treats a wider and a taller window alike). Landscape phones keep the height.
     float match = 1;
     int sortingOrder = 0;  // higher canvases draw on top and take pointers first
-    // While a modal canvas is shown, key actions reach only its own buttons and no bound handler
-    // runs: a full-screen panel over the game keeps the game behind it from acting.
-    bool modal = false;
 
     // Switches to MatchWidthOrHeight with this factor (clamped to 0..1).
     void setMatch(float factor);

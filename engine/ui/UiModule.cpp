@@ -225,6 +225,8 @@ void UiModule::pointerDown(int id, Vec2 at) {
     if (int held = findHold(source); held >= 0) release(static_cast<size_t>(held), false);  // its up was lost
     focusVisible_ = false;
     UiHit hit = current().hit(at);
+    if (hit.button && !reaches(source, hit.button->object())) hit.button = nullptr;
+    if (hit.slider && !reaches(source, hit.slider->object())) hit.slider = nullptr;
     if (hit.button) {
         if (usable(hit.button)) {
             focus_ = hit.button;  // keys go on from what was last touched

@@ -28,34 +28,38 @@ void UiModule::keyUp(const std::string& key) {
     if (index >= 0) release(static_cast<size_t>(index), true);
 }
 
-// The index of the top-most shown modal canvas in the layout, or -1.
-int UiModule::modalCanvas() {
-    const auto& canvases = current().canvases();
-    for (int i = static_cast<int>(canvases.size()) - 1; i >= 0; --i)
-        if (canvases[static_cast<size_t>(i)].canvas && canvases[static_cast<size_t>(i)].canvas->modal) return i;
-    return -1;
-}
-
-UiButton* UiModule::topButtonFor(std::string_view action) {
+UiButton* UiModule::topButtonFor(std::string_view action, const Source* source) {
     if (action.empty()) return nullptr;
-    const int modal = modalCanvas();
     const auto& nodes = current().nodes();
-    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
-        if (modal >= 0 && it->canvas != modal) continue;
-        if (it->button && it->button->action == action && it->button->interactable()) return it->button;
-    }
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
+        if (it->button && it->button->action == action && it->button->interactable() &&
+            (!source || reaches(*source, it->button->object())))
+            return it->button;
     return nullptr;
 }
 
-bool UiModule::hasHandlers(std::string_view action) {
-    if (modalCanvas() >= 0) return false;
+void UiModule::setModal(const Canvas* canvas) {
+    modal_ = Ref<Canvas>(const_cast<Canvas*>(canvas));
+    dirty_ = true;
+}
+
+bool UiModule::reaches(const Source& source, const Object& object) const {
+    const Canvas* modal = modal_.get();
+    if (!modal || source.kind == Source::Kind::Script) return true;
+    for (const Object* o = &object; o; o = o->parent())
+        if (o == &modal->object()) return true;
+    return false;
+}
+
+bool UiModule::hasHandlers(std::string_view action) const {
     return std::any_of(handlers_.begin(), handlers_.end(),
                        [&](const ActionHandler& h) { return h.action == action && (!h.owned || h.owner); });
 }
 
 bool UiModule::pressAction(const Source& source, const std::string& action) {
-    UiButton* button = topButtonFor(action);
-    bool handlers = hasHandlers(action);
+    UiButton* button = topButtonFor(action, &source);
+    // Bound handlers belong to no canvas: a modal canvas keeps them from the player.
+    bool handlers = hasHandlers(action) && (!modal_ || source.kind == Source::Kind::Script);
     if (!button && !handlers) return false;
     Hold hold = buttonHold(source, button);
     hold.action = action;

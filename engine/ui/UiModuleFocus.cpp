@@ -32,15 +32,12 @@ float score(Vec2 from, Vec2 to, Vec2 direction) {
 
 int UiModule::activeScope(const UiLayout& layout) const {
     const auto& nodes = layout.nodes();
-    // Under a shown modal canvas only its own scopes count: the keys stay on the panel on top.
-    int modal = -1;
-    for (int i = static_cast<int>(layout.canvases().size()) - 1; i >= 0 && modal < 0; --i)
-        if (const Canvas* c = layout.canvases()[static_cast<size_t>(i)].canvas; c && c->modal) modal = i;
+    // Under a modal canvas only its own scopes count: the keys stay on the panel on top.
+    const Source key{Source::Kind::Key, 0, {}};
     // Nodes are in drawing order: the last scope drawn is the one on top.
     for (int i = static_cast<int>(nodes.size()) - 1; i >= 0; --i) {
         const UiNode& n = nodes[static_cast<size_t>(i)];
-        if (modal >= 0 && n.canvas != modal) continue;
-        if (n.scope && n.scope->isActiveAndEnabled()) return i;
+        if (n.scope && n.scope->isActiveAndEnabled() && reaches(key, *n.object)) return i;
     }
     return -1;
 }

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "engine/audio/AudioModule.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiModule.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/core/Registry.h"
@@ -46,8 +48,13 @@ void HouseAdPanel::open(double lengthSeconds, std::function<void()> closeRequest
     muteGame(true);
 }
 
-// The video plays in silence over a silent game; the game's sound comes back as it was.
+// While the video shows it is the only thing the player's keys and fingers reach, over a
+// silent game; the game's sound comes back as it was.
 void HouseAdPanel::muteGame(bool mute) {
+    if (engine::Object* c = canvas.get()) {
+        engine::UiModule& ui = world().module<engine::UiModule>();
+        ui.setModal(mute ? c->getComponent<engine::Canvas>() : nullptr);
+    }
     engine::AudioModule& audio = world().module<engine::AudioModule>();
     if (mute && !mutedGame_ && !audio.masterMute()) {
         mutedGame_ = true;

@@ -216,42 +216,42 @@ TEST_F(Actions, LosingFocusLetsHeldControlsGo) {
     EXPECT_EQ(counts["gas"], (Counts{1, 1, 0}));
 }
 
-// A shown modal canvas keeps every key to itself: the buttons and handlers behind it do nothing,
-// its own buttons answer; once it hides, the keys reach the game again.
-TEST_F(Actions, AModalCanvasTakesTheKeysWhileItShows) {
-    int handled = 0;
-    ui.actions().set("shop", {"O"});
-    ui.bindAction("shop", [&] { ++handled; });
-    Object* overlay = world.createObject("Overlay");
-    auto* modal = overlay->addComponent<Canvas>();
-    modal->sortingOrder = 100;
-    modal->modal = true;
-    Object* close = world.createObject("btClose", overlay);
-    auto* r = close->addComponent<UiRect>();
-    r->sizeDelta = {120, 120};
-    auto* closeButton = close->addComponent<UiButton>();
-    closeButton->action = "pause";
-    int closes = 0;
-    closeButton->clicked = [&] { ++closes; };
-    frame();
+// A playback the player watches: while a canvas is modal, touches and keys reach only it, and
+// the playback's own scripted input still reaches the controls below.
+TEST_F(Actions, AModalCanvasTakesThePlayersInputAndLeavesScriptsAlone) {
+    Object* overlayObject = world.createObject("Overlay");
+    auto* overlay = overlayObject->addComponent<Canvas>();
+    overlay->sortingOrder = 10;
+    engine::Object* stop = element("stop", overlayObject, {0.5f, 1}, {0, -100}, {200, 100});
+    stop->addComponent<engine::UiImage>();
+    auto* stopButton = stop->addComponent<UiButton>();
+    stopButton->action = "pause";
+    int stops = 0;
+    stopButton->clicked = [&] { ++stops; };
+    int handler = 0;
+    ui.bindAction("brake", [&] { ++handler; });
+    ui.setModal(overlay);
 
-    for (const char* k : {"Up", "Escape", "O"}) {
-        key(k, true);
-        key(k, false);
-    }
+    key("Up", true);
+    down(1, centreOf(controls->find("cw")));
+    key("Down", true);
     frame();
     EXPECT_EQ(counts["gas"], (Counts{}));
+    EXPECT_EQ(counts["cw"], (Counts{}));
+    EXPECT_EQ(handler, 0) << "a bound handler belongs to no canvas: the modal one keeps it away";
+    key("Escape", true);
+    key("Escape", false);
+    frame();
+    EXPECT_EQ(stops, 1);
     EXPECT_EQ(counts["pause"], (Counts{}));
-    EXPECT_EQ(handled, 0);
-    EXPECT_EQ(closes, 1);
 
-    overlay->setActive(false);
+    EXPECT_TRUE(ui.pressByName("gas"));
+    EXPECT_EQ(counts["gas"], (Counts{1, 0, 0}));
+    EXPECT_TRUE(ui.releaseByName("gas"));
+
+    ui.setModal(nullptr);
+    key("Down", false);
+    key("Down", true);
     frame();
-    for (const char* k : {"Up", "O"}) {
-        key(k, true);
-        key(k, false);
-    }
-    frame();
-    EXPECT_EQ(counts["gas"], (Counts{1, 1, 1}));
-    EXPECT_EQ(handled, 1);
+    EXPECT_EQ(counts["brake"], (Counts{1, 0, 0}));
 }

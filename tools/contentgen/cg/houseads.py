@@ -28,7 +28,7 @@ def panel():
     ])
     video = obj("Film", [stretch(), comp("UiFilm", film=RIDE)], oid="videoFilm")
     canvas = obj("VideoCanvas", [comp("Canvas", referenceSize=[1920, 1080], scaleMode="MatchWidthOrHeight", match=1,
-                                      sortingOrder=ORDER, modal=True), image("#000000")],
+                                      sortingOrder=ORDER), image("#000000")],
                  [video, badge, countdown, banner, close], active=False, oid="videoCanvas")
     return obj("HouseAdPanel", [comp("HouseAdPanel", canvas="videoCanvas", film="videoFilm",
                                      textCountdown="textCountdown")], [canvas], oid="houseAd")
