@@ -103,7 +103,12 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
         } else if (a == "--frame-time") {
             double d;
             if (!value(v)) return false;
-            if (!toDouble(v, d) || d <= 0 || d > 1) { error = "--frame-time expects seconds in (0, 1]"; return false; }
+            // A frame time that rounds to nothing would never let a run reach its end.
+            constexpr double kShortestFrame = 1e-4;
+            if (!toDouble(v, d) || d < kShortestFrame || d > 1) {
+                error = "--frame-time expects seconds from 0.0001 to 1";
+                return false;
+            }
             out.frameTime = static_cast<float>(d);
         } else if (a == "--frames") {
             long long n;

@@ -32,9 +32,13 @@ float score(Vec2 from, Vec2 to, Vec2 direction) {
 
 int UiModule::activeScope(const UiLayout& layout) const {
     const auto& nodes = layout.nodes();
+    // Under a modal canvas only its own scopes count: the keys stay on the panel on top.
+    const Source key{Source::Kind::Key, 0, {}};
     // Nodes are in drawing order: the last scope drawn is the one on top.
-    for (int i = static_cast<int>(nodes.size()) - 1; i >= 0; --i)
-        if (nodes[static_cast<size_t>(i)].scope && nodes[static_cast<size_t>(i)].scope->isActiveAndEnabled()) return i;
+    for (int i = static_cast<int>(nodes.size()) - 1; i >= 0; --i) {
+        const UiNode& n = nodes[static_cast<size_t>(i)];
+        if (n.scope && n.scope->isActiveAndEnabled() && reaches(key, *n.object)) return i;
+    }
     return -1;
 }
 
