@@ -36,7 +36,7 @@ const char* usage() {
     return "usage: motoflip [--headless] [--frame-time S] [--frames N] [--max-seconds S] [--seed N]\n"
            "                [--data-dir DIR] [--assets DIR] [--pref KEY=int:V|float:V|str:V]...\n"
            "                [--level N] [--level-file PATH] [--script FILE] [--screenshot FILE]\n"
-           "                [--window WIDTHxHEIGHT] [--record-film FILE [--record-from S]]\n";
+           "                [--window WIDTHxHEIGHT] [--record-film FILE [--record-from S]] [--replay FILE]\n";
 }
 
 bool parsePref(const std::string& text, PrefAssignment& out, std::string& error) {
@@ -77,6 +77,7 @@ bool parsePref(const std::string& text, PrefAssignment& out, std::string& error)
 }
 
 bool parseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {
+    bool seedGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& v) {
@@ -102,7 +103,12 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
         } else if (a == "--frame-time") {
             double d;
             if (!value(v)) return false;
-            if (!toDouble(v, d) || d <= 0 || d > 1) { error = "--frame-time expects seconds in (0, 1]"; return false; }
+            // A frame time that rounds to nothing would never let a run reach its end.
+            constexpr double kShortestFrame = 1e-4;
+            if (!toDouble(v, d) || d < kShortestFrame || d > 1) {
+                error = "--frame-time expects seconds from 0.0001 to 1";
+                return false;
+            }
             out.frameTime = static_cast<float>(d);
         } else if (a == "--frames") {
             long long n;
@@ -119,6 +125,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
             if (!value(v)) return false;
             if (!toLong(v, n) || n < 0) { error = "--seed expects a non-negative integer"; return false; }
             out.seed = static_cast<unsigned long long>(n);
+            seedGiven = true;
         } else if (a == "--level") {
             long long n;
             if (!value(v)) return false;
@@ -136,6 +143,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
             if (!path(out.levelFile)) return false;
         } else if (a == "--script") {
             if (!path(out.scriptFile)) return false;
+        } else if (a == "--replay") {
+            if (!path(out.replayFile)) return false;
         } else if (a == "--window") {
             int w = 0, h = 0;
             char tail = 0;
@@ -157,6 +166,19 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
             out.recordFrom = d;
         } else {
             error = "unknown option '" + shortened(a) + "'";
+            return false;
+        }
+    }
+    // A replay brings its own level choice, store, seed and inputs.
+    if (!out.replayFile.empty()) {
+        const char* clash = !out.scriptFile.empty() ? "--script"
+                            : out.level                ? "--level"
+                            : !out.prefs.empty()       ? "--pref"
+                            : seedGiven                ? "--seed"
+                            : out.maxSeconds           ? "--max-seconds"
+                                                       : nullptr;
+        if (clash) {
+            error = std::string("--replay plays a recorded run as it was; ") + clash + " cannot be given with it";
             return false;
         }
     }

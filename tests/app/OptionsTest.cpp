@@ -31,6 +31,7 @@ TEST(Options, RejectsBadArguments) {
         {"--frames"},                  // missing value
         {"--frames", "ten"},           // not a number
         {"--frame-time", "0"},         // not a positive time
+        {"--frame-time", "1E-222"},    // rounds to no time at all: the run would never end
         {"--pref", "coin"},            // no '='
         {"--pref", "coin=5"},          // no type
         {"--pref", "coin=int:5.5"},    // not an int

@@ -3,7 +3,7 @@ root "<name> <title>" with, in this order, the follow camera, the level controll
 child of the root), the spawn marker, the background, the ground, props and the finish."""
 from . import backdrop, props, themes
 from .common import batched, comp, obj
-from .terrain import Track, ground_objects
+from .terrain import Track, gap_faces, ground_objects
 
 # The follow camera, as the camera zoom and shake are tuned for (zoom zones walk 5 to 7).
 CAMERA_SIZE = 5
@@ -57,6 +57,7 @@ def assemble(name, title, theme, track, limits, background, spawn_x, finish_x, e
         props.spawn_marker(spawn_x, gy + SPAWN_HEIGHT),
         obj("Background", children=backdrop.backdrop(theme, seed, gy + SPAWN_HEIGHT + CAMERA_OFFSET_Y)),
         batched(obj("Ground", children=ground_objects(track, theme, seed=seed))),
+        obj("GapFaces", children=gap_faces(track)),
         obj("Props", children=[d for d in decor if d] + [batched(e) for e in extras]),
         batched(props.finish_gate(finish_x, fy)),
         batched(props.end_wall("WallStart", x_first + 0.6, track.sections[0][0][1], theme, facing_right=True)),

@@ -425,16 +425,19 @@ def switch(name, caption, picture, pos, op, tick_id):
 
 
 def settings_panel():
-    c = card("Card", (900, 860), title="SETTINGS", children=[
-        switch("offMusic", "MUSIC", "Sprites/icon_music", (0, 200), "offMusic", "imgVOffMusic"),
-        switch("offSound", "SOUND", "Sprites/icon_sound", (0, 40), "offSound", "imgVOffSound"),
-        big_button("OnRate", "RATE US", "Sprites/icon_star", (0, -120), (560, 130), ORANGE, ORANGE_TOP,
+    c = card("Card", (900, 1000), title="SETTINGS", children=[
+        switch("offMusic", "MUSIC", "Sprites/icon_music", (0, 270), "offMusic", "imgVOffMusic"),
+        switch("offSound", "SOUND", "Sprites/icon_sound", (0, 120), "offSound", "imgVOffSound"),
+        # The ghost of a level's best run, riding along.
+        switch("offGhost", "GHOST", "Sprites/icon_ghost", (0, -30), "offGhost", "imgVGhost"),
+        big_button("OnRate", "RATE US", "Sprites/icon_star", (0, -180), (560, 130), ORANGE, ORANGE_TOP,
                    [binding(SETTING, "OnRate")], caption_size=50),
-        big_button("BtPolicie", "PRIVACY", "Sprites/icon_policy", (0, -280), (560, 120), BLUE, BLUE_TOP,
+        big_button("BtPolicie", "PRIVACY", "Sprites/icon_policy", (0, -325), (560, 120), BLUE, BLUE_TOP,
                    [binding(SETTING, "BtPolicie", POLICY_URL)], caption_size=46),
-        close_button("offSetting", (380, 360), "offSetting", oid="btOffSetting"),
+        close_button("offSetting", (380, 440), "offSetting", oid="btOffSetting"),
     ])
-    setting = comp("Setting", imgVOffSound="imgVOffSound", imgVOffMusic="imgVOffMusic", PopupRate=RATE)
+    setting = comp("Setting", imgVOffSound="imgVOffSound", imgVOffMusic="imgVOffMusic", imgVGhost="imgVGhost",
+                   PopupRate=RATE)
     return popup(SETTING, shadowed(c), first="offMusic", cancel="btOffSetting", extra=[setting])
 
 

@@ -6,7 +6,7 @@ import math
 
 from . import levels, platforms, props, themes, traps
 from .common import LAYER_GROUND, comp, inked, obj, poly
-from .terrain import Track, ground_objects
+from .terrain import Track, gap_faces, ground_objects
 
 GAS = "# Gas all the way; times count from launch.\n0 down gas\n"
 
@@ -32,18 +32,6 @@ def object_level(code, title, subjects, track=None, finish_x=None, spawn=None):
         props.end_wall("WallEnd", t.sections[-1][-1][0] - 0.6, t.sections[-1][-1][1], themes.GREEN, False),
     ]
     return obj("%s %s" % (code, title), children=children)
-
-
-def gap_faces(track, depth=6.0):
-    """Solid faces down the ends of every gap, so a wheel that comes in short meets the edge instead
-    of slipping under the ground's chain."""
-    out = []
-    for i, (a, b) in enumerate(zip(track.sections, track.sections[1:])):
-        (x0, y0), (x1, y1) = a[-1], b[0]
-        for k, (x, y) in enumerate(((x0, y0), (x1, y1))):
-            out.append(obj("GapFace%d_%d" % (i, k), [comp("EdgeCollider", points=[[0, 0], [0, -depth]], twoSided=True,
-                                                        friction=0.6)], position=[x, y], layer=LAYER_GROUND))
-    return out
 
 
 def cliff(name, x, y0, y1, facing_left=True):
