@@ -9,7 +9,7 @@
     X(AudioSource)                                                                          \
     X(RigidBody) X(BoxCollider) X(CircleCollider) X(PolygonCollider) X(EdgeCollider)        \
     X(CapsuleCollider) X(HingeJoint) X(WheelJoint)                                          \
-    X(Camera) X(FollowCamera) X(CameraNoise) X(ShapeRenderer) X(SpriteRenderer)             \
+    X(Camera) X(FollowCamera) X(CameraNoise) X(ShapeRenderer) X(ShapeBatch) X(SpriteRenderer) \
     X(TextRenderer)                                                                         \
     X(SkeletonAnimation) X(Animator)
 

@@ -33,6 +33,9 @@ public:
     void build(float viewWidth, float viewHeight);
     void build() { build(viewWidth_, viewHeight_); }
     void draw() override;
+    // Lists that only a build would tidy are tidied here too, so that they do not grow in runs
+    // that never draw (headless).
+    void endOfFrame() override;
 
     // The first enabled camera marked main, else the first enabled camera; nullptr when none.
     Camera* mainCamera() const;
@@ -41,8 +44,11 @@ public:
     RenderContext context(float viewWidth, float viewHeight) const;
 
     void addRenderer(Renderer* renderer);
+    // Runs the renderer's prepare() before the next build submits anything.
+    void prepareBeforeBuild(Renderer* renderer);
     void removeRenderer(Renderer* renderer);
     size_t rendererCount() const { return renderers_.size() - holes_; }
+    size_t rendererSlots() const { return renderers_.size(); }  // registered, and places left by those gone
     // The active and enabled renderers, in submission order.
     std::vector<Renderer*> liveRenderers() const;
     void addCamera(Camera* camera);
@@ -66,6 +72,7 @@ private:
     bool drawingEnabled_ = false;
     float viewWidth_ = 1280, viewHeight_ = 720;
     std::vector<Ref<Renderer>> renderers_;  // registration order, which is submission order
+    std::vector<Ref<Renderer>> preparing_, preparingNow_;
     size_t holes_ = 0;
     std::vector<Ref<Camera>> cameras_;
     std::vector<ScreenDrawer*> screenDrawers_;

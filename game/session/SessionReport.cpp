@@ -17,13 +17,7 @@
 namespace game {
 namespace {
 
-struct BikeState {
-    bool seen = false;
-    float x = 0, y = 0, vx = 0, vy = 0, angle = 0;
-    bool isGround = false, isDie = false;
-    float lowest = 0, highest = 0;  // the root's height over the whole run, every life
-};
-BikeState gLastBike;
+ReportedBike gLastBike;
 
 nlohmann::ordered_json bikeJson() {
     if (!gLastBike.seen) return nullptr;
@@ -44,6 +38,8 @@ nlohmann::ordered_json bikeJson() {
 }  // namespace
 
 void resetSessionReport() { gLastBike = {}; }
+const ReportedBike& reportedBike() { return gLastBike; }
+void setReportedBike(const ReportedBike& bike) { gLastBike = bike; }
 
 void recordBikeForReport() {
     newBikeController* bike = newBikeController::instance.get();

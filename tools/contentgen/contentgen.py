@@ -11,8 +11,8 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from cg import (bike, config, fx, houseads, hud, levels, menuart, objectlevels, platforms, scenes, skinviews,  # noqa: E402
-                sprites, testlevels, traplevels, traps)
+from cg import (bike, config, fx, houseads, hud, levels, menuart, objectlevels, platforms, replays, scenes,  # noqa: E402
+                skinviews, sprites, testlevels, traplevels, traps)
 from cg.common import write_json, write_text  # noqa: E402
 from cg.palettes import PALETTES  # noqa: E402
 
@@ -53,6 +53,12 @@ def write_scenes():
     write_json("assets/%s.json" % houseads.PANEL, houseads.panel())
 
 
+def write_replays():
+    write_json("assets/%s.json" % replays.GHOST, replays.ghost())
+    write_json("assets/%s.json" % replays.GHOST_GAP, replays.ghost_gap())
+    write_json("assets/%s.json" % replays.OVERLAY, replays.overlay())
+
+
 def write_config():
     write_json("assets/config/remote_config.json", config.remote_config())
 
@@ -76,6 +82,7 @@ def main():
     write_skin_views()
     write_levels()
     write_scenes()
+    write_replays()
     write_test_levels()
     write_config()
 

@@ -41,9 +41,10 @@ TEST_F(ObjectRide, EachLevelEndsAsItsScriptRidesIt) {
         {"CartRide", true, ""},     {"JumpPads", true, ""},     {"Ladder", true, ""},
         {"Presses", true, ""},      {"WreckingBall", true, ""}, {"SwingBlade", true, ""},
         {"WaterSaw", false, "saw in water: Saw"},               {"Wind", true, ""},
+        {"ObjectYard", true, ""},
     };
     for (const Case& c : cases) {
-        auto r = ride(c.level, 40);
+        auto r = ride(c.level, 60);
         EXPECT_EQ(r["finished"].get<bool>(), c.finishes) << c.level << ": " << r.dump();
         EXPECT_EQ(r["deathCause"], c.deathCause) << c.level;
         EXPECT_EQ(r["deaths"], *c.deathCause ? 1 : 0) << c.level;

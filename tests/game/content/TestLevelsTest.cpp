@@ -74,14 +74,15 @@ INSTANTIATE_TEST_SUITE_P(
                       Expect{"SlidingWall", false, "die in shell: Spikes", 0}, Expect{"CartRide", true, "", 0},
                       Expect{"JumpPads", true, "", 0}, Expect{"Ladder", true, "", 0}, Expect{"Presses", true, "", 0},
                       Expect{"WreckingBall", true, "", 0}, Expect{"SwingBlade", true, "", 0},
-                      Expect{"WaterSaw", false, "saw in water: Saw", 0}, Expect{"Wind", true, "", 0}),
+                      Expect{"WaterSaw", false, "saw in water: Saw", 0}, Expect{"Wind", true, "", 0},
+                      Expect{"ObjectYard", true, "", 0}),
     [](const auto& info) { return std::string(info.param.level); });
 
 TEST(TestLevels, EveryFileIsCovered) {
     size_t files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(kLevels))
         files += entry.path().extension() == ".json";
-    EXPECT_EQ(files, 33u) << "a new test level wants its row in the table above";
+    EXPECT_EQ(files, 34u) << "a new test level wants its row in the table above";
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // skin to try; got or lent for a video, and the finish goes on when the popup closes.
 #include "tests/game/session/SessionFixture.h"
 
+#include "engine/services/LinkOpener.h"
+#include "game/menus/Rate.h"
 #include "game/save/ListDataBike.h"
 
 namespace game::test {
@@ -159,6 +161,61 @@ TEST_F(Offers, WithoutAVideoTheNoticeShowsAndThePopupStays) {
     EXPECT_EQ(services.requests.back(), "popupNewSkin");
     EXPECT_TRUE(shown(canvas->popupNewSkin));
     EXPECT_FALSE(ListDataBike::load().bike[2].Unlock);
+}
+
+}  // namespace
+}  // namespace game::test
+
+namespace game::test {
+namespace {
+
+// The rating popup at a finish: both of its buttons go on to the finish panel.
+class FinishRating : public Offers {
+protected:
+    Rate* ratingAtTheHundredthLevel() {
+        Data::Map_load_oder(kTenLevels);
+        offerConfig("[]");
+        Data::levelSelected(100);
+        buildScene();
+        engine::Object* popup = panel("panelRate", false);
+        panel("btLate", true, popup)->addComponent<engine::UiButton>();
+        popup->addComponent<Rate>();
+        canvas->panelRate = popup;
+        frames(1);
+        seamless->time = 25;
+        game->timeL = 25;
+        game->Finished();
+        run(2.1f);
+        EXPECT_TRUE(shown(canvas->panelRate));
+        EXPECT_FALSE(shown(canvas->PanelFinished));
+        return popup->getComponent<Rate>();
+    }
+};
+
+TEST_F(FinishRating, LaterGoesOnToTheFinishPanelAndIsLogged) {
+    Rate* rate = ratingAtTheHundredthLevel();
+    ASSERT_TRUE(rate);
+    rate->btLate();
+    EXPECT_FALSE(shown(canvas->panelRate));
+    EXPECT_TRUE(shown(canvas->PanelFinished));
+    EXPECT_EQ(services.eventCount("rate_notNow"), 1);
+    EXPECT_FALSE(Data::isRated());
+}
+
+TEST_F(FinishRating, ASubmitAlsoGoesOnToTheFinishPanel) {
+    std::vector<std::string> links;
+    engine::links::setOpener([&](const std::string& url) {
+        links.push_back(url);
+        return true;
+    });
+    Rate* rate = ratingAtTheHundredthLevel();
+    ASSERT_TRUE(rate);
+    rate->btSubmit();
+    engine::links::setOpener({});
+    EXPECT_TRUE(Data::isRated());
+    EXPECT_TRUE(shown(canvas->PanelFinished));
+    EXPECT_EQ(links.size(), 1u);
+    EXPECT_EQ(services.eventCount("rate_notNow"), 0);
 }
 
 }  // namespace

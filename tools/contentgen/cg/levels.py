@@ -6,8 +6,8 @@ import os
 import re
 
 from . import backdrop, props, themes
-from .common import LAYER_GROUND, ROOT, comp, inked, obj, poly, rect, rrect, shade
-from .terrain import Track, ground_objects
+from .common import LAYER_GROUND, ROOT, batched, comp, inked, obj, poly, rect, rrect, shade
+from .terrain import Track, gap_faces, ground_objects
 
 # The follow camera, as the camera zoom and shake are tuned for (zoom zones walk 5 to 7).
 CAMERA_SIZE = 5
@@ -67,17 +67,6 @@ def star_limits(clock):
 def limits_for(name, fallback):
     clock = proof_clock(name)
     return star_limits(clock) if clock is not None else fallback
-
-
-def gap_faces(track, depth=7.0):
-    """A solid face down each end of every gap, so that a wheel that comes in short meets the edge
-    instead of slipping under the ground's chain (which is solid from above only)."""
-    out = []
-    for i, (a, b) in enumerate(zip(track.sections, track.sections[1:])):
-        for k, (x, y) in enumerate((a[-1], b[0])):
-            out.append(obj("GapFace%d_%d" % (i, k), [comp("EdgeCollider", points=[[0, 0.0], [0, -depth]], twoSided=True,
-                                                        friction=0.6)], position=[x, y], layer=LAYER_GROUND))
-    return out
 
 
 def cliff(name, x, y0, y1, theme, facing_left=True):
@@ -172,12 +161,12 @@ def assemble(name, title, theme, track, limits, background, spawn_x, finish_x, e
     gy = track.surface_y(spawn_x) if spawn_y is None else spawn_y - SPAWN_HEIGHT
     fy = track.surface_y(finish_x)
     bx = spawn_x + 2.5 if banner_x is None else banner_x
-    decor = [
+    decor = [batched(d) for d in (
         props.fence(track, bx - 10.5, bx + 3.5),
         props.start_banner(bx, track.surface_y(bx)),
         props.grass_tufts(track, theme, -10, length, seed) if theme.get("flowers") is not None else None,
         props.rocks(track, theme, spawn_x + 10, finish_x - 5, seed + 1),
-    ]
+    )]
     x_first = track.sections[0][0][0]
     x_last = track.sections[-1][-1][0]
     children = [
@@ -185,12 +174,13 @@ def assemble(name, title, theme, track, limits, background, spawn_x, finish_x, e
         level_controller(limits, background),
         props.spawn_marker(spawn_x, gy + SPAWN_HEIGHT),
         obj("Background", children=backdrop.backdrop(theme, seed, gy + SPAWN_HEIGHT + CAMERA_OFFSET_Y)),
-        obj("Ground", children=ground_objects(track, theme, seed=seed) + gap_faces(track)),
-        obj("Props", children=[d for d in decor if d] + extras),
-        props.finish_gate(finish_x, fy),
+        batched(obj("Ground", children=ground_objects(track, theme, seed=seed))),
+        obj("GapFaces", children=gap_faces(track)),
+        obj("Props", children=[d for d in decor if d] + [batched(e) for e in extras]),
+        batched(props.finish_gate(finish_x, fy)),
         abyss(track),
-        props.end_wall("WallStart", x_first + 0.6, track.sections[0][0][1], theme, facing_right=True),
-        props.end_wall("WallEnd", x_last - 0.6, track.sections[-1][-1][1], theme, facing_right=False),
+        batched(props.end_wall("WallStart", x_first + 0.6, track.sections[0][0][1], theme, facing_right=True)),
+        batched(props.end_wall("WallEnd", x_last - 0.6, track.sections[-1][-1][1], theme, facing_right=False)),
     ]
     return obj("%s %s" % (name, title), children=children)
 

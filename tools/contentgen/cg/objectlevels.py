@@ -6,7 +6,7 @@ import math
 
 from . import levels, platforms, props, themes, traps
 from .common import LAYER_GROUND, comp, inked, obj, poly
-from .terrain import Track, ground_objects
+from .terrain import Track, gap_faces, ground_objects
 
 GAS = "# Gas all the way; times count from launch.\n0 down gas\n"
 
@@ -32,18 +32,6 @@ def object_level(code, title, subjects, track=None, finish_x=None, spawn=None):
         props.end_wall("WallEnd", t.sections[-1][-1][0] - 0.6, t.sections[-1][-1][1], themes.GREEN, False),
     ]
     return obj("%s %s" % (code, title), children=children)
-
-
-def gap_faces(track, depth=6.0):
-    """Solid faces down the ends of every gap, so a wheel that comes in short meets the edge instead
-    of slipping under the ground's chain."""
-    out = []
-    for i, (a, b) in enumerate(zip(track.sections, track.sections[1:])):
-        (x0, y0), (x1, y1) = a[-1], b[0]
-        for k, (x, y) in enumerate(((x0, y0), (x1, y1))):
-            out.append(obj("GapFace%d_%d" % (i, k), [comp("EdgeCollider", points=[[0, 0], [0, -depth]], twoSided=True,
-                                                        friction=0.6)], position=[x, y], layer=LAYER_GROUND))
-    return out
 
 
 def cliff(name, x, y0, y1, facing_left=True):
@@ -178,9 +166,44 @@ def wind():
     ], track=t), GAS
 
 
+def yard():
+    """Every one of these objects on one ride, for looking at and for the frame's cost: a pad over a
+    pool with a saw, presses, a wrecking ball, a breaking bridge, a blade swinging overhead, a
+    tailwind over a gap, a slab that has slid into place as a bridge, a lift up a cliff, a
+    drawbridge, a drop onto a cart, a truck driving off, and a plank past the finish."""
+    t = Track(-20, 0).flat(50).mark("pool").slope(2.5, -1.2).flat(4.0).slope(2.5, 1.2)
+    t.flat(62).mark("dip").line_to(0.3, -1.6).flat(5.7).line_to(5, 1.6).flat(16)
+    t.mark("gap1").gap(4.0, 0).flat(22).mark("gap2").gap(4.0, 0).flat(21).mark("cliff").gap(0.01, -5.4)
+    t.flat(45).mark("moat").gap(5.0, 0).flat(25).mark("drop").gap(0.01, 5.4).flat(140)
+    m = {k: v[0] for k, v in t.marks.items()}
+    subjects = [
+        *platforms.water("Pool", m["pool"] + 0.2, m["pool"] + 8.8, 0.0, depth=1.3),
+        *platforms.water_saw("Saw", m["pool"] + 4.5, -1.2 + 0.82, x_speed=-2.0),
+        *platforms.jump_pad("Pad", m["pool"] - 4, 0, force=4.5, direction=(0.5, 1.0)),
+        *platforms.press_row("Presses", m["pool"] + 34, 0, count=3, spacing=3.4, top=5.5, bottom=1.0),
+        *platforms.pendulum("Ball", m["pool"] + 56, 5.2, beta=70, anpha=-55, time=1.2, length=4.0, radius=0.7),
+        *platforms.ladder("Bridge", m["dip"], 0, count=6, plank=1.0),
+        *platforms.swing_blade("Blade", m["gap1"] - 8, 7.5, moveSpeed=90, length=2.8),
+        *platforms.pressure_zone("Tailwind", m["gap1"] - 16, 0, width=16.0, height=4.0, force=0.8, direction=1),
+        props.spikes_pit(m["gap1"] - 0.2, m["gap1"] + 4.2, -4.0, shadow=3.5),
+        *platforms.sliding_wall("Slab", m["gap2"] - 6, 0, dx=8.0, time=3.0, width=4.0),
+        *platforms.lift("Lift", m["cliff"] - 2.4, 0, rise=5.0, time=2.2, Force=120),
+        cliff("Cliff", m["cliff"], 0, 5.4),
+        *platforms.flap_gate("Drawbridge", m["moat"], 5.4, anpha=0, time=0.8, start=80, length=5.2),
+        traps.relay_detect("DrawbridgeRelay", m["moat"] - 14, 5.4, st="Drawbridge", Touch_1=True),
+        *platforms.ride_cart("Cart", m["drop"] + 8, 0, carspeed=-40, time=3.0),
+        traps.relay_pro("TruckRelay", m["drop"] + 30, 0, _CarPro=True, CarPro="Truck"),
+        *platforms.relay_car("Truck", m["drop"] + 50, 0),
+        *platforms.wood_plank("Plank", m["drop"] + 110, 0, rise=3.0),
+    ]
+    finish = m["drop"] + 95
+    return object_level("T41", "every platform, vehicle, pad, press, pendulum, saw and wind", subjects, track=t,
+                        finish_x=finish), GAS
+
+
 LEVELS = {"RisingPlank": rising_plank, "Lift": lift, "SlidingWall": sliding_wall, "CartRide": cart_ride,
           "JumpPads": jump_pads, "Ladder": ladder, "Presses": presses, "WreckingBall": wrecking_ball,
-          "SwingBlade": swing_blade, "WaterSaw": water_saw, "Wind": wind}
+          "SwingBlade": swing_blade, "WaterSaw": water_saw, "Wind": wind, "ObjectYard": yard}
 
 
 def all_levels():

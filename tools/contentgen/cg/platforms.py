@@ -53,17 +53,17 @@ def wood_boards(w, h, order, color=WOOD, boards=None, seed=0):
     return shapes
 
 
-def log_shapes(length, radius, order, color=WOOD):
-    """A log lying along x: bark with grain streaks and a cut end with rings."""
-    shapes = [inked(rrect((length, radius * 2), radius * 0.9, shade(color, 0.75), order), 0.025)]
-    for k in range(3):
-        y = -radius * 0.5 + k * radius * 0.5
-        shapes.append(line([(-length / 2 + radius, y), (length / 2 - radius * 0.6, y + radius * 0.08)], 0.02,
-                           shade(color, 0.6), order + 1))
-    ex = length / 2 - radius * 0.55
-    shapes += [inked(circle(radius * 0.95, "#e6c38e", order + 2, offset=(ex, 0)), 0.02),
-               circle(radius * 0.62, "#d3a86c", order + 3, offset=(ex, 0)),
-               circle(radius * 0.3, "#c29459", order + 4, offset=(ex, 0))]
+def log_post(x_local, top, depth, order=O_MACHINE, radius=0.16, color=WOOD):
+    """A log standing from `top` down by `depth`: bark with grain streaks and a cut top with rings."""
+    cy = top - depth / 2
+    shapes = [inked(rrect((radius * 2, depth), radius * 0.6, shade(color, 0.72), order, offset=(x_local, cy)), 0.02)]
+    for k in (-0.45, 0.1, 0.5):
+        x = x_local + k * radius
+        shapes.append(line([(x, top - 0.1), (x + radius * 0.1, cy), (x - radius * 0.05, top - depth + 0.1)], 0.02,
+                           shade(color, 0.55), order + 1))
+    shapes += [inked(rrect((radius * 2, radius * 0.7), radius * 0.35, "#e6c38e", order + 2, offset=(x_local, top)),
+                     0.015),
+               rrect((radius * 1.1, radius * 0.35), radius * 0.17, "#c99a5e", order + 3, offset=(x_local, top))]
     return shapes
 
 
@@ -132,8 +132,8 @@ def brick_shapes(width, h, order):
 
 
 def ground_post(x_local, top, depth, order=O_MACHINE):
-    """A support post from `top` down into the ground."""
-    return [inked(rect((0.28, depth), WOOD_DARK, order, offset=(x_local, top - depth / 2)), 0.02)]
+    """A support post from `top` down into the ground: a log."""
+    return log_post(x_local, top, depth, order)
 
 
 # ---------------------------------------------------------------- moving platforms
@@ -182,8 +182,8 @@ def lift(name, x, y=0.0, rise=4.0, time=2.0, Force=600.0, ForceComplete=0.0, not
               rect((width - 0.12, h * 0.35), STEEL, O_DECK + 2, offset=(0, h * 0.18))]
     looks += shifted(hazard_stripes(width - 0.1, 0.12, O_DECK + 3), 0, -h / 2 + 0.1)
     looks += rivets(width, h * 0.3, O_DECK + 4)
-    looks += [comp("TextRenderer", text="LIFT", fontSize=0.16, color="#1c1d22", bold=True, sortingOrder=O_DECK + 5,
-                   offset=[0, -h / 2 + 0.1])]
+    looks += [comp("TextRenderer", text="LIFT", fontSize=0.14, color="#1c1d22", bold=True, sortingOrder=O_DECK + 5,
+                   offset=[0, h * 0.18])]
     return [obj(name, [comp("PolygonCollider", points=[list(p) for p in outline], friction=0.9),
                        comp("SolMove", y=centre + rise, time=time, Force=Force, ForceComplete=ForceComplete,
                             notTouch=notTouch, isWait=isWait, g=g, g1=g1, timeDeslay=timeDeslay)] + looks,
@@ -388,8 +388,8 @@ def ladder(name, x, y, count=6, plank=1.0, delay=False, timeDelay=0.01, reduceMa
         for i, px in enumerate((span * 0.33, span * 0.66)):
             others.append(obj("%s_post%d" % (name, i),
                               [comp("RigidBody", bodyType="static", mass=1, gravityScale=0.6),
-                               comp("BoxCollider", size=[0.25, 2.2], offset=[0, -1.1], isTrigger=True)]
-                              + ground_post(0, 0, 2.2, O_DECK - 2),
+                               comp("BoxCollider", size=[0.25, 1.6], offset=[0, -0.8], isTrigger=True)]
+                              + ground_post(0, 0, 1.6, O_DECK - 2),
                               position=[x + px, y - h], oid="%s_post%d" % (name, i)))
     fields = dict(delay=delay, timeDelay=timeDelay, listL=["%s_plank%d" % (name, i) for i in range(count)],
                   ListOtherChild=[o["id"] for o in others])
@@ -623,5 +623,5 @@ def prefabs():
 
 
 __all__ = ["wood_plank", "lift", "sliding_wall", "ride_cart", "relay_car", "jump_pad", "flap_gate", "ladder",
-           "press_row", "pendulum", "swing_blade", "water", "water_saw", "pressure_zone", "prefabs", "log_shapes",
-           "rect", "shade"]
+           "press_row", "pendulum", "swing_blade", "water", "water_saw", "pressure_zone", "prefabs", "log_post",
+           "brick_shapes", "wood_boards", "ground_post"]
