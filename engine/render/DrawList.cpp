@@ -73,7 +73,8 @@ DrawCommand& DrawList::begin(DrawCommand::Kind kind, DrawSpace space, int order,
     }
     if (!commands_.empty() && kind != DrawCommand::Kind::Text) {
         DrawCommand& last = commands_.back();
-        if (last.kind == kind && last.space == space && last.sortingOrder == order && last.image == image &&
+        // A prepared mesh's command indexes that mesh, never the list's arrays: it takes no more.
+        if (!last.mesh && last.kind == kind && last.space == space && last.sortingOrder == order && last.image == image &&
             std::memcmp(last.clip, clip_, sizeof(clip_)) == 0)
             return last;
     }
