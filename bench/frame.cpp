@@ -80,9 +80,8 @@ void BM_FrameAgainstRawBox2D(benchmark::State& state, const std::string& level) 
 }
 
 void BM_LongLevelAtTheSameSpot(benchmark::State& state, const std::string& level) {
-    bench::HeadlessGame probe(bench::GameConfig::shipped(level));  // a folder for the longer level's file
-    const std::string longFile =
-        bench::writeTempFile(probe.folder(), level + "x10.json", bench::repeatLevel(bench::loadContent("Level/" + level), kCopies));
+    const bench::TempFolder folder;
+    const std::string longFile = folder.write(level + "x10.json", bench::repeatLevel(bench::loadContent("Level/" + level), kCopies));
     for (auto _ : state) {
         Ride once, tenTimes;
         {

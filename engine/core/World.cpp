@@ -226,15 +226,17 @@ void World::registerComponent(Component* c, const TypeInfo* type) {
 }
 
 void World::onObjectActivated(Object* o) {
-    std::vector<Object*> below;
-    o->collectSubtree(below, true);
-    activateObjects(below);
+    ScratchLists<Object*>::Lease below(objectLists_);
+    o->collectSubtree(*below, true);
+    activateObjects(*below);
 }
 
 // Every awake first, then every onEnable: an onEnable can rely on the whole tree being awake.
 // An object destroyed during its awake (a second copy of a singleton) gets no onEnable or start.
 void World::activateObjects(const std::vector<Object*>& objects) {
-    std::vector<Ref<Object>> refs(objects.begin(), objects.end());
+    ScratchLists<Ref<Object>>::Lease lease(refLists_);
+    std::vector<Ref<Object>>& refs = *lease;
+    refs.assign(objects.begin(), objects.end());
     for (auto& r : refs) {
         Object* o = r.get();
         if (!o || o->dying() || !o->activeInHierarchy()) continue;
@@ -261,13 +263,13 @@ void World::activateObjects(const std::vector<Object*>& objects) {
 void World::endBuild() {
     assert(building_ > 0);
     if (building_ <= 0 || --building_ > 0) return;
-    std::vector<Object*> wake;
+    ScratchLists<Object*>::Lease wake(objectLists_);
     for (auto& r : createdDuringBuild_) {
         Object* o = r.get();
-        if (o && !o->awakeDone_ && o->activeInHierarchy()) wake.push_back(o);
+        if (o && !o->awakeDone_ && o->activeInHierarchy()) wake->push_back(o);
     }
     createdDuringBuild_.clear();
-    activateObjects(wake);
+    activateObjects(*wake);
 }
 
 void World::enableComponent(Component* c) {
@@ -291,9 +293,12 @@ void World::disableComponent(Component* c) {
 // Parents before children: onDisable over the whole tree, then onDestroy over the whole tree.
 void World::destroyNow(Object* root) {
     Ref<Object> rootRef(root);
-    std::vector<Object*> tree;
+    ScratchLists<Object*>::Lease treeLease(objectLists_);
+    ScratchLists<Ref<Object>>::Lease refsLease(refLists_);
+    std::vector<Object*>& tree = *treeLease;
+    std::vector<Ref<Object>>& refs = *refsLease;
     root->collectSubtree(tree, false);
-    std::vector<Ref<Object>> refs(tree.begin(), tree.end());
+    refs.assign(tree.begin(), tree.end());
     for (Object* o : tree) {
         o->destroyPending_ = true;
         for (auto& c : o->components_) c->destroyQueued_ = true;

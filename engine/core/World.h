@@ -11,6 +11,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
+#include "engine/core/ScratchLists.h"
 #include "engine/core/System.h"
 
 namespace engine {
@@ -51,7 +52,7 @@ public:
     void destroy(Object* object, float delaySeconds = 0);
     void destroy(Component* component);
     void dontDestroyOnLoad(Object* object);  // makes its root persistent
-    const std::vector<Object*>& roots() const { return rootView_; }
+    const ObjectList& roots() const { return rootView_; }
     // Root by name, or a path "Canvas/Panel/Button" from a root; active or not.
     Object* find(std::string_view pathOrName) const;
     Object* findWithTag(std::string_view tag) const;
@@ -141,8 +142,8 @@ private:
     void endBuild();
 
     WorldSettings settings_;
-    std::vector<std::unique_ptr<Object>> rootsOwned_;
-    std::vector<Object*> rootView_;
+    std::vector<std::unique_ptr<Object>, PoolAllocator<std::unique_ptr<Object>>> rootsOwned_;
+    ObjectList rootView_;
     // Per lifecycle hook, the components whose type overrides it, in creation order (dead
     // entries are compacted): a component that only draws is never visited by the frame.
     std::vector<Ref<Component>> updates_, fixedUpdates_, lateUpdates_, quits_;
@@ -164,6 +165,8 @@ private:
     int building_ = 0;
     std::vector<Ref<Object>> createdDuringBuild_;
     std::vector<Ref<Object>> destroyScratch_;
+    ScratchLists<Object*> objectLists_;
+    ScratchLists<Ref<Object>> refLists_;
     std::vector<Ref<Component>> componentDestroyScratch_;
     uint64_t frameCount_ = 0;
     Random random_;

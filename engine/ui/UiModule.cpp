@@ -1,6 +1,7 @@
 #include "engine/ui/UiModule.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -72,17 +73,20 @@ void UiModule::removeCanvas(Canvas& canvas) {
     dirty_ = true;
 }
 
-std::vector<Canvas*> UiModule::canvasesInOrder() const {
-    std::vector<Canvas*> out;
+const std::vector<Canvas*>& UiModule::canvasesInOrder() const {
+    std::vector<Canvas*>& out = ordered_;
+    out.clear();
     for (const auto& ref : canvases_) {
         Canvas* c = ref.get();
         if (!c) continue;
         // A canvas below another one is laid out as part of it.
         Object* parent = c->object().parent();
         if (parent && parent->getComponentInParent<Canvas>()) continue;
-        out.push_back(c);
+        // In by sorting order, after those of the same order (a handful: no buffer to sort in).
+        auto at = out.end();
+        while (at != out.begin() && (*(at - 1))->sortingOrder > c->sortingOrder) --at;
+        out.insert(at, c);
     }
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return out;
 }
 
@@ -213,9 +217,14 @@ void UiModule::sweepHolds() {
     }
 }
 
+// Scripted holds are no finger or key: a focus loss leaves them (a replay plays on).
 void UiModule::releaseAll() {
     keysDown_.clear();
-    for (size_t n = holds_.size(); n > 0 && !holds_.empty(); --n) release(holds_.size() - 1, false);
+    for (size_t n = holds_.size(); n > 0; --n) {
+        auto it = std::find_if(holds_.rbegin(), holds_.rend(), [](const Hold& h) { return h.source.kind != Source::Kind::Script; });
+        if (it == holds_.rend()) break;
+        release(static_cast<size_t>(std::distance(it, holds_.rend()) - 1), false);
+    }
 }
 
 // ---- pointers ----

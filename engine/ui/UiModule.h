@@ -65,7 +65,8 @@ public:
     bool clickByName(std::string_view name);
     // The headless runner retries a scripted event until its target exists: no log per try.
     void setScriptErrorsLogged(bool logged) { scriptErrorsLogged_ = logged; }
-    // Every held control lets go without a click (focus lost, app sent to the background).
+    // Every control held by a finger or key lets go without a click (focus lost, app sent to the
+    // background); scripted holds stay.
     void releaseAll();
 
     // While set, pointers and keys reach only this canvas (a playback that the player watches
@@ -171,7 +172,8 @@ private:
     static Hold buttonHold(const Source& source, UiButton* button);
     enum class Moment { Down, Up, Click };
     void fire(UiButton& button, Moment moment);
-    std::vector<Canvas*> canvasesInOrder() const;
+    const std::vector<Canvas*>& canvasesInOrder() const;
+    mutable std::vector<Canvas*> ordered_;
     // The layout, rebuilt only when a handler or the input step may have changed the interface.
     const UiLayout& current();
 

@@ -50,14 +50,13 @@ public:
     bool ended() const { return ended_; }
     // Its recorded frames are being played (not starting, ended or handing back).
     bool playing() const { return !starting_ && !ended_ && !leaving_ && !quit_; }
-    uint32_t framesPlayed() const { return frame_; }
     const Replay& replay() const { return *replay_; }
     // While a recorded "watch a video to revive" is played: whether a video was ready then.
     bool videoWasReady() const { return videoReady_; }
 
     // The overlay's buttons.
     void again();           // from the start once more
-    void skipToEnd();       // the rest at once, unseen
+    void skipToEnd();       // stop watching: the end card at once
     void leave(bool next);  // Watch: on to the next level (or the same one again); else quit
 
 private:
@@ -75,13 +74,12 @@ private:
     std::unique_ptr<engine::Preferences> sandbox_;
     engine::Preferences* playersStore_ = nullptr;
     engine::World::ClockState clocksBefore_;  // Watch: the game's clocks when it began
-    double secondsPlayed_ = 0;
     uint32_t frame_ = 0;  // the next frame to play
     size_t nextEvent_ = 0;
     bool starting_ = true;  // the coming scene load starts (or restarts) the replay
     bool leaving_ = false, leaveForNext_ = false;
     int levelMax_ = 0;
-    bool ended_ = false, quit_ = false, skipping_ = false;
+    bool ended_ = false, quit_ = false;
     bool videoReady_ = false;
     engine::Ref<ReplayOverlay> overlay_;
 };

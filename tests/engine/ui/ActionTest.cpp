@@ -215,6 +215,12 @@ TEST_F(Actions, LosingFocusLetsHeldControlsGo) {
     key("Up", false);
     frame();
     EXPECT_EQ(counts["gas"], (Counts{1, 1, 0}));
+
+    // A scripted hold (a replay's) is no finger: it stays through a focus loss.
+    EXPECT_TRUE(ui.pressByName("brake"));
+    ui.feed(lost);
+    frame();
+    EXPECT_EQ(counts["brake"], (Counts{1, 0, 0}));
 }
 
 // A playback the player watches: while a canvas is modal, touches and keys reach only it, and

@@ -58,7 +58,7 @@ def assemble(name, title, theme, track, limits, background, spawn_x, finish_x, e
         obj("Background", children=backdrop.backdrop(theme, seed, gy + SPAWN_HEIGHT + CAMERA_OFFSET_Y)),
         batched(obj("Ground", children=ground_objects(track, theme, seed=seed))),
         obj("GapFaces", children=gap_faces(track)),
-        obj("Props", children=[d for d in decor if d] + extras),
+        obj("Props", children=[d for d in decor if d] + [batched(e) for e in extras]),
         batched(props.finish_gate(finish_x, fy)),
         batched(props.end_wall("WallStart", x_first + 0.6, track.sections[0][0][1], theme, facing_right=True)),
         batched(props.end_wall("WallEnd", x_last - 0.6, track.sections[-1][-1][1], theme, facing_right=False)),
