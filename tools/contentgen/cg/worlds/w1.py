@@ -278,4 +278,130 @@ def a07():
     return level("A07", "Cart Run", t, extras, 107)
 
 
-LEVELS = [a01, a02, a03, a04, a05, a06, a07]
+def drawbridge(t, name, lead=12.0, gap=5.0, time=1.6, jump=None):
+    """A spiked gap `gap` wide with a drawbridge pinned at its near side, standing up; the bike's
+    passing a relay `lead` metres before the gap lowers it in `time` seconds. At full speed the
+    bike gets there while the bridge still stands and crashes into it; braked it waits and rides
+    over. `jump`: a pad switched on at the bridge's far end once it is down (Steeths' useJump),
+    returned inactive. Returns the furniture."""
+    x0, y0 = t.end
+    t.flat(lead).gap(gap, 0)
+    gx = x0 + lead
+    pad = next((o for o in jump or [] if any(c["type"] == "jump" for c in o.get("components", []))), None)
+    fields = dict(useJump=True, Jump=pad["id"], timeDelays=time) if pad else {}
+    out = [*platforms.flap_gate(name, gx, y0, anpha=0.0, time=time, start=82.0, length=gap + 0.1, **fields),
+           traps.relay_detect(name + "Relay", x0, y0, st=name, Touch_1=True),
+           props.spikes_pit(gx, gx + gap, y0 - 3.5, shadow=3.0)]
+    if pad:
+        pad["active"] = False
+        out += jump
+    return out
+
+
+def a08():
+    """Truck Stop: the ride starts on a slab across a canyon; trucks drive into trenches to bridge
+    them, drawbridges come down for a rider who waits at the edge, and a cart crosses spikes."""
+    t = Track(-20, 0).flat(28).gap(20, 0).flat(26).bumps(12, 3, 0.4).flat(10)
+    b1x = t.end[0]
+    b1 = truck_bridge(t, "Truck1")
+    t.flat(14).mark("cp1").flat(12)
+    d1x = t.end[0]
+    d1 = drawbridge(t, "Bridge1")
+    t.flat(18).hill(20, 1.5).flat(10)
+    c1x = t.end[0]
+    c1 = cart_ride(t, "Cart1", strip=16.0)
+    t.flat(10).mark("cp2").flat(14)
+    b2x = t.end[0]
+    b2 = truck_bridge(t, "Truck2", lead=9.0)
+    t.flat(12)
+    d2x = t.end[0]
+    d2 = drawbridge(t, "Bridge2", lead=10.0, gap=6.0)
+    t.flat(16).hill(22, 2.0)
+    flip = finale(t)
+    extras = [platforms.sliding_wall("Slab", 10, 0, dx=15.5, time=6.0, startTime=True, width=4.0)[0],
+              props.spikes_pit(8.2, 27.8, -4.0, shadow=3.5),
+              board(*at(t, 6.3), "BRAKE ON|THE SLAB \u25c0"),
+              board(*at(t, b1x - 4), "TRUCK|AHEAD"), *b1,
+              props.checkpoint("CheckPoint1", *t.marks["cp1"]),
+              board(*at(t, d1x - 4), "DRAWBRIDGE|AHEAD"), *d1,
+              board(*at(t, c1x - 9), "CART \u25b6|BRAKE ON IT"), *c1,
+              props.checkpoint("CheckPoint2", *t.marks["cp2"]),
+              *b2, *d2] + flip
+    return level("A08", "Truck Stop", t, extras, 108, spawn_x=10, spawn_y=SPAWN_HEIGHT, banner_x=33)
+
+
+def a09():
+    """Drawbridge Pass: planks lift the bike up the valley side, a drawbridge comes down and
+    switches on a pad at its far end that throws the bike over a second pit, a lift goes down
+    under spiked rock, and a short pad hop asks for the brake once more."""
+    t = Track(-20, 0).flat(40).slope(14, 1.0).flat(8)
+    p1 = plank_cliff(t, "Plank1", 4.0)
+    t.flat(22)
+    d1x, d1y = t.end
+    jump = platforms.jump_pad("BridgePad", d1x + 12 + 5.0 + 2.2, d1y, force=5.0, direction=(0.6, 1.0))
+    d1 = drawbridge(t, "Bridge1", lead=12.0, gap=5.0, jump=jump)
+    t.flat(5.5).gap(6.0, 0).flat(16).mark("cp1").flat(14)
+    p2x = t.end[0] - 10
+    dn1x = t.end[0]
+    dn1 = lift_down(t, "Down1", 6.5)
+    t.flat(10).bumps(12, 3, 0.4).flat(12)
+    s1 = plank_shaft(t, "Shaft1", depth=4.5, far=1.0)
+    t.flat(18).mark("cp2").flat(12)
+    hx = t.end[0]
+    hop = pad_island(t, "Hop")
+    t.flat(16)
+    l1 = lift_up(t, "Lift1", 5.0)
+    t.flat(14).slope(16, -2.0)
+    flip = finale(t)
+    extras = [board(*at(t, 9), "THE PASS"), *p1,
+              board(*at(t, d1x - 3), "BRIDGE,|THEN A PAD"), *d1,
+              props.spikes_pit(d1x + 17 + 5.5, d1x + 17 + 11.5, d1y - 3.5, shadow=3.0),
+              props.checkpoint("CheckPoint1", *t.marks["cp1"]),
+              board(*at(t, p2x), "LIFT DOWN|BRAKE \u25c0"), *dn1, *s1,
+              props.checkpoint("CheckPoint2", *t.marks["cp2"]),
+              board(*at(t, hx - 10), "SHORT HOP|BRAKE \u25c0"), *hop, *l1] + flip
+    return level("A09", "Drawbridge Pass", t, extras, 109)
+
+
+def a10():
+    """Mill Finale: everything the mill has, one after another: a slab over the first canyon, a
+    cart over spikes, a truck into its trench, a drawbridge, a lift down under spiked rock, a
+    plank up a cliff, a short pad hop and the big flip at the end."""
+    t = Track(-20, 0).flat(28).gap(16, 0).flat(24).hill(16, 1.2).flat(10)
+    c1x = t.end[0]
+    c1 = cart_ride(t, "Cart1", strip=18.0)
+    t.flat(12).mark("cp1").flat(10)
+    b1 = truck_bridge(t, "Truck1", lead=9.0)
+    t.flat(14)
+    d1 = drawbridge(t, "Bridge1", lead=11.0, gap=5.5)
+    t.flat(14).slope(14, 1.5).flat(8)
+    dn1x = t.end[0]
+    dn1 = lift_down(t, "Down1", 6.0)
+    t.flat(8).mark("cp2").flat(14)
+    p1 = plank_cliff(t, "Plank1", 4.5)
+    t.flat(16).bumps(12, 3, 0.45).flat(12)
+    hx = t.end[0]
+    hop = pad_island(t, "Hop")
+    t.flat(12).mark("cp3").flat(14)
+    c2x = t.end[0]
+    c2 = cart_ride(t, "Cart2", strip=14.0)
+    t.flat(14)
+    l1 = lift_up(t, "Lift1", 5.5)
+    t.flat(12).slope(16, -2.5)
+    flip = finale(t)
+    extras = [platforms.sliding_wall("Slab", 10, 0, dx=11.5, time=4.5, startTime=True, width=4.0)[0],
+              props.spikes_pit(8.2, 23.8, -4.0, shadow=3.5),
+              board(*at(t, 6.3), "LAST ONE!|BRAKE \u25c0"),
+              board(*at(t, c1x - 9), "CART \u25b6"), *c1,
+              props.checkpoint("CheckPoint1", *t.marks["cp1"]),
+              *b1, *d1,
+              board(*at(t, dn1x - 10), "LIFT \u25bc"), *dn1,
+              props.checkpoint("CheckPoint2", *t.marks["cp2"]),
+              *p1,
+              board(*at(t, hx - 10), "HOP \u25c0"), *hop,
+              props.checkpoint("CheckPoint3", *t.marks["cp3"]),
+              *c2, *l1] + flip
+    return level("A10", "Mill Finale", t, extras, 110, spawn_x=10, spawn_y=SPAWN_HEIGHT, banner_x=29)
+
+
+LEVELS = [a01, a02, a03, a04, a05, a06, a07, a08, a09, a10]
