@@ -5,7 +5,7 @@ steps it a tile along as the camera travels, so a level of any length needs only
 import math
 import random
 
-from .common import alpha, batched, circle, comp, gradient, mix, obj, poly, rect, shade
+from .common import alpha, batched, circle, comp, gradient, line, mix, obj, poly, rect, shade
 
 O_SKY = -1000
 O_SUN = -990

@@ -120,23 +120,23 @@ def a04():
     return level("A04", "Spring Yard", t, extras, 104)
 
 
-def plank_shaft(t, name, depth=4.0, far=0.5, width=6.2):
+def plank_shaft(t, name, depth=4.0, far=0.5, width=6.2, theme=THEME):
     """A shaft with a rising plank at its bottom: the bike drops in, the plank lifts it past the far
     rim (`far` higher than the near one) and throws it out. Returns the furniture."""
     x0, y0 = t.end
     t.gap(0.01, depth).flat(width).gap(0.01, -(depth + far))
     return [*platforms.wood_plank(name, x0 + width / 2, y0 - depth, rise=depth + far + 0.1, time=1.5, width=3.4),
-            cliff(name + "Wall", x0 + width, y0 - depth, y0 + far, THEME),
-            cliff(name + "Back", x0, y0 - depth, y0, THEME, facing_left=False)]
+            cliff(name + "Wall", x0 + width, y0 - depth, y0 + far, theme),
+            cliff(name + "Back", x0, y0 - depth, y0, theme, facing_left=False)]
 
 
-def plank_cliff(t, name, height=4.0):
+def plank_cliff(t, name, height=4.0, theme=THEME):
     """A rising plank at the foot of a cliff `height` high: ride onto it against the rock, it lifts
     the bike to the top and throws it up onto the ledge. Returns the furniture."""
     x0, y0 = t.end
     t.flat(5.0).gap(0.01, -height)
     return [*platforms.wood_plank(name, x0 + 2.0, y0, rise=height + 0.2, time=1.6, width=3.2),
-            cliff(name + "Rock", x0 + 5.0, y0, y0 + height, THEME)]
+            cliff(name + "Rock", x0 + 5.0, y0, y0 + height, theme)]
 
 
 def a05():
@@ -168,23 +168,23 @@ def a05():
     return level("A05", "Timber Lift", t, extras, 105)
 
 
-def lift_up(t, name, height=5.0):
+def lift_up(t, name, height=5.0, theme=THEME):
     """A lift at the foot of a cliff `height` high: the bike rides onto it and presses on against
     the rock while it rises, and drives off at the top. Returns the furniture."""
     x0, y0 = t.end
     t.flat(6.0).gap(0.01, -(height + 0.4))
     return [*platforms.lift(name, x0 + 3.4, y0, rise=height, time=2.2, Force=120),
-            cliff(name + "Rock", x0 + 6.0, y0, y0 + height + 0.4, THEME)]
+            cliff(name + "Rock", x0 + 6.0, y0, y0 + height + 0.4, theme)]
 
 
-def lift_down(t, name, drop=6.0, tunnel=12.0, deck=5.0):
+def lift_down(t, name, drop=6.0, tunnel=12.0, deck=5.0, theme=THEME):
     """A lift beyond a ledge that goes down `drop` metres into a pit whose way on runs under a
     block of rock spiked down its face: braked on the deck, the bike rides down and out under the
     block; ridden off at speed it flies into the spikes. Returns the furniture."""
     x0, y0 = t.end
     t.gap(deck + 0.4, drop).flat(tunnel + 12)
     return [*platforms.lift(name, x0 + 0.2 + deck / 2, y0 - drop, rise=-drop, time=4.0, Force=80, deck_y=y0, width=deck),
-            *spiked_block(name + "Block", x0 + deck + 3.5, x0 + deck + 3.5 + tunnel, y0 - drop + 3.0, y0 + 5.5, THEME)]
+            *spiked_block(name + "Block", x0 + deck + 3.5, x0 + deck + 3.5 + tunnel, y0 - drop + 3.0, y0 + 5.5, theme)]
 
 
 def a06():
@@ -219,7 +219,7 @@ def a06():
     return level("A06", "Lift Yard", t, extras, 106)
 
 
-def cart_ride(t, name, strip=15.0, dock=2.2, curb=0.7):
+def cart_ride(t, name, strip=15.0, dock=2.2, curb=0.7, theme=THEME):
     """A loading dock `dock` high over a floor strewn with spikes `strip` long, a mine cart parked at
     its foot: the bike drops onto the cart, which drives it over the spikes; braked on the deck it
     rides along, on gas it rides off the front into them. A curb at the end of the floor stops
@@ -230,8 +230,8 @@ def cart_ride(t, name, strip=15.0, dock=2.2, curb=0.7):
     cx = t.end[0]
     return [*platforms.ride_cart(name, x0 + 2.7, fy, carspeed=-40, time=(strip + 5) / 5.5, width=5.0),
             props.spikes_pit(x0 + 5.6, x0 + 5.6 + strip, fy, depth=1.0),
-            cliff(name + "Dock", x0, fy, y0, THEME, facing_left=False),
-            cliff(name + "Curb", cx, fy, fy + curb, THEME)]
+            cliff(name + "Dock", x0, fy, y0, theme, facing_left=False),
+            cliff(name + "Curb", cx, fy, fy + curb, theme)]
 
 
 def truck_bridge(t, name, lead=10.0, depth=1.1, width=4.6):

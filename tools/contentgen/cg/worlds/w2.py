@@ -1,3 +1,104 @@
-"""World 2: its ten levels in play order."""
+"""World 2, Rust Harbour: docks and foundries at dusk. Its machines come one at a time (catwalks
+that collapse, presses, wrecking balls and swinging blades, saws loose in the water, wind from
+the harbour's fans), each with the mill's machines from world 1, and the last levels combine
+them all."""
+from .. import platforms, props, themes, traps
+from ..levels import SPAWN_HEIGHT, assemble, board, cliff, spiked_block
+from ..terrain import Track
+from . import w1
 
+THEME = themes.WORLD2
+WORLD = 2
+
+
+def level(name, title, t, extras, seed, finish_x=None, spawn_x=3, spawn_y=None, banner_x=None, limits=(90, 60, 45)):
+    fx = t.end[0] - 40 if finish_x is None else finish_x
+    return name, assemble(name, title, THEME, t, limits, WORLD, spawn_x, fx, extras, seed=seed, spawn_y=spawn_y,
+                          banner_x=banner_x)
+
+
+at = w1.at
+finale = w1.finale
+
+
+def catwalk(t, name, planks=10, drop=3.5, spikes=5.5, run=14.0):
+    """A catwalk of planks straight on from the ground over a floor `drop` metres lower: it
+    collapses under the bike at once. At full speed the bike falls past the spikes that cover the
+    floor's first `spikes` metres; slow, it drops onto them. Returns the furniture."""
+    x0, y0 = t.end
+    fy = y0 - drop
+    t.gap(0.01, drop).flat(planks + run)
+    return [*platforms.ladder(name, x0, y0, count=planks, plank=1.0),
+            props.spikes_pit(x0, x0 + spikes, fy + 0.1, depth=1.0),
+            cliff(name + "Edge", x0, fy, y0, THEME, facing_left=False)]
+
+
+def a11():
+    """Catwalks: the harbour's plank catwalks collapse under the bike; at full speed it falls clear
+    of the spikes below. A lift down under spiked rock asks for the brake."""
+    t = Track(-20, 7.0).flat(44).slope(14, 0.5).flat(12)
+    k1x = t.end[0]
+    k1 = catwalk(t, "Walk1")
+    t.flat(10).bumps(12, 3, 0.4).flat(10).mark("cp1").flat(16)
+    k2x = t.end[0]
+    k2 = catwalk(t, "Walk2", planks=14, drop=3.0, spikes=5.0)
+    t.flat(8).slope(12, 1.5).flat(10)
+    d1x = t.end[0]
+    d1 = w1.lift_down(t, "Down1", 6.0, theme=THEME)
+    t.flat(8).mark("cp2").flat(12)
+    k3x = t.end[0]
+    k3 = catwalk(t, "Walk3", planks=12, drop=4.0, spikes=6.0)
+    t.flat(12).hill(18, 1.5)
+    flip = finale(t)
+    extras = [board(*at(t, 9), "RUST|HARBOUR"),
+              board(*at(t, k1x - 10), "CATWALK!|FULL GAS \u25b6"), *k1,
+              props.checkpoint("CheckPoint1", *t.marks["cp1"]),
+              board(*at(t, k2x - 10), "LONG ONE|FULL GAS"), *k2,
+              board(*at(t, d1x - 12), "LIFT DOWN|BRAKE \u25c0"), *d1,
+              props.checkpoint("CheckPoint2", *t.marks["cp2"]),
+              *k3] + flip
+    return level("A11", "Catwalks", t, extras, 111)
+
+
+def press(t, name, count=1, spacing=4.0, lead=12.0, rowDelay=1.0, run=8.0):
+    """`count` presses over the track from `lead` metres after here, started as the bike passes
+    here: at full speed it gets under the first while it is down; the rider waits for it to lift.
+    Returns the furniture."""
+    x0, y0 = t.end
+    px = x0 + lead
+    t.flat(lead + (count - 1) * spacing + run)
+    return platforms.press_row(name, px, y0, count=count, spacing=spacing, top=4.6, bottom=1.1, rowDelay=rowDelay,
+                               trigger_at=x0)
+
+
+def a12():
+    """Press Works: steel presses stamp down on the track as the bike comes; at full speed it
+    meets them down, the rider waits for each to lift and goes under."""
+    t = Track(-20, 0).flat(44).slope(12, 0.8).flat(10)
+    p1x = t.end[0]
+    p1 = press(t, "Press1")
+    t.flat(14).mark("cp1").flat(12)
+    p2x = t.end[0]
+    p2 = press(t, "Press2", count=3, spacing=4.2, rowDelay=0.6)
+    t.flat(12)
+    hop = w1.pad_island(t, "Hop")
+    t.flat(12).mark("cp2").flat(10)
+    p3x = t.end[0]
+    p3 = press(t, "Press3", count=2, spacing=6.0, rowDelay=2.3)
+    t.flat(10)
+    k1 = catwalk(t, "Walk1")
+    t.flat(10).hill(16, 1.2)
+    flip = finale(t)
+    extras = [board(*at(t, 9), "PRESS|WORKS"),
+              board(*at(t, p1x - 4), "WAIT FOR IT|TO LIFT"), *p1,
+              props.checkpoint("CheckPoint1", *t.marks["cp1"]),
+              board(*at(t, p2x - 4), "THREE IN|A ROW"), *p2, *hop,
+              props.checkpoint("CheckPoint2", *t.marks["cp2"]),
+              *p3, *k1] + flip
+    return level("A12", "Press Works", t, extras, 112)
+
+
+# A level ships once a recorded ride proves it (tests/levels); a draft moves up to LEVELS to be
+# ridden.
 LEVELS = []
+DRAFTS = [a11, a12]
