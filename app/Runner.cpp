@@ -1,6 +1,7 @@
 #include "app/Runner.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <cstdio>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "engine/core/InputFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/services/LinkOpener.h"
 #include "engine/render/Film.h"
 #include "engine/render/RenderModule.h"
 #include "engine/storage/DataFolder.h"
@@ -148,10 +150,20 @@ RunResult runGame(const Options& options) {
     launch.levelFile = options.levelFile;
     launch.dataDir = dataDir;
     for (const auto& p : options.prefs) launch.pinnedPrefs.push_back(p.key);
+    launch.playLevelAtLaunch = options.level.has_value() || !options.levelFile.empty();
+    if (const char* tools = std::getenv("MOTOFLIP_DEV_TOOLS")) launch.devTools = std::string(tools) == "1";
+    if (const char* id = std::getenv("MOTOFLIP_APP_ID"); id && *id) launch.appIdentifier = id;
+    // A headless run opens no browser: the link is only logged.
+    if (options.headless)
+        engine::links::setOpener([](const std::string& url) {
+            engine::log::info("links: would open ", url);
+            return true;
+        });
     if (!game::installGame(*world, store.get(), launch)) {
         std::fprintf(stderr, "motoflip: the game's content is incomplete (see the log: %s/motoflip.log)\n", dataDir.c_str());
         world.reset();
         game::uninstallGame();
+        engine::links::setOpener({});
         result.exitCode = 4;
         return result;
     }
@@ -216,6 +228,7 @@ RunResult runGame(const Options& options) {
     world.reset();     // before the window: modules may still hold SDL resources
     frontend.reset();
     game::uninstallGame();
+    engine::links::setOpener({});
     if (!saved) {
         engine::log::error("motoflip: ", store->pendingWrites(), " writes of this run could not be saved in ", dataDir,
                            " (is the disk full?); that progress is lost");

@@ -4,6 +4,8 @@
 
 // One line a type; each bind_<Type> sits next to its type's code (MOTOFLIP_COMPONENT).
 #define ENGINE_TYPES(X)                                                                     \
+    X(UiRect) X(UiImage) X(UiText) X(UiButton) X(UiSlider) X(UiMask) X(Canvas)             \
+    X(UiView) X(UiFocusScope)                                                               \
     X(UiRect) X(UiImage) X(UiText) X(UiButton) X(UiSlider) X(UiMask) X(UiFilm) X(Canvas)             \
     X(AudioSource)                                                                          \
     X(RigidBody) X(BoxCollider) X(CircleCollider) X(PolygonCollider) X(EdgeCollider)        \

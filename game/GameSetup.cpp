@@ -8,6 +8,9 @@
 #include "game/ads/AdsController.h"
 #include "game/analytics/EventController.h"
 #include "game/bike/BikeRunStats.h"
+#include "game/menus/MenuReport.h"
+#include "game/menus/Rate.h"
+#include "game/menus/StartController.h"
 #include "game/config/RemoteConfig.h"
 #include "game/session/GameController.h"
 #include "game/save/Data.h"
@@ -31,6 +34,9 @@ bool installGame(engine::World& world, engine::Preferences* store, const LaunchO
     RemoteConfig::keptKeys = options.pinnedPrefs;
     EventController::dataFolder = options.dataDir;
     AdsController::dataFolder = options.dataDir;
+    StartController::playLevelAtLaunch = options.playLevelAtLaunch;
+    StartController::devTools = options.devTools;
+    Rate::appIdentifier = options.appIdentifier;
     Data::setStore(store);
     resetBikeRunStats();  // the report's figures are this run's
     world.registerScene(kStartScene, "Start");
@@ -51,10 +57,14 @@ void uninstallGame() {
     RemoteConfig::keptKeys.clear();
     EventController::dataFolder.clear();
     AdsController::dataFolder.clear();
+    StartController::playLevelAtLaunch = false;
+    StartController::devTools = false;
+    Rate::appIdentifier = LaunchOptions{}.appIdentifier;
 }
 
 void fillReport(engine::World& world, nlohmann::ordered_json& report) {
     fillSessionReport(world, report);
+    fillMenuReport(report);
     const AdsController* ads = AdsController::instance.get();
     report["videoIsLoaded"] = ads && ads->videoIsLoaded;
     report["countVideo"] = Data::countVideo();

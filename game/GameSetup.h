@@ -16,6 +16,13 @@ struct LaunchOptions {
     std::string levelFile;  // play this level file instead of the level order's choice (test levels)
     // Keys written from the command line (--pref): the remote values do not replace them in this run.
     std::vector<std::string> pinnedPrefs;
+    // A level was named on the command line (--level, --level-file): the launch plays it at once
+    // instead of showing the menu.
+    bool playLevelAtLaunch = false;
+    // The start screen's developer test panel can be opened (MOTOFLIP_DEV_TOOLS=1).
+    bool devTools = false;
+    // The app's identifier in the stores (the rating popup's store page).
+    std::string appIdentifier = "com.motoflip.game";
     // The data folder: the services keep their files here (events.jsonl, attribution.jsonl).
     // Empty: they write to the log only.
     std::string dataDir;

@@ -11,7 +11,6 @@
     /* session */                                                                           \
     X(GameController) X(LevelController) X(CanvasController) X(SeamlessData)                \
     X(MusicBackground) X(CameraFolow) X(CheckPoint) X(FinishFake) X(FinishTrap)             \
-    X(StartPlaceholder)                                                                     \
     /* level objects: platforms, vehicles, pads, presses, pendulums, saws */                \
     X(SolMove)                                                                              \
     X(CarMove)                                                                              \
@@ -32,6 +31,8 @@
     /* save, config, analytics, ads */                                                           \
     X(SaveNotice) X(RemoteConfig) X(EventController) X(AdsController) X(HouseAdPanel)                     \
     /* menus */                                                                             \
+    X(StartController) X(PopupSelectLV) X(SetStarForBT) X(ShopController) X(SetUnlock)       \
+    X(ViewNewBike) X(SpinPopup) X(Setting) X(Rate)                                          \
     X(PopupNewSkinInGame) X(PopupTrySkin)                                                   \
     /* effects */                                                                           \
     X(BackdropLayer) X(FxEmitter) X(FxLife)                                                 \

@@ -16,6 +16,13 @@ void DrawList::clear() {
     sequence_ = 0;
     clearClip();
     clearTransform();
+    clearRedirect();
+}
+
+void DrawList::setRedirect(const Affine2& worldToScreen, int screenOrder) {
+    redirect_ = worldToScreen;
+    redirectOrder_ = screenOrder;
+    redirecting_ = true;
 }
 
 void DrawList::setClip(float x, float y, float w, float h) {
@@ -53,11 +60,16 @@ int DrawList::circleSegments(float radiusPixels) {
 }
 
 float DrawList::segmentsScale(DrawSpace space) const {
-    float scale = space == DrawSpace::World ? pixelsPerUnit_ : 1.0f;
+    float scale = space == DrawSpace::World ? (redirecting_ ? redirect_.maxScale() : pixelsPerUnit_) : 1.0f;
     return hasTransform_ ? scale * transform_.maxScale() : scale;
 }
 
 DrawCommand& DrawList::begin(DrawCommand::Kind kind, DrawSpace space, int order, const std::string& image) {
+    redirected_ = redirecting_ && space == DrawSpace::World;
+    if (redirected_) {
+        space = DrawSpace::Screen;
+        order = redirectOrder_;
+    }
     if (!commands_.empty() && kind != DrawCommand::Kind::Text) {
         DrawCommand& last = commands_.back();
         if (last.kind == kind && last.space == space && last.sortingOrder == order && last.image == image &&
@@ -80,7 +92,7 @@ void DrawList::append(DrawCommand& cmd, const DrawVertex* v, size_t vcount, cons
     DrawVertex* out = addVertices(vcount);
     for (size_t i = 0; i < vcount; ++i) {
         out[i] = v[i];
-        if (hasTransform_) out[i].position = transform_.apply(v[i].position);
+        out[i].position = place(v[i].position);
     }
     addIndices(cmd, idx, icount, vcount);
 }
@@ -118,7 +130,7 @@ void DrawList::fill(DrawSpace space, int order, const std::vector<Vec2>& points,
     DrawCommand& cmd = begin(DrawCommand::Kind::Triangles, space, order);
     DrawVertex* out = addVertices(points.size());
     for (size_t i = 0; i < points.size(); ++i)
-        out[i] = {hasTransform_ ? transform_.apply(points[i]) : points[i], color, {}};
+        out[i] = {place(points[i]), color, {}};
     addIndices(cmd, indices.data(), indices.size(), points.size());
 }
 
@@ -194,6 +206,12 @@ void DrawList::text(DrawSpace space, int order, const std::string& text, Vec2 or
                     int align, Vec2 box, bool bold) {
     if (text.empty() || !(size > 0) || color.a <= 0) return;
     DrawCommand& cmd = begin(DrawCommand::Kind::Text, space, order);
+    if (redirected_) {
+        const float s = std::fabs(redirect_.scale.y);
+        origin = redirect_.apply(origin);
+        size *= s;
+        box = box * s;
+    }
     cmd.text = text;
     cmd.origin = origin;
     cmd.fontSize = size;

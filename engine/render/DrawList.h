@@ -91,6 +91,14 @@ public:
     void clearTransform();
     // World pixels per world unit, so circles in world space get enough segments (default 72).
     void setPixelsPerUnit(float pixelsPerUnit);
+    float pixelsPerUnit() const { return pixelsPerUnit_; }
+
+    // World-space drawing that follows lands in window pixels instead, through this map (applied
+    // after the object transform), as screen commands of `screenOrder`: an interface element
+    // that shows world objects inside its rect. Texts keep their anchor and scale their size.
+    void setRedirect(const Affine2& worldToScreen, int screenOrder);
+    void clearRedirect() { redirecting_ = false; }
+    bool redirecting() const { return redirecting_; }
 
     // A polygon already triangulated (indices into `points`, e.g. kept from tess::triangulate).
     void polygonIndexed(DrawSpace space, int order, const std::vector<Vec2>& points,
@@ -111,6 +119,11 @@ private:
     // Appends vertices (through the transform) and indices relative to them to the command.
     void append(DrawCommand& cmd, const DrawVertex* v, size_t vcount, const uint32_t* idx, size_t icount);
     DrawVertex* addVertices(size_t count);
+    // Where a vertex of the current call lands: object transform, then the redirect if any.
+    Vec2 place(Vec2 p) const {
+        if (hasTransform_) p = transform_.apply(p);
+        return redirected_ ? redirect_.apply(p) : p;
+    }
     void addIndices(DrawCommand& cmd, const uint32_t* idx, size_t count, size_t shapeVertices);
     // Internal callers only: the indices are known to be in range.
     void fill(DrawSpace space, int order, const std::vector<Vec2>& points, const std::vector<uint32_t>& indices,
@@ -125,6 +138,10 @@ private:
     uint32_t sequence_ = 0;
     Affine2 transform_;
     bool hasTransform_ = false;
+    Affine2 redirect_;
+    int redirectOrder_ = 0;
+    bool redirecting_ = false;
+    bool redirected_ = false;  // the command begun last came from world space through the redirect
     float pixelsPerUnit_ = 72;
     // Scratch buffers reused between calls, so steady frames allocate nothing.
     std::vector<Vec2> scratchPoints_;

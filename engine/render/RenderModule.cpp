@@ -4,16 +4,50 @@
 #include <cassert>
 #include <cmath>
 
+#include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ScreenDrawer.h"
 
 namespace engine {
 
-void Renderer::onEnable() { world().module<RenderModule>().addRenderer(this); }
+namespace {
+
+bool belowHost(const Object& object) {
+    for (const Object* o = &object; o; o = o->parent())
+        for (const auto& c : o->components())
+            if (dynamic_cast<const RenderHost*>(c.get())) return true;
+    return false;
+}
+
+}  // namespace
+
+void Renderer::onEnable() {
+    RenderModule& module = world().module<RenderModule>();
+    hosted_ = module.hostCount() > 0 && belowHost(object());
+    if (!hosted_) module.addRenderer(this);
+}
 
 void Renderer::onDisable() {
     if (RenderModule* module = world().findModule<RenderModule>()) module->removeRenderer(this);
+}
+
+void RenderHost::awake() {
+    world().module<RenderModule>().addHost();
+    counted_ = true;
+}
+
+void RenderHost::onDestroy() {
+    if (!counted_) return;
+    counted_ = false;
+    if (RenderModule* module = world().findModule<RenderModule>()) module->removeHost();
+}
+
+void RenderHost::collectRenderers(std::vector<Renderer*>& out) const {
+    out.clear();
+    for (Renderer* r : object().getComponentsInChildren<Renderer>())
+        if (r->isActiveAndEnabled()) out.push_back(r);
+    std::stable_sort(out.begin(), out.end(), [](const Renderer* a, const Renderer* b) { return a->drawOrder() < b->drawOrder(); });
 }
 
 Affine2 worldAffine(const Component& component) {

@@ -53,6 +53,11 @@ public:
 
     World& world() const { return world_; }
 
+    // Live RenderHost components of this world.
+    int hostCount() const { return hosts_; }
+    void addHost() { ++hosts_; }
+    void removeHost() { --hosts_; }
+
 private:
     void compact();
 
@@ -64,6 +69,7 @@ private:
     size_t holes_ = 0;
     std::vector<Ref<Camera>> cameras_;
     std::vector<ScreenDrawer*> screenDrawers_;
+    int hosts_ = 0;
 };
 
 }  // namespace engine

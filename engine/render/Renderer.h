@@ -2,6 +2,7 @@
 // Base of the components that draw in the world: they register with the render module while
 // enabled and submit their commands when the frame's draw list is built.
 #include <cstddef>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/render/CameraView.h"
@@ -26,6 +27,11 @@ class Renderer : public Component {
 public:
     // Appends this frame's commands; called only while active and enabled.
     virtual void submit(DrawList& list, const RenderContext& context) = 0;
+    // Lower draws first (the sorting order of the kinds that have one).
+    virtual int drawOrder() const { return 0; }
+
+    // Below a RenderHost when it was enabled: the host draws it, the world pass does not.
+    bool hosted() const { return hosted_; }
 
     void onEnable() override;
     void onDisable() override;
@@ -34,6 +40,23 @@ private:
     friend class RenderModule;
     static constexpr size_t kNoSlot = static_cast<size_t>(-1);
     size_t slot_ = kNoSlot;  // index in the module's list while registered
+    bool hosted_ = false;
+};
+
+// A component that draws the renderers below it itself (an interface element showing world
+// objects), so the world camera leaves them out. A renderer is claimed by the host above it
+// when it is enabled: objects are to be below the host by then (instantiated with it as parent).
+// Worlds without a host pay nothing for this.
+class RenderHost : public Component {
+public:
+    void awake() override;
+    void onDestroy() override;
+
+    // The active renderers below this object, in drawing order (stable by drawOrder).
+    void collectRenderers(std::vector<Renderer*>& out) const;
+
+private:
+    bool counted_ = false;
 };
 
 // The object's transform as an affine map (parents' rotations add up; scale is the lossy scale).

@@ -46,6 +46,7 @@ public:
     bool fillView = false;
 
     void submit(DrawList& list, const RenderContext& context) override;
+    int drawOrder() const override { return sortingOrder; }
 
 private:
     // Bounds of the shape around `offset` in local units, for culling.

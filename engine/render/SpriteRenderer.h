@@ -22,6 +22,7 @@ public:
     int sortingOrder = 0;
 
     void submit(DrawList& list, const RenderContext& context) override;
+    int drawOrder() const override { return sortingOrder; }
 };
 
 }  // namespace engine

@@ -5,12 +5,14 @@
 #include "engine/core/Object.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiButton.h"
+#include "engine/ui/UiFocusScope.h"
 #include "engine/ui/UiFilm.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiMask.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSlider.h"
 #include "engine/ui/UiText.h"
+#include "engine/ui/UiView.h"
 
 namespace engine {
 
@@ -24,6 +26,8 @@ struct Parts {
     UiText* text = nullptr;
     UiButton* button = nullptr;
     UiSlider* slider = nullptr;
+    UiView* view = nullptr;
+    UiFocusScope* scope = nullptr;
     UiFilm* film = nullptr;
     bool mask = false;
 };
@@ -39,6 +43,8 @@ Parts partsOf(const Object& object) {
         if (!p.text) if (auto* t = dynamic_cast<UiText*>(c)) { p.text = t; continue; }
         if (!p.button) if (auto* b = dynamic_cast<UiButton*>(c)) { p.button = b; continue; }
         if (!p.slider) if (auto* s = dynamic_cast<UiSlider*>(c)) { p.slider = s; continue; }
+        if (!p.view) if (auto* v = dynamic_cast<UiView*>(c)) { p.view = v; continue; }
+        if (!p.scope) if (auto* f = dynamic_cast<UiFocusScope*>(c)) { p.scope = f; continue; }
         if (!p.film) if (auto* f = dynamic_cast<UiFilm*>(c)) { p.film = f; continue; }
         if (dynamic_cast<UiMask*>(c)) p.mask = true;
     }
@@ -73,6 +79,7 @@ void UiLayout::build(const std::vector<Canvas*>& canvases, Vec2 windowSize,
         node.rect = node.drawRect = box;
         node.image = parts.image;
         node.text = parts.text;
+        node.scope = parts.scope;
         node.hitTarget = (parts.image && parts.image->raycastTarget) || (parts.text && parts.text->raycastTarget);
         int index = static_cast<int>(nodes_.size());
         nodes_.push_back(node);
@@ -120,6 +127,8 @@ void UiLayout::visit(Object& object, int parent, int canvas, const UiBox& parent
     node.text = parts.text;
     node.button = parts.button;
     node.slider = parts.slider;
+    node.view = parts.view;
+    node.scope = parts.scope;
     node.film = parts.film;
     node.hitTarget = parts.button || parts.slider || (parts.image && parts.image->raycastTarget) ||
                      (parts.text && parts.text->raycastTarget);
@@ -145,6 +154,7 @@ void UiLayout::visit(Object& object, int parent, int canvas, const UiBox& parent
     int index = static_cast<int>(nodes_.size());
     nodes_.push_back(node);
     index_[&object] = index;
+    if (parts.view) return;  // what is below a view is drawn by it, not laid out
     for (Object* child : object.children())
         if (child->activeSelf() && !child->isDestroyed()) visit(*child, index, canvas, box, inner, isHeld);
 }

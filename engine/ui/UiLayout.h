@@ -14,10 +14,12 @@ namespace engine {
 class Canvas;
 class Object;
 class UiButton;
+class UiFocusScope;
 class UiFilm;
 class UiImage;
 class UiSlider;
 class UiText;
+class UiView;
 
 struct UiNode {
     Object* object = nullptr;
@@ -33,6 +35,8 @@ struct UiNode {
     UiText* text = nullptr;
     UiButton* button = nullptr;
     UiSlider* slider = nullptr;
+    UiView* view = nullptr;         // draws the objects below it; they have no nodes
+    UiFocusScope* scope = nullptr;  // keys move a focus among the buttons below it
     UiFilm* film = nullptr;
     bool hitTarget = false;  // stops pointers (a control, or an image or text marked as a target)
     bool held = false;       // a held button: its own image takes the pressed tint

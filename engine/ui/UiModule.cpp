@@ -31,6 +31,7 @@ void UiModule::feed(const InputEvent& event) { queue_.push_back(event); }
 void UiModule::input() {
     dirty_ = true;
     sweepHolds();
+    keepFocusInScope();
     std::vector<InputEvent> events;
     events.swap(queue_);
     for (const InputEvent& e : events) handle(e);
@@ -222,9 +223,13 @@ void UiModule::releaseAll() {
 void UiModule::pointerDown(int id, Vec2 at) {
     Source source{Source::Kind::Pointer, id, {}};
     if (int held = findHold(source); held >= 0) release(static_cast<size_t>(held), false);  // its up was lost
+    focusVisible_ = false;
     UiHit hit = current().hit(at);
     if (hit.button) {
-        if (usable(hit.button)) press(buttonHold(source, hit.button));
+        if (usable(hit.button)) {
+            focus_ = hit.button;  // keys go on from what was last touched
+            press(buttonHold(source, hit.button));
+        }
     } else if (hit.slider && usable(hit.slider)) {
         Hold hold;
         hold.source = source;
@@ -280,6 +285,7 @@ void UiModule::dragSlider(UiSlider& slider, Vec2 at) {
 void UiModule::drawUi(DrawList& list, float windowWidth, float windowHeight) {
     setWindowSize(windowWidth, windowHeight);
     paintUi(layout(), list);
+    drawFocus(list);
 }
 
 }  // namespace engine

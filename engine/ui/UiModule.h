@@ -57,7 +57,8 @@ public:
 
     // Scripted input. `name` is an action ("gas", "pause", ...) or an interface object: a path
     // from a root ("Canvas/PanelPause/btResume"), a path below a shown canvas
-    // ("PanelPause/btResume") or a name found anywhere below one, shown or not ("btResume").
+    // ("PanelPause/btResume") or a name found anywhere below one ("btResume"), a shown object
+    // before a hidden one.
     // False, with an error in the log, when nothing matches or the button cannot be pressed.
     bool pressByName(std::string_view name);
     bool releaseByName(std::string_view name);  // a release over the button: it clicks
@@ -68,6 +69,28 @@ public:
     void releaseAll();
 
     bool isHeld(const UiButton& button) const;
+
+    // ---- focus: keys and gamepads walk menus ----
+    // While a UiFocusScope is shown, the navigation actions of a key come before its other
+    // actions: the arrows move the focus between the buttons of the top-most shown scope (the
+    // nearest button in that direction), submit presses the focused button like a finger and
+    // cancel presses the scope's cancel button. Without a shown scope keys work as before.
+    struct Navigation {
+        std::string up = "ui_up", down = "ui_down", left = "ui_left", right = "ui_right";
+        std::string submit = "ui_submit", cancel = "ui_cancel";
+    };
+    Navigation navigation;
+    // The ring drawn around the focused button while keys are in use (a pointer press hides it).
+    Color focusColor{1.0f, 0.84f, 0.25f, 1};
+    float focusWidth = 7;    // reference pixels of the button's canvas
+    float focusPadding = 9;  // reference pixels between the button and the ring
+    // The focused button, if it is still a button of a shown scope.
+    UiButton* focused();
+    // Focuses a shown button of a shown scope and shows the ring; false when it is not one.
+    bool setFocus(UiButton* button);
+    // No button is focused: the next key starts again from the scope's first button.
+    void clearFocus();
+    bool focusVisible() const { return focusVisible_; }
     // The shown interface laid out now for the current window; valid until the interface changes.
     const UiLayout& layout();
     // Where an element is in window pixels (y down); empty when it is not shown.
@@ -114,6 +137,17 @@ private:
     void pointerMove(int id, Vec2 at);
     void pointerUp(int id, Vec2 at);
     void keyDown(const std::string& key);
+    enum class Direction { Up, Down, Left, Right };
+    bool navigationKey(const Source& source);
+    int activeScope(const UiLayout& layout) const;  // node index of the top-most shown scope, or -1
+    bool focusable(const UiLayout& layout, int node, int scope) const;
+    // The scope's focused button, placing the focus first when it is not on one of its buttons.
+    UiButton* resolveFocus(const UiLayout& layout, int scope, bool& placed);
+    void moveFocus(const UiLayout& layout, int scope, Direction direction);
+    void drawFocus(DrawList& list);
+    // While keys are in use, a focus left on a button that went away (a popup closed or opened)
+    // moves at once to the button the top-most scope had, so the ring shows where keys go.
+    void keepFocusInScope();
     void keyUp(const std::string& key);
     void dragSlider(UiSlider& slider, Vec2 at);
 
@@ -150,6 +184,8 @@ private:
     UiLayout layout_;
     bool dirty_ = true;
     Vec2 window_{1280, 720};
+    Ref<UiButton> focus_;
+    bool focusVisible_ = false;
 };
 
 }  // namespace engine

@@ -17,6 +17,7 @@ namespace engine {
 void UiModule::keyDown(const std::string& key) {
     if (!keysDown_.insert(key).second) return;  // already down: a repeat
     Source source{Source::Kind::Key, 0, key};
+    if (navigationKey(source)) return;
     for (const std::string& action : actions_.actionsFor(key))
         if (pressAction(source, action)) return;
 }
@@ -90,6 +91,20 @@ void UiModule::scriptError(A&&... args) const {
     if (scriptErrorsLogged_) log::error(std::forward<A>(args)...);
 }
 
+namespace {
+
+// The first object of that name below `root` whose whole chain up to it is shown.
+Object* findShownDeep(const Object& root, std::string_view name) {
+    for (Object* child : root.children()) {
+        if (!child->activeSelf() || child->isDestroyed()) continue;
+        if (child->name == name) return child;
+        if (Object* o = findShownDeep(*child, name)) return o;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 Object* UiModule::findUiObject(std::string_view name) const {
     if (name.empty()) return nullptr;
     if (Object* o = world_.find(name)) return o;
@@ -98,8 +113,14 @@ Object* UiModule::findUiObject(std::string_view name) const {
         if (!c) continue;
         if (c->object().name == name) return &c->object();
         if (Object* o = c->object().find(name)) return o;  // a path below the canvas
-        if (Object* o = c->object().findDeep(name)) return o;
     }
+    // A bare name: a shown object of that name before a hidden one (a menu reuses names).
+    for (const auto& ref : canvases_)
+        if (Canvas* c = ref.get())
+            if (Object* o = findShownDeep(c->object(), name)) return o;
+    for (const auto& ref : canvases_)
+        if (Canvas* c = ref.get())
+            if (Object* o = c->object().findDeep(name)) return o;
     return nullptr;
 }
 

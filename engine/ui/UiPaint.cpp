@@ -8,6 +8,7 @@
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/UiSlider.h"
 #include "engine/ui/UiText.h"
+#include "engine/ui/UiView.h"
 
 namespace engine {
 
@@ -36,6 +37,7 @@ void paintUi(const UiLayout& layout, DrawList& list) {
                 node.image->draw(list, order, box, tint, pixelsPerUnit);
             }
             if (node.slider) node.slider->drawDefaultFill(list, order, box, node.tint);
+            if (node.view) node.view->draw(list, order, box);
             if (node.film) node.film->draw(list, order, box);
             if (node.text) node.text->draw(list, order, box, node.tint, pixelsPerUnit);
         }

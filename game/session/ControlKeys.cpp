@@ -11,6 +11,14 @@ const std::vector<engine::ActionMap::Entry>& controlKeys() {
         {"ccw", {"Left", "A", "Pad:DPadLeft", "Pad:LeftX-"}},
         {"cw", {"Right", "D", "Pad:DPadRight", "Pad:LeftX+"}},
         {"pause", {"Escape", "P", "Pad:Start"}},
+        // Walking the menus and popups (UiModule::navigation): these come first only while a
+        // focus scope is shown, so the same keys still drive on the track.
+        {"ui_up", {"Up", "W", "Pad:DPadUp", "Pad:LeftY-"}},
+        {"ui_down", {"Down", "S", "Pad:DPadDown", "Pad:LeftY+"}},
+        {"ui_left", {"Left", "A", "Pad:DPadLeft", "Pad:LeftX-"}},
+        {"ui_right", {"Right", "D", "Pad:DPadRight", "Pad:LeftX+"}},
+        {"ui_submit", {"Return", "Space", "Pad:A"}},
+        {"ui_cancel", {"Escape", "Backspace", "Pad:B"}},
     };
     return table;
 }

@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/services/SocialClient.h"
 #include "game/analytics/EventController.h"
+#include "game/menus/StartController.h"
 #include "game/save/Data.h"
 #include "game/session/SeamlessData.h"
 
@@ -41,6 +42,7 @@ std::string SeamlessData::localDate() {
 
 void SeamlessData::start() {
     if (instance.get() != this) return;
+    if (StartController* menu = StartController::instance.get()) menu->loadStart();
     countLaunch();
 }
 

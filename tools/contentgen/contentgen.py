@@ -11,7 +11,8 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from cg import bike, config, fx, houseads, hud, levels, scenes, sprites, testlevels, traplevels, traps  # noqa: E402
+from cg import (bike, config, fx, houseads, hud, levels, menuart, scenes, skinviews, sprites, testlevels,  # noqa: E402
+                traplevels, traps)
 from cg.common import write_json, write_text  # noqa: E402
 from cg.palettes import PALETTES  # noqa: E402
 
@@ -39,6 +40,10 @@ def write_levels():
         write_json("assets/Level/%s.json" % name, doc)
 
 
+def write_skin_views():
+    skinviews.write_all(write_json)
+
+
 def write_scenes():
     write_json("assets/Scenes/Start.json", scenes.start_scene())
     write_json("assets/Scenes/Gameplay.json", scenes.gameplay_scene())
@@ -60,8 +65,10 @@ def write_test_levels():
 
 def main():
     sprites.write_all(force="--images" in sys.argv)
+    menuart.write_all(force="--images" in sys.argv)
     write_fx()
     write_bikes()
+    write_skin_views()
     write_levels()
     write_scenes()
     write_test_levels()

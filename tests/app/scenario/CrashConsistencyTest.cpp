@@ -55,7 +55,7 @@ TEST(CrashConsistency, KillsAtRandomMomentsLoseNothingARunAcknowledged) {
     const std::string script = folder.dataDir() + "/gas.script";
     std::ofstream(script) << "0 down gas\n";
     const std::vector<std::string> args{"--headless", "--level", "1", "--script", script, "--max-seconds", "40",
-                                        "--data-dir", folder.dataDir() + "/data"};
+                                        "--data-dir", folder.dataDir() + "/data", "--pref", scenario::kNoSkinOffers};
     const std::string dir = folder.dataDir() + "/data";
 
     // One whole run first: it finishes, pays, and tells how long a run takes here.

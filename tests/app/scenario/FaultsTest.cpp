@@ -69,7 +69,8 @@ protected:
     }
     void TearDown() override { engine::log::setQuiet(false); }
     std::vector<std::string> ride(const std::string& dataDir) const {
-        return {"--headless", "--level", "1", "--script", script_, "--max-seconds", "40", "--data-dir", dataDir};
+        return {"--headless", "--level", "1", "--script", script_, "--max-seconds", "40", "--data-dir", dataDir,
+                "--pref", scenario::kNoSkinOffers};  // the finish goes straight to its panel
     }
     std::string errFile() const { return base_.dataDir() + "/stderr.txt"; }
 

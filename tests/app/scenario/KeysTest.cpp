@@ -29,7 +29,7 @@ TEST(Keys, ConfirmPressesTheMainButtonOfEachPanel) {
         scenario::GameRun run;
         if (std::string(c.levelFile).empty()) run.options.level = 1;
         else run.options.levelFile = scenario::testLevel(c.levelFile);
-        run.script(c.script).seconds(c.seconds);
+        run.pref(scenario::kNoSkinOffers).script(c.script).seconds(c.seconds);
         auto r = run.go();
         ASSERT_EQ(r.exitCode, 0) << c.what;
         EXPECT_EQ(r.report["panel"], nullptr) << c.what << ": " << r.report.dump();

@@ -51,7 +51,7 @@ TEST_F(Ride, AnUnsafeLevelOrderPlaysTheFallbackLevelAndSaysWhy) {
 TEST_F(Ride, TheIntroductoryLevelsFinishOnGasAlone) {
     for (std::string level : {"A00", "A01"}) {
         scenario::GameRun run;
-        run.pref("map_load_oder=str:" + level + "_A02_A03").script("0 down gas\n").seconds(60);
+        run.pref("map_load_oder=str:" + level + "_A02_A03").pref(scenario::kNoSkinOffers).script("0 down gas\n").seconds(60);
         run.options.level = 1;
         auto r = run.go();
         ASSERT_EQ(r.exitCode, 0) << level;

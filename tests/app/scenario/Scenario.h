@@ -53,6 +53,11 @@ private:
     int scripts_ = 0;
 };
 
+// A skin-offer table that offers nothing, for runs that go from a finish straight to its panel.
+inline const std::string kNoSkinOffers =
+    R"(config_level_unlock_skin=str:{"DataUnlock":[{"levelUnlock":999},{"levelUnlock":999},{"levelUnlock":999},)"
+    R"({"levelUnlock":999},{"levelUnlock":999},{"levelUnlock":999}],"DataTry":[],"coinRandomUnlock":1500})";
+
 inline std::string testLevel(const std::string& name) { return std::string(MOTOFLIP_TEST_DIR) + "/game/levels/" + name; }
 
 }  // namespace scenario

@@ -24,6 +24,7 @@ constexpr double kRideSeconds = 45;
 int coinsWithoutVideo() {
     scenario::GameRun run;
     run.options.level = 1;
+    run.pref(scenario::kNoSkinOffers);  // the finish goes straight to its panel
     run.script("0 down gas\n").seconds(kRideSeconds);
     auto r = run.go();
     EXPECT_EQ(r.report["finished"], true) << r.report.dump();
@@ -52,6 +53,7 @@ protected:
 TEST_F(VideoTest, DoubleCoinsWatchedToTheEndDoublesTheCoins) {
     scenario::GameRun run;
     run.options.level = 1;
+    run.pref(scenario::kNoSkinOffers);  // the finish goes straight to its panel
     run.script(kRideToTheFinish).seconds(kRideSeconds);
     auto r = run.go();
     ASSERT_EQ(r.exitCode, 0);
@@ -90,6 +92,7 @@ TEST_F(VideoTest, DoubleCoinsWatchedToTheEndDoublesTheCoins) {
 TEST_F(VideoTest, DoubleCoinsClosedEarlyPaysNothingMore) {
     scenario::GameRun run;
     run.options.level = 1;
+    run.pref(scenario::kNoSkinOffers);  // the finish goes straight to its panel
     run.script(std::string(kRideToTheFinish) + "1 click btCloseVideo\n").seconds(kRideSeconds);
     auto r = run.go();
     ASSERT_EQ(r.exitCode, 0);

@@ -180,6 +180,23 @@ TEST_F(Actions, ScriptedInputByActionNameOrPath) {
     EXPECT_EQ(counts["ccw"], (Counts{1, 1, 0}));
 }
 
+// A menu reuses names (level "1", skin "1"): a bare name finds the shown one first.
+TEST_F(Actions, ABareScriptedNamePrefersTheShownObject) {
+    Object* hiddenPanel = panel("HiddenPage");
+    int hiddenClicks = 0, shownClicks = 0;
+    button("dup", hiddenPanel, {0.5f, 0.5f}, {0, 0})->clicked = [&hiddenClicks] { ++hiddenClicks; };
+    hiddenPanel->setActive(false);
+    Object* shownPanel = panel("ShownPage");
+    button("dup", shownPanel, {0.5f, 0.5f}, {0, 0})->clicked = [&shownClicks] { ++shownClicks; };
+    EXPECT_TRUE(ui.clickByName("dup"));
+    EXPECT_EQ(shownClicks, 1);
+    EXPECT_EQ(hiddenClicks, 0);
+    shownPanel->setActive(false);
+    log::Capture capture;
+    EXPECT_FALSE(ui.clickByName("dup")) << "only hidden ones are left";
+    EXPECT_TRUE(capture.contains("not shown"));
+}
+
 // Alt-tab or a phone call while gas is held: the key-up and finger-up never arrive, so the
 // window's focus loss lets every held control go (no click) and a later key-up is harmless.
 TEST_F(Actions, LosingFocusLetsHeldControlsGo) {

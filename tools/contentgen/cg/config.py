@@ -16,7 +16,7 @@ def remote_config():
     for name in levels.ORDER:
         lc = next(c for c in made[name]["children"] if c["name"] == "LevelController")["components"][0]
         entries.append({"name": name, "timeStart1": lc["timeStart1"], "timeStart2": lc["timeStart2"],
-                        "timeStart3": lc["timeStart3"], "typeMap": 1})
+                        "timeStart3": lc["timeStart3"], "typeMap": lc.get("setBG", 0) + 1})
     # Entry 0 is the starting skin; skin k is offered when level k + 1 opens, and the last
     # ones when the last shipped level opens, so that every offer can be reached.
     last = len(levels.ORDER)

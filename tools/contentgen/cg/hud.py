@@ -1,11 +1,12 @@
 """The gameplay interface: ride controls and top bar, the pause, revive and finish panels, the
-earn-coins popup, the error popup, placeholders for the later popups, and the flip text template.
+earn-coins popup, the error popup, the offer and rating popups (cg/offers.py), and the flip text template.
 
 Laid out on a 1920 x 1080 canvas that keeps its height, so a wider phone (19.5:9) gets more room
 between the two thumb groups and a 4:3 tablet less (the groups never meet: each is under 500
 wide and a 4:3 canvas is 1440 wide). The panels stay clear of the top bar (the top 148) on
 every screen, so the level label and the clock always show.
 """
+from . import offers
 from .common import comp, obj
 from .uikit import (BLUE, BLUE_TOP, BOTTOM_LEFT, BOTTOM_RIGHT, CARD, CENTER, GOLD, GREEN, GREEN_TOP, GREY, GREY_TOP,
                     INK, ORANGE, ORANGE_TOP, RED, RED_TOP, TOP, TOP_LEFT, TOP_RIGHT, WHITE, binding, button, card, icon,
@@ -225,12 +226,6 @@ def earn_coin_popup():
     return obj("popupEarnCoin", [stretch()], [overlay()] + shadowed(c), active=False, oid="popupEarnCoin")
 
 
-def placeholder_popup(name, title):
-    """Popups that later screens fill in (rating, skin offers); hidden as authored."""
-    c = card("Card", (800, 560), title=title, title_size=60)
-    return obj(name, [stretch()], [overlay()] + shadowed(c), active=False, oid=name)
-
-
 def error_popup():
     """Slides down from above the view to its middle and back (GameController moves it)."""
     popup = obj("popupError", [rect((0, 720), (900, 150)), image(RED, 40, 6, INK, RED_TOP, raycast=False)], [
@@ -261,9 +256,9 @@ def build():
         revive_panel(),
         finish_panel(),
         earn_coin_popup(),
-        placeholder_popup("panelRate", "ENJOYING THE RIDE?"),
-        placeholder_popup("popupNewSkin", "NEW BIKE!"),
-        placeholder_popup("popupTrySkin", "TRY A BIKE!"),
+        offers.rate_popup(),
+        offers.new_skin_popup(),
+        offers.try_skin_popup(),
         error_popup(),
     ], oid="canvas")
     game_fields = dict(

@@ -73,6 +73,14 @@ def d_arc(cx, cy, r, w, start_deg, end_deg):
     return f
 
 
+def d_round_box(cx, cy, hw, hh, r):
+    """A box of half sizes hw, hh with corners rounded by r."""
+    def f(x, y):
+        qx, qy = abs(x - cx) - hw + r, abs(y - cy) - hh + r
+        return math.hypot(max(qx, 0.0), max(qy, 0.0)) + min(max(qx, qy), 0.0) - r
+    return f
+
+
 def union(*fs):
     return lambda x, y: min(f(x, y) for f in fs)
 
@@ -81,18 +89,21 @@ def subtract(a, b):
     return lambda x, y: max(a(x, y), -b(x, y))
 
 
-def render(path, size, layers, supersample=3):
-    """layers: list of (distance function, (r, g, b, a) in 0..255); later layers paint over."""
+def render(path, size, layers, supersample=3, height=None):
+    """layers: list of (distance function, (r, g, b, a) in 0..255); later layers paint over.
+    A picture `height` pixels tall (default: square) spans -1..1 across and less upwards."""
     rows = []
     px = 2.0 / size
-    for j in range(size):
+    height = height or size
+    top = height / size
+    for j in range(height):
         row = bytearray(size * 4)
         for i in range(size):
             acc = [0.0, 0.0, 0.0, 0.0]
             for sj in range(supersample):
                 for si in range(supersample):
                     x = -1 + (i + (si + 0.5) / supersample) * px
-                    y = 1 - (j + (sj + 0.5) / supersample) * px
+                    y = top - (j + (sj + 0.5) / supersample) * px
                     r = g = b = a = 0.0
                     for f, col in layers:
                         d = f(x, y)
@@ -117,4 +128,4 @@ def render(path, size, layers, supersample=3):
                 row[i * 4 + 2] = int(min(255, acc[2] / n / a + 0.5))
             row[i * 4 + 3] = int(min(255, a * 255 + 0.5))
         rows.append(row)
-    write_png(path, size, size, rows)
+    write_png(path, size, height, rows)

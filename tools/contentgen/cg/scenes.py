@@ -1,6 +1,6 @@
-"""The two scenes: Start (the persistent objects and the placeholder that goes on to the ride) and
-Gameplay (controllers, main camera and the interface)."""
-from . import hud, uikit
+"""The two scenes: Start (the persistent objects and the menus) and Gameplay (controllers, main
+camera and the interface)."""
+from . import hud, menus, uikit
 from .common import comp, obj
 from .levels import CAMERA_SIZE, ORDER
 from .palettes import PALETTES
@@ -19,8 +19,7 @@ def start_scene():
         obj("EventController", [comp("EventController")]),
         obj("AdsController", [comp("AdsController")]),
         save_notice(),
-        obj("StartPlaceholder", [comp("StartPlaceholder")]),
-    ]}
+    ] + menus.build()}
 
 
 def save_notice():
