@@ -33,12 +33,12 @@ MODES = {
 }
 
 
-def script_text(modes, step, tail_gas=0.0):
-    """The script that holds modes[i] from i*step; then gas alone for tail_gas seconds."""
+def script_text(modes, step, tail_gas=0.0, tail="G"):
+    """The script that holds modes[i] from i*step; then the mode `tail` (gas) for tail_gas seconds."""
     lines = []
     held = set()
     t = 0.0
-    for i, m in enumerate(list(modes) + (["G"] if tail_gas > 0 else [])):
+    for i, m in enumerate(list(modes) + ([tail] if tail_gas > 0 else [])):
         t = i * step
         want = set(MODES[m])
         for c in sorted(held - want):
@@ -105,31 +105,51 @@ def score(report):
     return x
 
 
-def search(runner, step, width, max_seconds, lookahead, workers, log):
+def search(runner, step, width, max_seconds, lookahead, workers, log, tails=("G",), lazy=False):
     beam = [[]]
+    safe = set()  # prefixes that lived through their gas lookahead
     pool = concurrent.futures.ThreadPoolExecutor(max_workers=workers)
     try:
         for n in range(1, int(max_seconds / step) + 1):
             seen = set()
             candidates = []
             for seq in beam:
-                for m in MODES:
+                # Lazily, a prefix that gas keeps alive only goes on with gas: the search
+                # branches where gas would lead to a death within the lookahead.
+                for m in (("G",) if lazy and tuple(seq) in safe else MODES):
                     cand = tuple(seq) + (m,)
                     if cand not in seen:
                         seen.add(cand)
                         candidates.append(cand)
             seconds = n * step
-            jobs = {}
-            for i, cand in enumerate(candidates):
-                text = script_text(cand, step, tail_gas=lookahead)
-                jobs[pool.submit(runner.run, text, seconds + lookahead, "w%d" % i)] = cand
+            # Each prefix is judged by its best way on: gas first; a prefix that dies on gas is
+            # tried on the other tails (a prefix that waits for a timed hazard lives on the
+            # brake). A finish counts only on gas, the way the script ends.
+            best_of = {}
+            pending = list(candidates)
+            for k, tail in enumerate(tails):
+                jobs = {}
+                for i, cand in enumerate(pending):
+                    text = script_text(cand, step, tail_gas=lookahead, tail=tail)
+                    jobs[pool.submit(runner.run, text, seconds + lookahead, "w%d_%d" % (i, k))] = cand
+                for fut in concurrent.futures.as_completed(jobs):
+                    cand = jobs[fut]
+                    report = fut.result()
+                    s = score(report)
+                    if tail != "G" and s >= 1e6:
+                        s = (report.get("bike") or {}).get("x", 0)
+                    if cand not in best_of or s > best_of[cand][0]:
+                        best_of[cand] = (s, report)
+                pending = [cand for cand in pending if best_of[cand][0] < -5e4]
+                if k == 0:
+                    safe = set(jobs.values()) - set(pending)
+                if not pending:
+                    break
             scored = []
-            for fut in concurrent.futures.as_completed(jobs):
-                cand = jobs[fut]
-                report = fut.result()
+            for cand, (s, report) in best_of.items():
                 # Fewer changes of hold rank higher among equals: simpler scripts.
                 changes = sum(1 for a, b in zip(cand, cand[1:]) if a != b)
-                scored.append((score(report) - 0.01 * changes, cand, report))
+                scored.append((s - 0.01 * changes, cand, report))
             scored.sort(key=lambda s: -s[0])
             best = scored[0]
             if log:
@@ -156,7 +176,13 @@ def main():
     ap.add_argument("--step", type=float, default=0.25, help="seconds between decisions")
     ap.add_argument("--width", type=int, default=6, help="prefixes kept at each step")
     ap.add_argument("--lookahead", type=float, default=1.0, help="seconds of gas that judge a prefix")
+    ap.add_argument("--tails", default="G",
+                    help="ways of holding the controls through the lookahead, the best of which judges a prefix "
+                         "(e.g. G,B: a prefix that waits for a timed hazard survives on the brake)")
     ap.add_argument("--max-seconds", type=float, default=150)
+    ap.add_argument("--lazy", action="store_true",
+                    help="branch only where holding gas would lead to a death within the lookahead (much faster "
+                         "on long levels; the ride is gas wherever gas is safe)")
     ap.add_argument("--workers", type=int, default=max(1, (os.cpu_count() or 2) // 2))
     ap.add_argument("--out", help="write the script here (default: print it)")
     ap.add_argument("--pref", action="append", default=[], help="passed on to the game")
@@ -169,8 +195,12 @@ def main():
         extra += ["--pref", p]
     runner = Runner(args.binary, args.level, args.level_file, args.seed, extra)
     try:
+        tails = tuple(t for t in args.tails.split(",") if t)
+        bad = [t for t in tails if t not in MODES]
+        if bad or not tails:
+            ap.error("--tails: unknown modes %s (known: %s)" % (",".join(bad), ",".join(MODES)))
         seq, report = search(runner, args.step, args.width, args.max_seconds, args.lookahead, args.workers,
-                             not args.quiet)
+                             not args.quiet, tails, args.lazy)
         if seq is None:
             print("no finishing script found within %.0f s" % args.max_seconds, file=sys.stderr)
             return 1
