@@ -38,6 +38,8 @@ def write_levels():
     for make in levels.LEVELS:
         name, doc = make()
         write_json("assets/Level/%s.json" % name, doc)
+    from cg.worlds import course
+    write_json("assets/%s.json" % course.CRUMBLE, course.crumble_controller())
 
 
 def write_skin_views():

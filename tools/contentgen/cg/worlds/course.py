@@ -216,7 +216,10 @@ def pit(c, width, drop=0.0, depth=5.0):
     floor = min(y, c.y) - depth
     c.add(props.spikes_pit(x - 0.2, x + width + 0.2, floor, shadow=min(depth + 0.5, 6.0)),
           obj("PitFaces", [comp("EdgeCollider", points=[[x, y], [x, floor - 2]], friction=0.6),
-                           comp("EdgeCollider", points=[[x + width, c.y], [x + width, floor - 2]], friction=0.6),
+                           # The far lip is bevelled: a back wheel that lands short rolls up it
+                           # instead of hooking on a corner.
+                           comp("EdgeCollider", points=[[x + width, c.y], [x + width - 0.45, c.y - 0.5],
+                                                        [x + width - 0.45, floor - 2]], friction=0.6),
                            comp("EdgeCollider", points=[[x - 0.5, floor - 1.2], [x + width + 0.5, floor - 1.2]],
                                 friction=0.6)],
               layer=8))
@@ -508,3 +511,298 @@ def hook(x, y, color="#2a2c31"):
     return obj("Chain", [line([(0, 0), (0, 8)], 0.07, color, traps.O_CRATE - 6),
                          line([(-0.12, 0.05), (0, -0.1), (0.12, 0.05)], 0.06, color, traps.O_CRATE - 6)],
                position=[x, y])
+
+
+# ---------------------------------------------------------------- rotators
+
+def hub_looks(radius=0.45):
+    from ..common import circle, inked
+    return [inked(circle(radius, traps.IRON, traps.O_SAW + 2), 0.03), circle(radius * 0.35, traps.IRON_LIGHT, traps.O_SAW + 3)]
+
+
+def saw_arm(name, length, angle, radius, body_tag="die"):
+    """An arm from a hub with a saw blade at its tip, at `angle` degrees: the blade's collider
+    is the child's, the arm's drawing is on the hub."""
+    from ..common import inked, rrect
+    a = math.radians(angle)
+    tip = (length * math.cos(a), length * math.sin(a))
+    arm = inked(rrect((length, 0.28), 0.12, traps.STEEL_DARK, traps.O_SAW - 1, pivot=(0.0, 0.5), angle=angle), 0.02)
+    blade = obj(name, [comp("CircleCollider", radius=radius * 0.92, friction=0.2)] + traps.saw_shapes(radius),
+                position=list(tip), tag=body_tag, layer=LAYER_DEFAULT)
+    return arm, blade
+
+
+def mill_post(x, y, height, color="#2e3a4e"):
+    """A lattice mast from the road up to a hub."""
+    from ..common import inked, line, rect
+    o = traps.O_SAW - 10
+    shapes = [inked(rect((0.5, height), color, o, offset=(0, height / 2)), 0.02)]
+    for i in range(int(height / 0.6)):
+        shapes.append(line([(-0.25, i * 0.6), (0.25, i * 0.6 + 0.6)], 0.05, "#4a5a72", o + 1))
+    return obj("Mast", shapes, position=[x, y])
+
+
+@piece
+def windmill(c, lead=6.0, hub=5.2, arm=3.2, arms=2, radius=0.7, anpha=30.0, n=2, start=45.0, run=8.0):
+    """Saws on the arms of a wheel that turns for ever over the road (Rotation): pass under it
+    between two blades."""
+    c.t.flat(lead)
+    x, gy = c.x, c.y
+    name = c.name("Mill")
+    looks, blades = [], []
+    for k in range(arms):
+        a, b = saw_arm("%s_saw%d" % (name, k), arm, start + 360.0 * k / arms, radius)
+        looks.append(a)
+        blades.append(b)
+    c.add(mill_post(x, gy, hub),
+          obj(name, [comp("RigidBody", bodyType="kinematic"), comp("Rotation", anpha=anpha, n=n)] + looks + hub_looks(),
+              blades, position=[x, gy + hub], layer=LAYER_DEFAULT, oid=name))
+    c.t.flat(run)
+
+
+@piece
+def spin_bar(c, lead=6.0, hub=3.3, length=4.6, n=1.5, relay_back=10.0, run=8.0):
+    """A striped bar on a hub over the road that a relay sets turning (RotationPro) as the rider
+    comes: duck under it while it lies flat."""
+    c.t.flat(lead + relay_back)
+    x, gy = c.x, c.y
+    name = c.name("Bar")
+    c.add(mill_post(x, gy, hub), traps.spin_bar(name, x, gy + hub, length, n=n),
+          traps.relay_pro(name + "_relay", x - relay_back, gy, RotationP=True, RotationPro=name))
+    c.t.flat(run)
+
+
+@piece
+def swing_saw(c, lead=6.0, hub=4.6, arm=3.0, radius=0.8, seconds=2.2, turn=-1, relay_back=9.0, run=8.0):
+    """A saw on an arm that a relay sets spinning in full turns (RotationN, started by a
+    CollisionDetection): it sweeps the road once a turn."""
+    c.t.flat(lead + relay_back)
+    x, gy = c.x, c.y
+    name = c.name("Swing")
+    a, blade = saw_arm(name + "_saw", arm, 90.0, radius)
+    c.add(mill_post(x, gy, hub),
+          obj(name, [comp("RigidBody", bodyType="kinematic"),
+                     comp("RotationN", time=seconds, n=turn, angle=359, runStart=False), a] + hub_looks(),
+              [blade], position=[x, gy + hub], layer=LAYER_DEFAULT, oid=name),
+          traps.relay_detect(name + "_relay", x - relay_back, gy, RotationN=name, Touch_1=True))
+    c.t.flat(run)
+
+
+def flap_plank(name, x, y, length, anphal1, anphal2, seconds, runStart, reach=1.0):
+    """A plank pinned at its left end (x, y the pin) that RotationDW swings between two angles;
+    solid ground while it swings. Its trigger reaches `reach` above it, for the first touch."""
+    looks = traps.shifted(traps.plank_shapes(length, 0.32, traps.O_CRATE, traps.WOOD_DARK), length / 2, 0)
+    looks += traps.shifted(traps.hazard_stripes(0.5, 0.12, traps.O_CRATE + 2), length - 0.35, 0.1)
+    from ..common import circle, inked
+    looks += [inked(circle(0.2, traps.IRON, traps.O_CRATE + 3), 0.02)]
+    return obj(name, [comp("RigidBody", bodyType="kinematic", mass=3, gravityScale=0, angularDrag=2),
+                      comp("HingeJoint"),
+                      comp("BoxCollider", size=[length, 0.32], offset=[length / 2, 0], friction=0.9),
+                      traps.trigger_box(length, 0.4 + reach, (length / 2, reach / 2)),
+                      comp("RotationDW", anphal1=anphal1, anphal2=anphal2, time=seconds, runStart=runStart)] + looks,
+               position=[x, y], layer=8, oid=name)
+
+
+@piece
+def flap_ramp(c, lead=11.5, length=3.4, up=28.0, seconds=1.1, gap=6.0, runStart=True, drop=0.0):
+    """A plank hinged at the edge of a pit that tilts up into a ramp and down again (RotationDW):
+    ride onto it as it rises and it throws the rider over; flat, it only lets the rider drop in.
+    With runStart off it lies still, flush with the road, until the rider's touch starts it."""
+    c.t.flat(lead)
+    x, gy = c.x, c.y
+    name = c.name("Flap")
+    c.add(flap_plank(name, x + 0.05, gy - 0.16, length, up, 0.0, seconds, runStart))
+    pit(c, length + gap, drop, depth=5.0)
+    c.t.slope(8, -0.6).flat(6)
+
+
+# ---------------------------------------------------------------- small pieces
+
+def kicker_pit(c, lead, gap, kick=6.0, height=1.3, depth=6.0):
+    """A kicker over a pit; returns (kicker start, lip, far edge, pit floor)."""
+    c.t.flat(lead)
+    x0 = c.x
+    c.t.kicker(kick, height)
+    lip = c.x
+    pit(c, gap, 0.5, depth=depth)
+    far = c.x
+    c.t.slope(10, -height * 0.8).flat(4)
+    c.add(props.ramp_stripes(c.t, x0 + 0.3, x0 + kick))
+    return x0, lip, far, c.ground_y(far) - depth
+
+
+@piece
+def rock_throw(c, lead=8.0, gap=5.5, rocks=2, force=24.0, relay_back=12.0, delay=0.2, ledge_h=5.5):
+    """Boulders on a ledge beyond a pit that a relay throws back over it (RockFly): they fall into
+    the pit. Jump when they have gone by."""
+    x0, lip, far, floor = kicker_pit(c, lead, gap)
+    gy = c.ground_y(far)
+    base = far + 2.0
+    names = []
+    c.add(traps.ledge(c.name("RockLedge"), base - 0.6, base + 2.2 * rocks, gy + ledge_h),
+          rock_tower(base + 1.0 * rocks, gy, ledge_h, 2.2 * rocks + 0.4))
+    for i in range(rocks):
+        name = c.name("Rock")
+        names.append(name)
+        r = 0.7 if i % 2 == 0 else 0.55
+        c.add(traps.flying_rock(name, base + 0.7 + i * 1.9, gy + ledge_h + r, force=force + 4 * i, derection=(-1.0, 0.35),
+                                radius=r))
+    c.add(traps.relay_pro(c.name("RockRelay"), x0 - relay_back, c.ground_y(x0), RFly=True, RockFly=names,
+                          timeDelay=delay))
+
+
+def rock_tower(x, y, height, width, color="#5b6b88"):
+    """A rock pillar under a ledge, behind the road."""
+    from ..common import inked, poly
+    w = width / 2
+    return obj("RockPillar", [inked(poly([(-w, 0), (-w * 0.8, height * 0.6), (-w * 0.95, height), (w * 0.9, height),
+                                          (w * 0.7, height * 0.5), (w, 0)], color, traps.O_CRATE - 10), 0.03)],
+               position=[x, y])
+
+
+@piece
+def ball_drop(c, lead=8.0, gap=5.5, hang=10.0, relay_back=6.0, delay=0.1, radius=0.6):
+    """A spiked ball hangs over a pit on a rope; a relay cuts it loose (ReduceBodyType) and it
+    drops through the jump into the pit. Jump once it has fallen."""
+    x0, lip, far, floor = kicker_pit(c, lead, gap)
+    name = c.name("SpikeBall")
+    mid = lip + gap / 2
+    c.add(traps.hanging_ball(name, mid, c.ground_y(lip) + hang - 2.0, radius=radius, rope=8.0),
+          traps.relay_pro(name + "_relay", x0 - relay_back, c.ground_y(x0), HCircle=True, ReduceBodyType=name,
+                          timeDelay=delay))
+
+
+@piece
+def icicles(c, count=4, spacing=1.1, lead=6.0, roof=5.0, zone_back=0.0):
+    """Icicles under a rock roof over the road that drop as the rider rides in (RigidbodyNomal):
+    they fall behind a rider who keeps going."""
+    c.t.flat(lead)
+    x, gy = c.x, c.y
+    ids = []
+    for i in range(count):
+        iid = c.name("Icicle")
+        ids.append(iid)
+        c.add(traps.icicle(iid, x + 0.6 + i * spacing, gy + roof, length=1.3 + 0.25 * (i % 2)))
+    width = count * spacing + 1.2
+    c.add(roof_rock(x + width / 2, gy + roof, width + 1.0),
+          traps.drop_zone(c.name("IceZone"), x - zone_back, gy, 1.0, ids))
+    c.t.flat(width + 4)
+
+
+def roof_rock(x, y, width, color="#5b6b88"):
+    """A rock overhang whose underside is at y, above the road."""
+    from ..common import inked, poly
+    w = width / 2
+    return obj("Overhang", [inked(poly([(-w - 1.2, 3.0), (-w, 0.35), (-w * 0.5, 0.0), (w * 0.4, 0.1), (w, 0.45),
+                                        (w + 1.0, 3.0)], color, traps.O_CRATE - 8), 0.03),
+                            poly([(-w, 0.45), (-w * 0.5, 0.1), (w * 0.4, 0.2), (w * 0.8, 0.5)], "#dfe8f6", traps.O_CRATE - 7)],
+               position=[x, y])
+
+
+CRUMBLE = "Anim/Crumble"
+
+
+def crumble_controller():
+    """The animator of a wall that falls apart: as it first runs (when its object is shown), it
+    starts the object's removal (WaitDestroy's wait), which ends `time` seconds later."""
+    return {"parameters": {}, "entry": "Crumble", "states": [{"name": "Crumble", "enter": ["wait"]}], "transitions": []}
+
+
+@piece
+def sprung_wall(c, lead=8.0, zone_back=9.0, hold=1.8, height=3.2):
+    """Riding over a hidden switch (OnTrap) springs a spiked wall out of the road ahead; it
+    crumbles away on its own a moment later (WaitDestroy, started by its animation). Stop for
+    it."""
+    c.t.flat(lead + zone_back)
+    x, gy = c.x, c.y
+    name = c.name("SprungWall")
+    wall = spike_gate(name, x, gy, height)
+    wall["active"] = False
+    wall["components"] += [comp("WaitDestroy", time=hold), comp("Animator", controller=CRUMBLE)]
+    c.add(wall, traps.reveal_zone(name + "_switch", x - zone_back, gy, 1.0, name, height=4.0),
+          switch_plate(x - zone_back + 0.5, gy))
+    c.t.flat(8)
+
+
+def switch_plate(x, y):
+    from ..common import inked, rect
+    return obj("Switch", [inked(rect((1.0, 0.08), "#c23a3a", traps.O_CRATE, offset=(0, 0.02)), 0.015)], position=[x, y])
+
+
+@piece
+def slide_bridge(c, lead=8.0, gap=7.0, seconds=2.0, relay_back=6.0, depth=5.0, delay=0.8):
+    """A steel bar rises out of a pit to bridge it when the rider comes near (ScrollBar, started
+    by a CollisionDetection); a lamp shows green once it is on its way. Wait for it."""
+    c.t.flat(lead + relay_back)
+    x, gy = c.x, c.y
+    name = c.name("Bridge")
+    lamp = name + "_go"
+    pit(c, gap, 0.0, depth=depth)
+    rise = depth + 0.8  # it starts under the spikes: a rider who drops in early meets them first
+    mid = x + gap / 2
+    c.add(traps.scroll_bar(name, mid, gy - 0.2 - rise, (mid, gy - 0.2), time=seconds, timeDelayUse=seconds * 0.8,
+                           child=lamp, width=gap - 0.2),
+          obj(lamp, [circle_light("#5cff8a")], position=[x + gap + 0.6, gy + 2.2], active=False, oid=lamp),
+          # The far face is spiked below the road, so a rider who jumps short does not cling to it.
+          spiked_face(c.name("Face"), x + gap - 0.45, gy - depth, depth - 1.2),
+          lamp_post(x + gap + 0.6, gy),
+          traps.relay_detect(name + "_relay", x - relay_back, gy, sc=name, Touch_1=True, time=delay))
+    c.t.flat(8)
+
+
+def circle_light(color):
+    from ..common import circle
+    return circle(0.18, color, traps.O_CRATE + 6)
+
+
+def lamp_post(x, y):
+    from ..common import circle, inked, rect
+    return obj("SignalPost", [rect((0.12, 2.2), "#2a2c31", traps.O_CRATE - 2, offset=(0, 1.1)),
+                              inked(circle(0.24, "#1c1d22", traps.O_CRATE + 5, offset=(0, 2.2)), 0.02),
+                              circle(0.16, "#4a2020", traps.O_CRATE + 5, offset=(0, 2.2))], position=[x, y])
+
+
+@piece
+def boxes(c, lead=6.0, columns=2, rows=3, choose=1, size=0.8):
+    """A stack of boxes on the road that bursts when the rider rides into it (ListBox)."""
+    c.t.flat(lead)
+    c.add(traps.box_stack(c.name("Boxes"), c.x, c.y, columns=columns, rows=rows, size=size, chooseCollsion=choose,
+                          ForceMin=4, ForceMax=7, xMIn=1, xMax=3, yMin=2, yMax=4))
+    c.t.flat(columns * size + 6)
+
+
+@piece
+def runaway_cart(c, lead=8.0, gap=5.5, v=-4.0, width=3.0, park=5.0, relay_back=10.0, delay=0.1):
+    """A cart with a spiked plough parked beyond a pit; a relay starts it driving back toward the
+    rider (ParentMove, through a ChangeRigidbody) and it drives off the edge into the pit, where
+    a post ends its drive. Jump once it has gone down."""
+    x0, lip, far, floor = kicker_pit(c, lead, gap)
+    name = c.name("Cart")
+    cx = far + park
+    gy = c.ground_y(cx)
+    cart = traps.cart(name, cx, gy + 0.35 / 2 + 0.35 + 0.3 + 0.02, v=v, width=width, stop_x=far - gap / 2,
+                      ground_y=floor)
+    cart[0]["children"] = [plough(name + "_plough", -width / 2 - 0.1, 0.25)]
+    c.add(cart, traps.relay_pro(name + "_relay", x0 - relay_back, c.ground_y(x0), changeRB=True,
+                                ChangeRigidbody=name + "_holder", timeDelay=delay))
+
+
+def plough(name, x, y):
+    """Spikes on the front of a cart (a child of it, so they drive with it); they kill."""
+    from ..common import inked, poly
+    shapes = [inked(poly([(0.1, -0.45), (0.1, 0.45), (-0.2, 0.3), (-0.2, -0.3)], traps.IRON, traps.O_CRATE), 0.02)]
+    for k in range(3):
+        yy = -0.3 + k * 0.3
+        shapes.append(inked(poly([(-0.2, yy - 0.12), (-0.75, yy), (-0.2, yy + 0.12)], "#d6dbe2", traps.O_CRATE + 1), 0.015))
+    return obj(name, [comp("BoxCollider", size=[0.9, 0.9], offset=[-0.3, 0])] + shapes, position=[x, y], tag="die",
+               layer=LAYER_DEFAULT)
+
+
+def pit_spikes(width):
+    from ..common import inked, poly
+    shapes = []
+    n = max(2, int(width / 0.45))
+    for i in range(n):
+        cx = (i + 0.5) * width / n
+        shapes.append(inked(poly([(cx - 0.2, 0.0), (cx, 0.6), (cx + 0.2, 0.0)], "#c9ccd2", traps.O_CRATE - 5), 0.02))
+    return shapes
