@@ -105,19 +105,27 @@ def score(report):
     return x
 
 
-def search(runner, step, width, max_seconds, lookahead, workers, log, tails=("G",), lazy=False):
-    beam = [[]]
+def search(runner, step, width, max_seconds, lookahead, workers, log, tails=("G",), lazy=False, progress=None,
+           backtracks=12):
+    """The beam search. When every prefix of a step dies, the fatal choice was made more than a
+    lookahead earlier: the search goes back a second (further at each new dead end there), and
+    from there branches every way with a wider beam until it is past the place."""
+    beams = {0: [()]}
     safe = set()  # prefixes that lived through their gas lookahead
+    n = 1
+    retries = 0
+    careful_until = 0  # steps up to which the search branches every way, wider
     pool = concurrent.futures.ThreadPoolExecutor(max_workers=workers)
     try:
-        for n in range(1, int(max_seconds / step) + 1):
+        while n <= int(max_seconds / step):
+            careful = n <= careful_until
             seen = set()
             candidates = []
-            for seq in beam:
+            for seq in beams[n - 1]:
                 # Lazily, a prefix that gas keeps alive only goes on with gas: the search
                 # branches where gas would lead to a death within the lookahead.
-                for m in (("G",) if lazy and tuple(seq) in safe else MODES):
-                    cand = tuple(seq) + (m,)
+                for m in (("G",) if lazy and not careful and seq in safe else MODES):
+                    cand = seq + (m,)
                     if cand not in seen:
                         seen.add(cand)
                         candidates.append(cand)
@@ -135,33 +143,48 @@ def search(runner, step, width, max_seconds, lookahead, workers, log, tails=("G"
                 for fut in concurrent.futures.as_completed(jobs):
                     cand = jobs[fut]
                     report = fut.result()
-                    s = score(report)
-                    if tail != "G" and s >= 1e6:
-                        s = (report.get("bike") or {}).get("x", 0)
-                    if cand not in best_of or s > best_of[cand][0]:
-                        best_of[cand] = (s, report)
+                    sc = score(report)
+                    if tail != "G" and sc >= 1e6:
+                        sc = (report.get("bike") or {}).get("x", 0)
+                    if cand not in best_of or sc > best_of[cand][0]:
+                        best_of[cand] = (sc, report)
                 pending = [cand for cand in pending if best_of[cand][0] < -5e4]
                 if k == 0:
-                    safe = set(jobs.values()) - set(pending)
+                    safe |= set(jobs.values()) - set(pending)
                 if not pending:
                     break
             scored = []
-            for cand, (s, report) in best_of.items():
+            for cand, (sc, report) in best_of.items():
                 # Fewer changes of hold rank higher among equals: simpler scripts.
                 changes = sum(1 for a, b in zip(cand, cand[1:]) if a != b)
-                scored.append((s - 0.01 * changes, cand, report))
-            scored.sort(key=lambda s: -s[0])
+                scored.append((sc - 0.01 * changes, cand, report))
+            scored.sort(key=lambda e: -e[0])
             best = scored[0]
             if log:
                 b = best[2].get("bike") or {}
-                print("t=%5.2f best x=%7.2f %s %s" % (seconds, b.get("x", 0), best[2].get("clock"),
-                                                       "".join(m[0] if len(m) == 1 else m[1].lower() for m in best[1][-12:])),
+                print("t=%5.2f best x=%7.2f %s %s%s" % (seconds, b.get("x", 0), best[2].get("clock"),
+                                                         "".join(m[0] if len(m) == 1 else m[1].lower() for m in best[1][-12:]),
+                                                         " (careful)" if careful else ""),
                       file=sys.stderr)
-            finished = [s for s in scored if s[0] >= 1e6]
+            if progress:
+                with open(progress, "w") as f:
+                    f.write(script_text(best[1], step))
+            finished = [e for e in scored if e[0] >= 1e6]
             if finished:
                 # A finish reached inside the lookahead: confirm it with the prefix plus its gas.
                 return finished[0][1], finished[0][2]
-            beam = [s[1] for s in scored[:width] if s[0] > -5e4] or [s[1] for s in scored[:width]]
+            alive = [e[1] for e in scored if e[0] > -5e4]
+            if not alive and retries < backtracks:
+                retries += 1
+                back = max(1, n - int(round(retries / step)))
+                if log:
+                    print("dead end at t=%.2f: back to t=%.2f, branching every way" % (seconds, (back - 1) * step),
+                          file=sys.stderr)
+                careful_until = n + 4
+                n = back
+                continue
+            beams[n] = alive[:width * (2 if careful else 1)] or [e[1] for e in scored[:width]]
+            n += 1
     finally:
         pool.shutdown()
     return None, None
@@ -183,6 +206,7 @@ def main():
     ap.add_argument("--lazy", action="store_true",
                     help="branch only where holding gas would lead to a death within the lookahead (much faster "
                          "on long levels; the ride is gas wherever gas is safe)")
+    ap.add_argument("--progress", help="write the best prefix so far here, as a script, at every step")
     ap.add_argument("--workers", type=int, default=max(1, (os.cpu_count() or 2) // 2))
     ap.add_argument("--out", help="write the script here (default: print it)")
     ap.add_argument("--pref", action="append", default=[], help="passed on to the game")
@@ -200,7 +224,7 @@ def main():
         if bad or not tails:
             ap.error("--tails: unknown modes %s (known: %s)" % (",".join(bad), ",".join(MODES)))
         seq, report = search(runner, args.step, args.width, args.max_seconds, args.lookahead, args.workers,
-                             not args.quiet, tails, args.lazy)
+                             not args.quiet, tails, args.lazy, args.progress)
         if seq is None:
             print("no finishing script found within %.0f s" % args.max_seconds, file=sys.stderr)
             return 1

@@ -23,7 +23,7 @@ BALL_MASS = 3.0
 class Course:
     """A track and its furniture. `x`/`y` are where the track ends now."""
 
-    def __init__(self, seed, start_y=0.0, run_in=36.0):
+    def __init__(self, seed, start_y=0.0, run_in=36.0, snow=False):
         self.t = Track(-20, start_y).flat(20 + run_in)
         self.seed = seed
         self.extras = []
@@ -32,6 +32,7 @@ class Course:
         self.checkpoints = 0
         self.spans = []  # where set pieces stand: no furniture there
         self.later = []  # furniture placed once the track is built
+        self.snow = snow
 
     # ------------------------------------------------------------ basics
     @property
@@ -60,7 +61,7 @@ class Course:
 
     def sign(self, x, text, color="#ffd23a"):
         """A sign at x, which may lie ahead of the track built so far."""
-        self.later.append(lambda: self.add(props.sign(x, self.ground_y(x), text, color)))
+        self.later.append(lambda: self.add(looks.sign(x, self.ground_y(x), text, color, snow=self.snow)))
 
     def checkpoint(self):
         """A checkpoint on a flat stretch at the end of the track."""
@@ -78,20 +79,39 @@ class Course:
                      [comp("BoxCollider", isTrigger=True, size=[0.6, height], offset=[0, height / 2 - 6])],
                      position=[x, self.ground_y(x)], tag="TAs" if out else "TBs", layer=2))
 
+    def zoom_spans(self, join=24.0):
+        """The camera widens over the set pieces, so what waits ahead is in view before it acts,
+        and narrows again on the stretches between them."""
+        for a, b in _merged(self.spans, join):
+            self.zoom(a - 6)
+            self.zoom(b + 2, out=False)
+
     def level(self, name, title, theme, limits, background, finish_run=40.0, tail=60.0):
         """The level document, in the world's look; the finish stands `finish_run` along a last
         flat."""
         self.t.flat(finish_run)
         fx = self.x
         self.t.flat(tail)
+        self.zoom_spans()
         for place in self.later:
             place()
-        decorate = looks.frost_decor if theme is looks.FROST else looks.foundry_decor
+        decorate = looks.frost_decor if self.snow else looks.foundry_decor
         furniture = decorate(self.t, 12, fx - 6, self.seed + 5, self.spans + [(fx - 8, fx + 8)])
+        furniture += looks.dress(self.t, self.spans, self.snow, self.seed + 9)
         doc = assemble(name, title, theme, self.t, limits, background, 3, fx, furniture + self.decor + self.extras,
                        seed=self.seed)
         camera_y = self.t.surface_y(3) + SPAWN_HEIGHT + CAMERA_OFFSET_Y
         return name, looks.restyle(doc, theme, self.seed, camera_y)
+
+
+def _merged(spans, join):
+    out = []
+    for a, b in sorted(spans):
+        if out and a - out[-1][1] < join:
+            out[-1] = (out[-1][0], max(out[-1][1], b))
+        else:
+            out.append((a, b))
+    return out
 
 
 def piece(fn):
@@ -152,8 +172,6 @@ def trench_cannon(c, depth=2.6, width=6.0, reach=16.0, delay=1.3, speed=16.0, ai
                           timeDelay=delay))
     if sign:
         c.sign(x0 - 8, sign, "#ff8a3a")
-    c.zoom(x0 - 14)
-    c.zoom(gx + 3, out=False)
 
 
 def salute(c, x, angle=62.0, speed=11.0, plinth=1.2):
@@ -452,21 +470,21 @@ def spiked_face(name, x, y, height):
 
 
 @piece
-def ferry(c, span=12.0, seconds=2.4, wait=1.2, width=4.0, relay_back=26.0):
-    """A girder that shuttles across a spike pit for ever once a relay starts it (MoveDopath
-    loopMove): wait for it at this side, ride it across braking, get off at the far side."""
+def elevator(c, rise=4.5, width=5.0, seconds=2.0, wait=1.6, relay_back=20.0):
+    """A girder in a shaft at the foot of a spiked cliff that goes up to the road above and down
+    again for ever once a relay starts it (MoveDopath loopMove): board it when it is down, stop
+    on it, ride off at the top."""
     c.t.flat(relay_back)
     x, gy = c.x, c.y
-    name = c.name("Ferry")
+    name = c.name("Elevator")
     c.sign(x - 3, "WAIT")
-    c.zoom(x - relay_back)
-    c.zoom(x + span + 8, out=False)
-    near = x + width / 2 + 0.1
-    far = x + span - width / 2 - 0.1
-    pit(c, span, 0.0, depth=5.0)
-    c.add(traps.path_block(name, near, gy - 0.25, [(far, gy - 0.25, 0)], time=seconds, listVTpro=[(near, gy - 0.25, 0)],
-                           timePro=seconds, timeDelay=wait, loopMove=True, width=width),
-          traps.relay_pro(name + "_relay", x - relay_back, gy, moveDoP=True, MoveDopath=name))
+    px = x + 0.1 + width / 2
+    pit(c, width + 0.2, -rise, depth=5.0)
+    low, high = (px, gy - 0.25, 0), (px, gy + rise - 0.25, 0)
+    c.add(traps.path_block(name, px, gy - 0.25, [high], time=seconds, listVTpro=[low], timePro=seconds, timeDelay=wait,
+                           loopMove=True, width=width),
+          traps.relay_pro(name + "_relay", x - relay_back, gy, moveDoP=True, MoveDopath=name),
+          spiked_face(c.name("Face"), x + width + 0.2, gy - 0.6, rise + 0.4))
     c.t.flat(6)
 
 

@@ -67,7 +67,7 @@ def stars(theme, rng, camera_y):
 def aurora(theme, rng, camera_y):
     """Curtains of light: bands that wave across the tile and meet at its ends."""
     shapes = []
-    for k, (base, height, a) in enumerate(((5.2, 2.2, 0.22), (6.0, 1.6, 0.16), (4.6, 1.2, 0.12))):
+    for k, (base, height, a) in enumerate(((3.4, 2.2, 0.26), (4.2, 1.6, 0.18), (2.8, 1.2, 0.14))):
         phase = rng.uniform(0, 6)
         n = 48
         top, bottom = [], []
@@ -265,3 +265,111 @@ def _crystal(x, y, rng):
 
 _FROST = {"lamp": lambda x, y, rng: _lamp(x, y, rng, FROST["lamp"]), "pine": _snow_pine, "snowman": _snowman,
           "crystal": _crystal}
+
+
+def sign(x, y, text, color, snow=False):
+    """A warning board on a post, as wide as its text; in the snow it carries a cap of snow."""
+    from ..common import inked, rrect
+    o = O_BEHIND
+    w = max(1.5, 0.45 + 0.27 * len(text))
+    shapes = [rect((0.14, 1.35), "#3a3438", o, offset=(0, 0.65)),
+              inked(rrect((w, 0.8), 0.12, color, o + 1, offset=(0, 1.5)), 0.03)]
+    if snow:
+        shapes.append(rrect((w + 0.06, 0.16), 0.08, "#f4f8fc", o + 2, offset=(0, 1.92)))
+    label = comp("TextRenderer", text=text, fontSize=0.42, color="#1c1d22", bold=True, sortingOrder=o + 3,
+                 offset=[0, 1.5])
+    return obj("Sign", shapes + [label], position=[x, y])
+
+
+# ---------------------------------------------------------------- set dressing behind set pieces
+
+def hall(x0, x1, y, rng, roof=7.5):
+    """A stretch of foundry hall behind the road: a brick wall with tall lit windows, steel
+    columns and a roof truss, drawn far behind the rider."""
+    o = O_BEHIND - 30
+    w = x1 - x0
+    brick = "#4a3a3e"
+    shapes = [rect((w, roof), brick, o, offset=(w / 2, roof / 2 - 0.3)),
+              rect((w, 0.25), shade(brick, 0.8), o + 1, offset=(w / 2, roof - 0.3))]
+    n = max(1, int(w / 4.0))
+    for i in range(n):
+        cx = (i + 0.5) * w / n
+        shapes += [rect((1.6, 3.2), "#241c26", o + 1, offset=(cx, roof * 0.55)),
+                   rect((1.4, 3.0), alpha("#ffb65a", rng.uniform(0.25, 0.55)), o + 2, offset=(cx, roof * 0.55)),
+                   rect((0.08, 3.0), "#241c26", o + 3, offset=(cx, roof * 0.55)),
+                   rect((1.4, 0.08), "#241c26", o + 3, offset=(cx, roof * 0.55 + 0.5))]
+    for i in range(n + 1):
+        cx = i * w / n
+        shapes.append(rect((0.35, roof + 0.4), "#2c2830", o + 4, offset=(cx, roof / 2 - 0.1)))
+    for i in range(n):
+        a, b = i * w / n, (i + 1) * w / n
+        shapes += [line([(a, roof - 0.2), ((a + b) / 2, roof + 0.9), (b, roof - 0.2)], 0.12, "#2c2830", o + 4),
+                   line([(a, roof - 0.2), (b, roof - 0.2)], 0.12, "#2c2830", o + 4)]
+    return obj("Hall", shapes, position=[x0, y])
+
+
+def silos(x, y, rng):
+    o = O_BEHIND - 28
+    shapes = []
+    for k in range(rng.choice([2, 3])):
+        h = rng.uniform(4.0, 6.0)
+        cx = k * 2.3
+        shapes += [rect((2.0, h), "#5a4a50", o, offset=(cx, h / 2 - 0.3)),
+                   circle(1.0, "#5a4a50", o, offset=(cx, h - 0.3)),
+                   rect((2.0, 0.12), shade("#5a4a50", 1.2), o + 1, offset=(cx, h * 0.35)),
+                   rect((2.0, 0.12), shade("#5a4a50", 1.2), o + 1, offset=(cx, h * 0.7))]
+    return obj("Silos", shapes, position=[x, y])
+
+
+def cabin(x, y, rng):
+    """A log cabin in the snow with a lit window and smoke from its chimney."""
+    o = O_BEHIND - 28
+    wood = "#3a2c32"
+    shapes = [rect((4.2, 2.4), wood, o, offset=(0, 1.0)),
+              poly([(-2.5, 2.2), (2.5, 2.2), (0, 3.8)], "#2a2230", o + 1),
+              poly([(-2.5, 2.2), (2.5, 2.2), (2.2, 2.5), (0, 3.95), (-2.2, 2.5)], "#e6eef8", o + 2),
+              rect((0.5, 1.0), "#2a2230", o + 1, offset=(1.3, 3.3)),
+              rect((0.9, 0.8), alpha("#ffd98a", 0.85), o + 2, offset=(-0.9, 1.2)),
+              rect((0.9, 0.06), wood, o + 3, offset=(-0.9, 1.2)),
+              rect((0.06, 0.8), wood, o + 3, offset=(-0.9, 1.2)),
+              rect((0.8, 1.5), "#2a2230", o + 2, offset=(0.8, 0.55))]
+    for k in range(4):
+        shapes.append(circle(0.25 + k * 0.12, alpha("#9aa8c0", 0.5 - k * 0.1), o, offset=(1.3 + k * 0.35, 4.0 + k * 0.5)))
+    for i in range(5):
+        shapes.append(rect((4.2, 0.04), shade(wood, 0.8), o + 1, offset=(0, 0.1 + i * 0.45)))
+    return obj("Cabin", shapes, position=[x, y])
+
+
+def icefall(x, y, rng):
+    """A frozen waterfall on a rock face."""
+    o = O_BEHIND - 28
+    h = rng.uniform(5.0, 7.0)
+    shapes = [poly([(-2.4, 0), (-2.0, h), (2.2, h + 0.4), (2.6, 0)], "#34466e", o),
+              poly([(-0.9, h), (0.8, h), (1.1, 0), (-1.2, 0)], alpha("#bfe8ff", 0.75), o + 1)]
+    for i in range(4):
+        xx = -0.8 + i * 0.5
+        shapes.append(line([(xx, h - 0.3), (xx + 0.1, 0.3)], 0.05, "#ffffff", o + 2))
+    return obj("Icefall", shapes, position=[x, y])
+
+
+def dress(track, spans, snow, seed):
+    """Set dressing behind the set pieces: halls and silos in the works, cabins and frozen falls in
+    the snow, one behind each piece long enough to hold it."""
+    rng = random.Random(seed)
+    out = []
+    for a, b in spans:
+        if b - a < 10:
+            continue
+        y = track.surface_y(a + 2)
+        if y is None:
+            continue
+        if snow:
+            make = rng.choice([cabin, icefall, None])
+            if make:
+                out.append(make(a + rng.uniform(3, max(3.5, b - a - 4)), min(y, track.surface_y(b - 2) or y) - 0.3, rng))
+        else:
+            if rng.random() < 0.6:
+                out.append(hall(a + 1, b - 1, min(y, track.surface_y(b - 1) or y) - 0.4, rng))
+            else:
+                out.append(silos(a + rng.uniform(2, max(2.5, b - a - 6)), y - 0.3, rng))
+    return out

@@ -12,9 +12,12 @@ LIMITS = {
     "A22": (104, 78, 58),
     "A23": (101, 76, 56),
     "A24": (104, 78, 58),
-    "A25": (99, 98, 97),
+    "A25": (99, 74, 55),
     "A26": (99, 98, 97),
     "A27": (99, 98, 97),
+    "A28": (99, 98, 97),
+    "A29": (99, 98, 97),
+    "A30": (99, 98, 97),
 }
 
 
@@ -119,21 +122,21 @@ def a25():
 
 
 def a26():
-    """Conveyor Hall: girders that carry the rider: a lift up a spiked cliff, a ferry over a pit
-    that never stops, and both again with saws about."""
+    """Conveyor Hall: girders that carry the rider: a lift up a spiked cliff, an elevator that
+    never stops, and both again with saws about."""
     c = K.Course(seed=126)
     c.t.hill(20, 2.0).flat(8).slope(14, -1.0).flat(6)
     c.sign(c.x - 4, "STOP")
     K.lift(c)
     c.t.flat(8).bumps(16, 3, 0.45).flat(10).slope(16, -2.5).flat(4)
-    K.ferry(c)
+    K.elevator(c)
     c.t.hill(22, 2.4).flat(8)
     c.checkpoint()
     c.t.slope(18, -2.5).flat(8)
     K.crusher(c, count=2, inverted=(1,))
     K.lift(c, rise=4.0, seconds=2.0)
     c.t.slope(16, -2.0).flat(6)
-    K.ferry(c, span=14.0, seconds=2.6, relay_back=20.0)
+    K.elevator(c, rise=4.0, seconds=1.8, relay_back=16.0)
     c.t.flat(8).slope(14, -2.0).flat(10)
     c.add(flip_kicker(c.t))
     return c.level("A26", "Conveyor Hall", FOUNDRY, LIMITS["A26"], BG)
@@ -160,4 +163,89 @@ def a27():
     return c.level("A27", "Runaway Blades", FOUNDRY, LIMITS["A27"], BG)
 
 
-LEVELS = [a21, a22, a23, a24, a25, a26, a27]
+def a28():
+    """Relay Station: every mechanism waits for the rider to pass its trigger, and here they come
+    close together: a gate saw, a cannon, a rolling saw, a lift, a fuse."""
+    c = K.Course(seed=128)
+    c.t.hill(18, 1.8).flat(8).slope(14, 1.2).flat(6)
+    K.saw_gate(c, relay_back=8.0, seconds=1.4)
+    c.t.slope(12, -1.2).flat(4)
+    K.trench_cannon(c, depth=2.8, width=5.0)
+    c.t.bumps(14, 3, 0.4).flat(6)
+    K.rolling(c, hill=2.6, run=18.0)
+    c.t.flat(6)
+    c.checkpoint()
+    c.t.hill(22, 2.4).flat(6)
+    K.crusher(c, count=2, inverted=(1,), spacing=7.0)
+    c.t.flat(4)
+    K.volley(c, barrels=3, depth=3.0)
+    c.t.slope(14, -1.0).flat(4)
+    c.checkpoint()
+    K.lift(c, rise=4.5, seconds=2.2)
+    c.t.flat(6).slope(14, -2.0).flat(6)
+    K.fuse_gate(c, zone_time=2.0)
+    c.t.hill(20, 2.0).flat(10)
+    c.add(flip_kicker(c.t))
+    return c.level("A28", "Relay Station", FOUNDRY, LIMITS["A28"], BG)
+
+
+def a29():
+    """Blast Furnace: crates, saws and guns in a row, with the elevator out of the slag pit."""
+    c = K.Course(seed=129)
+    c.t.slope(14, 1.4).flat(6).bumps(14, 3, 0.45).flat(6)
+    K.blast_gate(c, fuse_time=1.3, zone_back=12.0)
+    c.t.flat(4)
+    K.saw_geyser(c, gap=5.5, speed=14.0)
+    c.t.hill(20, 2.2).flat(6)
+    K.crusher(c, count=3, inverted=(1,), spacing=7.0, up=0.8)
+    c.t.flat(4)
+    c.checkpoint()
+    c.t.slope(12, -1.4).flat(4)
+    K.elevator(c, rise=4.0, relay_back=18.0)
+    c.t.flat(4)
+    K.volley(c, barrels=4, depth=3.6, width=8.0)
+    c.t.slope(16, 1.6).flat(6)
+    c.checkpoint()
+    K.blast_bridge(c, gap=9.0, length=11.4, crate_back=7.0)
+    c.t.flat(4)
+    K.saw_gate(c, relay_back=7.0, seconds=1.3)
+    K.crusher(c, count=2, spacing=8.0, lead=2.0)
+    c.t.slope(14, -1.6).flat(10)
+    c.add(flip_kicker(c.t))
+    return c.level("A29", "Blast Furnace", FOUNDRY, LIMITS["A29"], BG)
+
+
+def a30():
+    """Iron Heart: the works' last run. A saw chases the rider over the slag pits into the heart of
+    the foundry, where everything the world has shown waits its turn."""
+    c = K.Course(seed=130)
+    c.t.hill(18, 2.0).flat(6)
+    K.trench_cannon(c, depth=2.8, width=5.0, reach=14.0)
+    c.t.flat(4)
+    K.crusher(c, count=2, inverted=(0,), spacing=7.5)
+    c.t.slope(12, 1.2).flat(4)
+    K.fuse_gate(c, zone_time=2.0)
+    c.t.flat(2)
+    c.checkpoint()
+    c.t.flat(8)
+    K.chase(c, length=76.0, speed=9.8, gaps=(3.0, 3.5, 3.0))
+    c.t.flat(4)
+    K.saw_geyser(c, gap=5.5)
+    c.t.flat(4)
+    c.checkpoint()
+    K.elevator(c, rise=5.0, seconds=2.2, relay_back=16.0)
+    c.t.flat(4)
+    K.volley(c, barrels=4, depth=3.6, width=8.0, reach=20.0)
+    c.t.flat(2)
+    K.lift(c, rise=4.5)
+    c.t.flat(4)
+    c.checkpoint()
+    K.rolling(c, hill=2.5, run=18.0)
+    c.t.flat(4)
+    K.blast_gate(c, fuse_time=1.8, zone_back=15.0, crates=3)
+    c.t.flat(6)
+    c.add(flip_kicker(c.t))
+    return c.level("A30", "Iron Heart", FOUNDRY, LIMITS["A30"], BG)
+
+
+LEVELS = [a21, a22, a23, a24, a25, a26, a27, a28, a29, a30]
