@@ -18,6 +18,14 @@ bool sendScript(engine::UiModule& ui, const ScriptEvent& e) {
         case ScriptEvent::Action::Down: return ui.pressByName(e.name);
         case ScriptEvent::Action::Up: return ui.releaseByName(e.name);
         case ScriptEvent::Action::Click: return ui.clickByName(e.name);
+        case ScriptEvent::Action::Key:
+            for (auto type : {engine::InputEvent::Type::KeyDown, engine::InputEvent::Type::KeyUp}) {
+                engine::InputEvent key;
+                key.type = type;
+                key.key = e.name;
+                ui.feed(key);
+            }
+            return true;
     }
     return false;
 }

@@ -6,8 +6,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/core/JsonText.h"
+
 namespace app {
 namespace {
+
+// An argument as quoted in a message: never more than a short excerpt.
+std::string shortened(const std::string& text) { return engine::json_text::excerpt(text); }
 
 bool toDouble(const std::string& s, double& out) {
     if (s.empty()) return false;
@@ -31,13 +36,13 @@ const char* usage() {
     return "usage: motoflip [--headless] [--frame-time S] [--frames N] [--max-seconds S] [--seed N]\n"
            "                [--data-dir DIR] [--assets DIR] [--pref KEY=int:V|float:V|str:V]...\n"
            "                [--level N] [--level-file PATH] [--script FILE] [--screenshot FILE]\n"
-           "                [--window WIDTHxHEIGHT] [--record-film FILE [--record-from S]]\n";
+           "                [--window WIDTHxHEIGHT] [--record-film FILE [--record-from S]] [--replay FILE]\n";
 }
 
 bool parsePref(const std::string& text, PrefAssignment& out, std::string& error) {
     auto eq = text.find('=');
     if (eq == std::string::npos || eq == 0) {
-        error = "--pref expects KEY=TYPE:VALUE, got '" + text + "'";
+        error = "--pref expects KEY=TYPE:VALUE, got '" + shortened(text) + "'";
         return false;
     }
     out.key = text.substr(0, eq);
@@ -48,7 +53,7 @@ bool parsePref(const std::string& text, PrefAssignment& out, std::string& error)
     if (type == "int") {
         long long v;
         if (!toLong(value, v) || v < INT32_MIN || v > INT32_MAX) {
-            error = "--pref " + out.key + ": '" + value + "' is not a 32-bit integer";
+            error = "--pref " + shortened(out.key) + ": '" + shortened(value) + "' is not a 32-bit integer";
             return false;
         }
         out.type = PrefAssignment::Type::Int;
@@ -56,7 +61,7 @@ bool parsePref(const std::string& text, PrefAssignment& out, std::string& error)
     } else if (type == "float") {
         double v;
         if (!toDouble(value, v) || std::fabs(v) > FLT_MAX) {
-            error = "--pref " + out.key + ": '" + value + "' is not a 32-bit float";
+            error = "--pref " + shortened(out.key) + ": '" + shortened(value) + "' is not a 32-bit float";
             return false;
         }
         out.type = PrefAssignment::Type::Float;
@@ -65,13 +70,14 @@ bool parsePref(const std::string& text, PrefAssignment& out, std::string& error)
         out.type = PrefAssignment::Type::String;
         out.stringValue = value;
     } else {
-        error = "--pref " + out.key + ": the value must start with int:, float: or str:";
+        error = "--pref " + shortened(out.key) + ": the value must start with int:, float: or str:";
         return false;
     }
     return true;
 }
 
 bool parseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {
+    bool seedGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& v) {
@@ -97,7 +103,12 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
         } else if (a == "--frame-time") {
             double d;
             if (!value(v)) return false;
-            if (!toDouble(v, d) || d <= 0 || d > 1) { error = "--frame-time expects seconds in (0, 1]"; return false; }
+            // A frame time that rounds to nothing would never let a run reach its end.
+            constexpr double kShortestFrame = 1e-4;
+            if (!toDouble(v, d) || d < kShortestFrame || d > 1) {
+                error = "--frame-time expects seconds from 0.0001 to 1";
+                return false;
+            }
             out.frameTime = static_cast<float>(d);
         } else if (a == "--frames") {
             long long n;
@@ -114,6 +125,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
             if (!value(v)) return false;
             if (!toLong(v, n) || n < 0) { error = "--seed expects a non-negative integer"; return false; }
             out.seed = static_cast<unsigned long long>(n);
+            seedGiven = true;
         } else if (a == "--level") {
             long long n;
             if (!value(v)) return false;
@@ -131,6 +143,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
             if (!path(out.levelFile)) return false;
         } else if (a == "--script") {
             if (!path(out.scriptFile)) return false;
+        } else if (a == "--replay") {
+            if (!path(out.replayFile)) return false;
         } else if (a == "--window") {
             int w = 0, h = 0;
             char tail = 0;
@@ -151,7 +165,20 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
             if (!toDouble(v, d) || d < 0) { error = "--record-from expects seconds"; return false; }
             out.recordFrom = d;
         } else {
-            error = "unknown option '" + a + "'";
+            error = "unknown option '" + shortened(a) + "'";
+            return false;
+        }
+    }
+    // A replay brings its own level choice, store, seed and inputs.
+    if (!out.replayFile.empty()) {
+        const char* clash = !out.scriptFile.empty() ? "--script"
+                            : out.level                ? "--level"
+                            : !out.prefs.empty()       ? "--pref"
+                            : seedGiven                ? "--seed"
+                            : out.maxSeconds           ? "--max-seconds"
+                                                       : nullptr;
+        if (clash) {
+            error = std::string("--replay plays a recorded run as it was; ") + clash + " cannot be given with it";
             return false;
         }
     }

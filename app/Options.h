@@ -26,6 +26,7 @@ struct Options {
     std::optional<int> level;
     std::string levelFile;
     std::string scriptFile;
+    std::string replayFile;  // plays a recorded attempt instead of the game
     std::string screenshotFile;
     std::string recordFilmFile;  // record the gameplay scene's drawing as a film
     double recordFrom = 0;       // seconds of the run before the recording starts
@@ -33,7 +34,7 @@ struct Options {
     bool help = false;
 };
 
-// False with a message in `error` on a bad argument.
+// False with a message in `error` on a bad argument, or on options that cannot go together.
 bool parseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
 // "KEY=int:5" -> assignment; false when the form is wrong.
 bool parsePref(const std::string& text, PrefAssignment& out, std::string& error);

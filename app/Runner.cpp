@@ -1,11 +1,13 @@
 #include "app/Runner.h"
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <cstdio>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/Frontend.h"
@@ -20,6 +22,7 @@
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Preferences.h"
 #include "game/GameSetup.h"
+#include "game/replay/ReplayFolder.h"
 
 namespace app {
 namespace {
@@ -48,7 +51,8 @@ void openLog(const std::string& dataDir) {
 // Files named on the command line are read whole before the game starts: only regular files.
 bool inputsUsable(const Options& options, std::string& error) {
     struct Input { const char* option; const std::string& path; };
-    for (const Input& input : {Input{"--level-file", options.levelFile}, Input{"--script", options.scriptFile}}) {
+    for (const Input& input : {Input{"--level-file", options.levelFile}, Input{"--script", options.scriptFile},
+                               Input{"--replay", options.replayFile}}) {
         if (input.path.empty() || engine::isRegularFile(input.path)) continue;
         std::string why;
         std::string text;
@@ -92,6 +96,32 @@ private:
     engine::FilmRecorder recorder_{kFps, kWidth, kHeight};
 };
 
+// A replay in the window plays at the pace it was recorded at: a frame that would come before
+// its time waits for it (the window may draw faster than the recorded frames came).
+class ReplayPace {
+public:
+    void frame(bool replaying, float frameTime) {
+        using clock = std::chrono::steady_clock;
+        if (!replaying) {
+            on_ = false;
+            return;
+        }
+        if (!on_) {
+            on_ = true;
+            start_ = clock::now();
+            played_ = 0;
+        }
+        played_ += frameTime;
+        const auto due = start_ + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(played_));
+        if (due > clock::now()) std::this_thread::sleep_until(due);
+    }
+
+private:
+    bool on_ = false;
+    std::chrono::steady_clock::time_point start_;
+    double played_ = 0;
+};
+
 void reportUnmatched(const ScriptEvent& e) {
     const char* verb = e.action == ScriptEvent::Action::Click ? "click" : (e.action == ScriptEvent::Action::Down ? "press" : "release");
     engine::log::error("script: at ", e.time, " s nothing named '", e.name, "' could be found to ", verb);
@@ -119,7 +149,19 @@ RunResult runGame(const Options& options) {
         result.exitCode = 2;
         return result;
     }
-    auto store = engine::Preferences::open(dataDir, &error);
+    // A replay plays on a copy of the store it was recorded with, in memory: the player's own
+    // store is never opened, so watching pays or unlocks nothing.
+    std::shared_ptr<game::Replay> replay;
+    if (!options.replayFile.empty()) {
+        replay = std::make_shared<game::Replay>();
+        if (!game::readReplayFile(options.replayFile, *replay, error)) {
+            engine::log::error("cannot play the replay ", error);
+            std::fprintf(stderr, "motoflip: cannot play the replay %s\n", error.c_str());
+            result.exitCode = 2;
+            return result;
+        }
+    }
+    auto store = replay ? engine::Preferences::openInMemory(&error) : engine::Preferences::open(dataDir, &error);
     if (!store) {
         std::fprintf(stderr, "motoflip: %s\n", error.c_str());
         result.exitCode = 1;
@@ -137,6 +179,11 @@ RunResult runGame(const Options& options) {
 
     engine::WorldSettings settings;
     settings.seed = options.seed;
+    if (replay) {
+        settings.fixedDeltaTime = replay->fixedDeltaTime;
+        settings.maxFixedStepsPerFrame = replay->maxFixedStepsPerFrame;
+        settings.maxFrameTime = replay->maxFrameTime;
+    }
     auto world = std::make_unique<engine::World>(settings);
     applyPrefs(*store, options);
 
@@ -150,6 +197,7 @@ RunResult runGame(const Options& options) {
     launch.levelFile = options.levelFile;
     launch.dataDir = dataDir;
     for (const auto& p : options.prefs) launch.pinnedPrefs.push_back(p.key);
+    if (!replay) launch.replaysDir = dataDir + "/replays";
     launch.playLevelAtLaunch = options.level.has_value() || !options.levelFile.empty();
     if (const char* tools = std::getenv("MOTOFLIP_DEV_TOOLS")) launch.devTools = std::string(tools) == "1";
     if (const char* id = std::getenv("MOTOFLIP_APP_ID"); id && *id) launch.appIdentifier = id;
@@ -167,7 +215,16 @@ RunResult runGame(const Options& options) {
         result.exitCode = 4;
         return result;
     }
+    if (replay && !game::checkReplayContent(*world, *replay, options.levelFile, error)) {
+        std::fprintf(stderr, "motoflip: cannot play the replay %s: %s\n", options.replayFile.c_str(), error.c_str());
+        engine::log::error("replay ", options.replayFile, ": refused: ", error);
+        world.reset();
+        game::uninstallGame();
+        result.exitCode = 2;
+        return result;
+    }
     world->loadSceneNow(0);
+    if (replay) game::startReplay(*world, replay, options.headless);
 
     std::unique_ptr<FilmCapture> film;
     if (!options.recordFilmFile.empty()) film = std::make_unique<FilmCapture>(options.recordFilmFile, options.recordFrom);
@@ -175,11 +232,15 @@ RunResult runGame(const Options& options) {
     size_t nextEvent = 0;
     std::vector<ScriptEvent> waiting;
     int sceneFrames = 0;  // frames the current scene has run
-    double elapsed = 0;  // unscaled seconds of this run: scripts go on through a pause
-    long long frames = 0;
+    // Unscaled seconds and frames of the run: scripts go on through a pause. A replay goes on
+    // from where its attempt began, so that it reports what the recorded run reported.
+    double elapsed = replay ? replay->clocks.realtime : 0;
+    long long frames = replay ? static_cast<long long>(replay->clocks.frameCount) : 0;
+    long long framesRun = 0;  // by this process
+    ReplayPace pace;
     bool failed = false;
     for (;;) {
-        if (options.frames && frames >= *options.frames) break;
+        if (options.frames && framesRun >= *options.frames) break;
         if (options.maxSeconds && elapsed >= *options.maxSeconds - 1e-9) break;
         while (nextEvent < script.size() && script[nextEvent].time <= elapsed + 1e-9) {
             const ScriptEvent& e = script[nextEvent++];
@@ -199,6 +260,8 @@ RunResult runGame(const Options& options) {
         }
         float dt = frontend->beginFrame();
         if (frontend->quitRequested()) break;
+        if (!game::beforeFrame(dt)) break;
+        if (!options.headless && options.screenshotFile.empty()) pace.frame(game::replayPlaying(), dt);
         uint64_t loadsBefore = world->sceneLoadCount();
         world->frame(dt);
         sceneFrames = world->sceneLoadCount() == loadsBefore ? sceneFrames + 1 : 0;
@@ -207,7 +270,8 @@ RunResult runGame(const Options& options) {
         elapsed += dt;
         if (film) film->afterFrame(*world, elapsed);
         ++frames;
-        if (!options.screenshotFile.empty() && options.frames && frames == *options.frames) {
+        ++framesRun;
+        if (!options.screenshotFile.empty() && options.frames && framesRun == *options.frames) {
             if (!frontend->screenshot(options.screenshotFile)) failed = true;
         }
     }

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/core/InputFile.h"
+#include "engine/core/JsonText.h"
 
 namespace app {
 
@@ -25,14 +26,15 @@ bool parseScript(const std::string& text, const std::string& file, std::vector<S
         char* end = nullptr;
         e.time = std::strtod(time.c_str(), &end);
         if (time.empty() || !end || *end != '\0' || !std::isfinite(e.time) || e.time < 0) {
-            error = where + "expected '<seconds> <down|up|click> <name>', the time is not a number";
+            error = where + "expected '<seconds> <down|up|click|key> <name>', the time is not a number";
             return false;
         }
         if (action == "down") e.action = ScriptEvent::Action::Down;
         else if (action == "up") e.action = ScriptEvent::Action::Up;
         else if (action == "click") e.action = ScriptEvent::Action::Click;
+        else if (action == "key") e.action = ScriptEvent::Action::Key;
         else {
-            error = where + "the action must be down, up or click, got '" + action + "'";
+            error = where + "the action must be down, up, click or key, got '" + engine::json_text::excerpt(action) + "'";
             return false;
         }
         if (name.empty() || extra.find_first_not_of(" \t\r") != std::string::npos) {

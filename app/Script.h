@@ -1,5 +1,6 @@
 #pragma once
-// Timed input for headless runs: one event a line, "<seconds> <down|up|click> <name>".
+// Timed input for headless runs: one event a line, "<seconds> <down|up|click|key> <name>"; a key
+// event presses and lets go of a key by its name ("Return", "Left", "Pad:A").
 #include <string>
 #include <vector>
 
@@ -7,7 +8,7 @@ namespace app {
 
 struct ScriptEvent {
     double time = 0;
-    enum class Action { Down, Up, Click } action = Action::Down;
+    enum class Action { Down, Up, Click, Key } action = Action::Down;
     std::string name;
 };
 

@@ -3,7 +3,8 @@
 //   - the frame in which a touched crate sets off a chain of 50 crates (51 blasts: sounds, shakes,
 //     effects spawned from the shipped prefab), against the same frame with nothing going off,
 //     and against the 60 Hz frame budget (the counter budget_share: 1 is the whole budget);
-//   - a headless frame of the test level that holds every one of these objects, ridden on gas,
+//   - a headless frame of the test level that holds every one of these objects, and of the one
+//     that holds every platform, vehicle, pad, press, pendulum, saw and wind zone, ridden on gas,
 //     against the same frame of the shipped level A01.
 #include "game/GameTypes.h"
 #include <benchmark/benchmark.h>
@@ -185,8 +186,12 @@ void rideFrames(benchmark::State& state, const std::string& levelFile, const std
 void BM_HeadlessFrameOfTheLevelWithEveryTrap(benchmark::State& state) {
     rideFrames(state, std::string(MOTOFLIP_SOURCE_ASSETS) + "/../tests/game/levels/TrapYard.json", "T25", 40);
 }
+void BM_HeadlessFrameOfTheLevelWithEveryPlatform(benchmark::State& state) {
+    rideFrames(state, std::string(MOTOFLIP_SOURCE_ASSETS) + "/../tests/game/levels/ObjectYard.json", "T41", 40);
+}
 void BM_HeadlessFrameOfA01(benchmark::State& state) { rideFrames(state, "", "A01", 12); }
 BENCHMARK(BM_HeadlessFrameOfTheLevelWithEveryTrap)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_HeadlessFrameOfTheLevelWithEveryPlatform)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_HeadlessFrameOfA01)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
 }  // namespace

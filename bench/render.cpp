@@ -69,7 +69,7 @@ void buildDrawList(benchmark::State& state, int orderRuns) {
     engine::RenderModule& render = world.module<engine::RenderModule>();
     for (auto _ : state) {
         render.build(1280, 720);
-        benchmark::DoNotOptimize(render.drawList().sorted().data());  // the window draws in this order
+        benchmark::DoNotOptimize(render.drawList().sorted().size());  // the window draws in this order
     }
     state.counters["commands"] = static_cast<double>(render.drawList().commands().size());
     state.counters["vertices"] = static_cast<double>(render.drawList().vertices().size());

@@ -4,13 +4,12 @@
 
 // One line a type; each bind_<Type> sits next to its type's code (MOTOFLIP_COMPONENT).
 #define ENGINE_TYPES(X)                                                                     \
-    X(UiRect) X(UiImage) X(UiText) X(UiButton) X(UiSlider) X(UiMask) X(Canvas)             \
+    X(UiRect) X(UiImage) X(UiText) X(UiButton) X(UiSlider) X(UiMask) X(UiFilm) X(Canvas)   \
     X(UiView) X(UiFocusScope)                                                               \
-    X(UiRect) X(UiImage) X(UiText) X(UiButton) X(UiSlider) X(UiMask) X(UiFilm) X(Canvas)             \
     X(AudioSource)                                                                          \
     X(RigidBody) X(BoxCollider) X(CircleCollider) X(PolygonCollider) X(EdgeCollider)        \
     X(CapsuleCollider) X(HingeJoint) X(WheelJoint)                                          \
-    X(Camera) X(FollowCamera) X(CameraNoise) X(ShapeRenderer) X(SpriteRenderer)             \
+    X(Camera) X(FollowCamera) X(CameraNoise) X(ShapeRenderer) X(ShapeBatch) X(SpriteRenderer) \
     X(TextRenderer)                                                                         \
     X(SkeletonAnimation) X(Animator)
 

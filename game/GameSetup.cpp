@@ -12,6 +12,9 @@
 #include "game/menus/Rate.h"
 #include "game/menus/StartController.h"
 #include "game/config/RemoteConfig.h"
+#include "game/replay/ContentDigest.h"
+#include "game/replay/ReplayPlayer.h"
+#include "game/replay/ReplayRecorder.h"
 #include "game/session/GameController.h"
 #include "game/save/Data.h"
 #include "game/session/ControlKeys.h"
@@ -37,8 +40,10 @@ bool installGame(engine::World& world, engine::Preferences* store, const LaunchO
     StartController::playLevelAtLaunch = options.playLevelAtLaunch;
     StartController::devTools = options.devTools;
     Rate::appIdentifier = options.appIdentifier;
+    ReplayRecorder::folder = options.replaysDir;
     Data::setStore(store);
     resetBikeRunStats();  // the report's figures are this run's
+    resetSessionReport();
     world.registerScene(kStartScene, "Start");
     world.registerScene(kGameplayScene, "Gameplay");
     // Every unusable level choice falls back to this one, so the game cannot do without it.
@@ -60,6 +65,7 @@ void uninstallGame() {
     StartController::playLevelAtLaunch = false;
     StartController::devTools = false;
     Rate::appIdentifier = LaunchOptions{}.appIdentifier;
+    ReplayRecorder::folder.clear();
 }
 
 void fillReport(engine::World& world, nlohmann::ordered_json& report) {
@@ -70,6 +76,49 @@ void fillReport(engine::World& world, nlohmann::ordered_json& report) {
     report["countVideo"] = Data::countVideo();
     report["session"] = Data::session();
     report["day"] = Data::day();
+}
+
+bool checkReplayContent(engine::World& world, const Replay& replay, const std::string& levelFile, std::string& error) {
+    if (!replay.levelFile.empty() && levelFile.empty()) {
+        error = "it was recorded on the level file " + replay.levelFile + "; give that file with --level-file";
+        return false;
+    }
+    if (replay.levelFile.empty() && !levelFile.empty()) {
+        error = "it was recorded on the level " + replay.levelName + ", not on a level file; play it without --level-file";
+        return false;
+    }
+    if (replay.contentHash == 0) {
+        error = "its level could not be read when it was recorded";
+        return false;
+    }
+    const uint64_t now = rideContentHash(world.content(), replay.levelName, levelFile, replay.bikeTemplate);
+    const std::string what = levelFile.empty() ? "the level " + replay.levelName : "the level file " + levelFile;
+    if (now == 0) {
+        error = what + " or the bike " + replay.bikeTemplate + " cannot be read";
+        return false;
+    }
+    if (now != replay.contentHash) {
+        error = what + " (or its bike) has changed since this replay was recorded; it cannot be played as it was";
+        return false;
+    }
+    return true;
+}
+
+bool startReplay(engine::World& world, std::shared_ptr<const Replay> replay, bool headless) {
+    const auto mode = headless ? ReplayPlayer::Mode::Headless : ReplayPlayer::Mode::Window;
+    if (!ReplayPlayer::play(world, std::move(replay), mode)) return false;
+    world.loadSceneNow(kGameplayScene);
+    return true;
+}
+
+bool beforeFrame(float& frameTime) {
+    ReplayPlayer* player = ReplayPlayer::instance.get();
+    return !player || player->nextFrame(frameTime);
+}
+
+bool replayPlaying() {
+    const ReplayPlayer* player = ReplayPlayer::instance.get();
+    return player && player->playing();
 }
 
 }  // namespace game

@@ -28,6 +28,8 @@
     X(PendulumPro)                                                                          \
     X(SawInWater)                                                                           \
     X(Pressure)                                                                             \
+    /* replays */                                                                           \
+    X(ReplayRecorder) X(ReplayPlayer) X(GhostRider) X(ReplayOverlay)                        \
     /* save, config, analytics, ads */                                                           \
     X(SaveNotice) X(RemoteConfig) X(EventController) X(AdsController) X(HouseAdPanel)                     \
     /* menus */                                                                             \

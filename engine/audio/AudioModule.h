@@ -54,6 +54,7 @@ public:
     void setMasterVolume(float volume);  // clamped to 0..1
     float masterVolume() const { return masterVolume_; }
     void setMasterMute(bool mute);
+    bool masterMute() const { return masterMute_; }
 
     // Channels sounding now (muted ones included, paused ones not).
     int playingChannels() const;

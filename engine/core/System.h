@@ -12,6 +12,8 @@ public:
     virtual void afterUpdate() {}              // after step 6 (tweens), before lateUpdate
     virtual void draw() {}                     // step 8 (the headless front end installs no drawer)
     virtual void endOfFrame() {}               // step 9, after deferred destroys
+    // A scene load: the old scene is gone, the new one is not built yet.
+    virtual void sceneUnloaded() {}
 };
 
 }  // namespace engine

@@ -16,11 +16,19 @@ Transform* Transform::parent() const {
 }
 
 void Transform::touch() { stamp_ = ++gStampCounter; }
+uint64_t Transform::latestStamp() { return gStampCounter; }
 
 uint64_t Transform::changeStamp() const {
     uint64_t s = stamp_;
     for (const Transform* p = parent(); p; p = p->parent())
         if (p->stamp_ > s) s = p->stamp_;
+    return s;
+}
+
+uint64_t Transform::changeStampBelow(const Transform& ancestor) const {
+    uint64_t s = 0;
+    for (const Transform* t = this; t && t != &ancestor; t = t->parent())
+        if (t->stamp_ > s) s = t->stamp_;
     return s;
 }
 
@@ -40,13 +48,18 @@ void Transform::setLocalScale(Vec2 s) {
     touch();
 }
 
+// Kept until this transform or one above it changes: the chain's stamps say when.
 Vec3 Transform::position() const {
     const Transform* p = parent();
     if (!p) return localPosition_;
+    const uint64_t stamp = changeStamp();
+    if (stamp == positionStamp_) return position_;
     Vec3 pp = p->position();
     Vec2 s = p->lossyScale();
     Vec2 offset = Vec2(localPosition_.x * s.x, localPosition_.y * s.y).rotated(p->rotation());
-    return {pp.x + offset.x, pp.y + offset.y, pp.z + localPosition_.z};
+    position_ = {pp.x + offset.x, pp.y + offset.y, pp.z + localPosition_.z};
+    positionStamp_ = stamp;
+    return position_;
 }
 
 float Transform::rotation() const {

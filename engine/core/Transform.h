@@ -44,6 +44,14 @@ public:
     // Bumped on every change of this transform or of one of its parents' (read lazily):
     // lets physics notice a transform moved by code, a tween or a moving parent.
     uint64_t changeStamp() const;
+    // The same, counting only this transform and those between it and `ancestor` (excluded): it
+    // changes when the transform moves relative to the ancestor. The whole chain when `ancestor`
+    // is not above it.
+    uint64_t changeStampBelow(const Transform& ancestor) const;
+    // This transform's own last change (not its parents'), and the newest stamp given so far:
+    // `ownStamp() > a stamp read earlier` means it changed since.
+    uint64_t ownStamp() const { return stamp_; }
+    static uint64_t latestStamp();
 
 private:
     friend class Object;
@@ -53,6 +61,8 @@ private:
     float localRotation_ = 0;
     Vec2 localScale_{1, 1};
     uint64_t stamp_ = 0;
+    mutable Vec3 position_{};           // world position, valid while the chain's stamp is positionStamp_
+    mutable uint64_t positionStamp_ = 0;
 };
 
 }  // namespace engine

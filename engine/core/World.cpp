@@ -397,6 +397,7 @@ void World::loadSceneNow(int index) {
         }
     }
     if (!inFrame_) compactComponents();
+    runSystems(&System::sceneUnloaded);
     sceneIndex_ = index;
     ++sceneLoads_;
     sceneName_ = it->second.name;
@@ -560,6 +561,15 @@ void World::setFixedDeltaTime(float dt) {
         return;
     }
     settings_.fixedDeltaTime = dt;
+}
+
+void World::setClockState(const ClockState& clocks) {
+    timeExact_ = clocks.time;
+    time_ = static_cast<float>(timeExact_);
+    realtime_ = clocks.realtime;
+    fixedAccumulator_ = clocks.fixedAccumulator;
+    frameCount_ = clocks.frameCount;
+    setTimeScale(clocks.timeScale);
 }
 
 void World::setTimeScale(float scale) {

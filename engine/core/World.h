@@ -94,6 +94,17 @@ public:
     uint64_t frameCount() const { return frameCount_; }
     const WorldSettings& settings() const { return settings_; }
 
+    // The clocks together, between frames: a run recorded from a moment plays from a world set
+    // to the same clocks (fixed steps fall on the same frames, waits end on the same frames).
+    struct ClockState {
+        double time = 0, realtime = 0, fixedAccumulator = 0;
+        uint64_t frameCount = 0;
+        float timeScale = 1;
+        bool operator==(const ClockState&) const = default;
+    };
+    ClockState clockState() const { return {timeExact_, realtime_, fixedAccumulator_, frameCount_, timeScale_}; }
+    void setClockState(const ClockState& clocks);
+
     // Per-world module state (physics world, draw list, audio mixer...), created on first use.
     // A module that is a System is also added to the frame.
     template <class T> T& module();

@@ -7,12 +7,13 @@
 // A body joined to the dynamic body above it (a wheel on its frame) is part of that body's
 // mechanism: it rides what carries that body, not the body itself.
 //
-// Put on a frame or taken off one, a body keeps its velocity in the world: the frame's velocity
-// of the step before is taken off its own when it goes on, and what the frame gave it in the last
-// step is handed to it when it comes off (a bike thrown off a rising platform flies with the
-// platform's speed too).
+// Put on a frame, a body keeps the part of its velocity that it shared with the frame in the step
+// before (a bike that rode a platform by friction goes on smoothly; one standing still is carried
+// from rest); taken off one, it is handed what the frame gave it in the last step (a bike thrown
+// off a rising platform flies with the platform's speed too).
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Object.h"
@@ -55,6 +56,20 @@ bool joinsTo(const Object& o, const RigidBody* to) {
 }
 
 Vec2 cross(float w, Vec2 arm) { return {-arm.y * w, arm.x * w}; }
+
+// How much of the frame's velocity a body put on it already moves with: its velocity's part
+// along the frame's, no more than the frame's own and never against it. A bike that rode a
+// platform by friction goes on at the same speed; one standing still is carried from rest.
+Vec2 shared(Vec2 body, Vec2 frame) {
+    const float speed = frame.length();
+    if (!(speed > 0)) return {};
+    const Vec2 along = frame / speed;
+    return along * std::clamp(body.dot(along), 0.0f, speed);
+}
+float shared(float body, float frame) {
+    if (frame == 0) return 0;
+    return frame > 0 ? std::clamp(body, 0.0f, frame) : std::clamp(body, frame, 0.0f);
+}
 
 // Points turned by `turn` radians about `pivot`.
 Vec2 turnedAbout(Vec2 p, Vec2 pivot, float turn) {
@@ -141,8 +156,9 @@ void PhysicsWorld::Impl::carryBody(BodyRecord& r, float dt) {
             Vec2 fv;
             float fw;
             previousVelocity(c.frameRecord, x, fv, fw);
-            v -= fv;
-            w -= fw;
+            const Vec2 own = fromB2(b->GetLinearVelocity()) + v;
+            v -= shared(own, fv);
+            w -= shared(b->GetAngularVelocity() + w, fw);
         }
         b->SetLinearVelocity(b->GetLinearVelocity() + toB2(v));
         if (!b->IsFixedRotation()) b->SetAngularVelocity(b->GetAngularVelocity() + w);

@@ -2,6 +2,7 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Content.h"
@@ -118,6 +119,23 @@ PhysicsWorld::Impl::~Impl() {
 
 PhysicsWorld::PhysicsWorld(World& world) : impl_(std::make_unique<Impl>(world)) {}
 PhysicsWorld::~PhysicsWorld() = default;
+
+// Box2D's pair order follows the proxy ids it hands out, and those follow what was made and
+// destroyed before: only a new world is the same world every time.
+void PhysicsWorld::sceneUnloaded() {
+    Impl& old = *impl_;
+    auto alive = [](const auto& refs) {
+        return std::any_of(refs.begin(), refs.end(), [](const auto& r) { return bool(r); });
+    };
+    const bool holdsNothing = old.records.empty() && old.colliders.empty() && old.b2->GetBodyCount() == 1 &&
+                              old.b2->GetJointCount() == 0 && !alive(old.pendingColliders) &&
+                              !alive(old.pendingMass) && !alive(old.pendingJoints);
+    if (!holdsNothing) return;
+    auto fresh = std::make_unique<Impl>(old.world);
+    fresh->settings = old.settings;  // what the game changed since (gravity, layer pairs) stays
+    fresh->b2->SetGravity(toB2(fresh->settings.gravity));
+    impl_ = std::move(fresh);
+}
 
 const PhysicsSettings& PhysicsWorld::settings() const { return impl_->settings; }
 Vec2 PhysicsWorld::gravity() const { return impl_->settings.gravity; }

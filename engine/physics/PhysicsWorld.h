@@ -8,18 +8,20 @@
 //       - a kinematic body (or a static one, which turns kinematic for it) is given, for this one
 //         step, the velocity that brings it to the new pose, so that what it touches is pushed and
 //         what rests on it is carried by friction;
-//       - a dynamic body carried by a moved parent gets the parent's motion added to its velocity
-//         for this one step (and taken off again after it), so that it stays at rest relative to a
-//         platform that carries it the same way;
+//       - a dynamic body under a parent rides it (PhysicsCarry.cpp): the parent's motion over the
+//         step, moved by code, a tween or its own body's velocity, is added to the body's velocity
+//         for this one step (and taken off again after it), and after the step the body is put
+//         where the parent's actual motion took its place, so it keeps its place on a platform
+//         exactly and its own velocity stays relative to it. A body joined to the dynamic body
+//         above it (a wheel on its frame) rides what carries that body. Put on a parent or taken
+//         off one, a body keeps its speed in the world (see PhysicsCarry.cpp);
 //       - a dynamic body moved itself, and any body moved farther than a step can carry (1.5 m or
 //         80 degrees), is set at the new pose directly;
 //     and a collider whose layer changed gets its new collision filter;
 //  3. Box2D steps (velocity and position iterations from physics.json);
 //  4. bodies -> transforms: every body that moved writes its world pose (rotation accumulated,
-//     never wrapped) to its transform, parents before children. A body below a body that the
-//     step moved is not dragged along by the hierarchy: physics owns both (a bike's wheels sit
-//     below its root and are joined to it). Only parents moved by code or tweens carry bodies;
-//     a body on a physics-driven cart rides it by friction;
+//     never wrapped) to its transform, parents before children, a carried body after its
+//     parent's motion is known;
 //  5. contacts of the step are dispatched: trigger enters and exits, collision enters, once per
 //     pair of colliders however many shapes of theirs touch.
 // Nothing here allocates in a step once the world has warmed up.
@@ -59,6 +61,9 @@ public:
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
     void physicsStep(float dt) override;
+    // Between scenes, a world that holds nothing any more starts afresh (settings kept), so that
+    // a scene plays the same however many scenes came before it.
+    void sceneUnloaded() override;
 
     const PhysicsSettings& settings() const;
     Vec2 gravity() const;

@@ -13,7 +13,8 @@
 //
 // The transform and the body: after each physics step a moving body writes its world pose to its
 // transform. A transform moved by code or a tween moves the body at the next step, keeping its
-// velocity; a body under a parent that is moved carries along with the parent (see PhysicsWorld).
+// velocity; a dynamic body under a parent rides the parent however it moves, its velocity then
+// relative to the parent (see PhysicsWorld).
 //
 // Content fields: bodyType ("dynamic", "kinematic", "static"), mass, inertia (0: from the shapes),
 // centerOfMass (local; sets the override), linearDrag, angularDrag, gravityScale, freezeRotation,

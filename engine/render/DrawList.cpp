@@ -11,6 +11,7 @@ namespace engine {
 void DrawList::clear() {
     commands_.clear();
     sorted_.clear();
+    meshes_.clear();
     vertices_.clear();
     indices_.clear();
     sequence_ = 0;
@@ -122,6 +123,96 @@ void DrawList::triangles(DrawSpace space, int order, const DrawVertex* v, size_t
     assert(valid && "triangle indices out of range");
     if (!valid) return;
     append(begin(DrawCommand::Kind::Triangles, space, order), v, vcount, idx, icount);
+}
+
+DrawVertex* DrawList::addTriangles(DrawSpace space, int order, size_t vcount, const uint32_t* idx, size_t icount) {
+    DrawCommand& cmd = begin(DrawCommand::Kind::Triangles, space, order);
+    DrawVertex* out = addVertices(vcount);
+    addIndices(cmd, idx, icount, vcount);
+    return out;
+}
+
+namespace {
+// A redirect that only moves and scales by the same amount both ways (mirrored or not) composes
+// with any placement into one placement.
+bool composable(const Affine2& r) {
+    return r.cosA == 1 && r.sinA == 0 && std::fabs(r.scale.x) == std::fabs(r.scale.y);
+}
+}  // namespace
+
+Affine2 DrawList::drawnTransform(DrawSpace space, const Affine2& t) const {
+    if (!redirecting_ || space != DrawSpace::World) return t;
+    if (!composable(redirect_)) return t;  // meshes fall back to copies (see mesh()); shapes stay as placed
+    const Vec2 m = redirect_.scale;
+    Affine2 out;
+    out.translation = redirect_.apply(t.translation);
+    out.cosA = t.cosA;
+    out.sinA = m.x * m.y < 0 ? -t.sinA : t.sinA;  // a mirror turns the other way
+    out.scale = {m.x * t.scale.x, m.y * t.scale.y};
+    return out;
+}
+
+void DrawList::mesh(DrawSpace space, int order, const std::shared_ptr<const DrawMesh>& mesh, uint32_t firstVertex,
+                    uint32_t vertexCount, uint32_t firstIndex, uint32_t indexCount, const Affine2& transform) {
+    if (!mesh || vertexCount == 0 || indexCount == 0) return;
+    assert(firstVertex + vertexCount <= mesh->vertices.size() && firstIndex + indexCount <= mesh->indices.size());
+    if (redirecting_ && space == DrawSpace::World && !composable(redirect_)) {
+        // Copied through both, as any other world triangles.
+        DrawCommand& cmd = begin(DrawCommand::Kind::Triangles, space, order);
+        DrawVertex* out = addVertices(vertexCount);
+        for (uint32_t i = 0; i < vertexCount; ++i) {
+            out[i] = mesh->vertices[firstVertex + i];
+            out[i].position = redirect_.apply(transform.apply(out[i].position));
+        }
+        scratchIndices_.resize(indexCount);
+        for (uint32_t i = 0; i < indexCount; ++i) scratchIndices_[i] = mesh->indices[firstIndex + i] - firstVertex;
+        addIndices(cmd, scratchIndices_.data(), indexCount, vertexCount);
+        return;
+    }
+    Affine2 placed = transform;
+    if (redirecting_ && space == DrawSpace::World) {
+        placed = drawnTransform(space, transform);
+        space = DrawSpace::Screen;
+        order = redirectOrder_;
+    }
+    if (meshes_.empty() || meshes_.back() != mesh) meshes_.push_back(mesh);
+    DrawCommand& cmd = commands_.emplace_back();
+    cmd.kind = DrawCommand::Kind::Triangles;
+    cmd.space = space;
+    cmd.sortingOrder = order;
+    cmd.sequence = sequence_++;
+    cmd.mesh = mesh.get();
+    cmd.transform = placed;
+    cmd.firstVertex = firstVertex;
+    cmd.vertexCount = vertexCount;
+    cmd.firstIndex = firstIndex;
+    cmd.indexCount = indexCount;
+    std::memcpy(cmd.clip, clip_, sizeof(clip_));
+}
+
+void DrawList::resolve(const DrawCommand& cmd, std::vector<DrawVertex>& vertices, std::vector<uint32_t>& indices) const {
+    vertices.clear();
+    indices.clear();
+    const std::vector<DrawVertex>& sourceVertices = cmd.mesh ? cmd.mesh->vertices : vertices_;
+    const std::vector<uint32_t>& sourceIndices = cmd.mesh ? cmd.mesh->indices : indices_;
+    if (cmd.firstVertex + cmd.vertexCount > sourceVertices.size() || cmd.firstIndex + cmd.indexCount > sourceIndices.size())
+        return;
+    vertices.assign(sourceVertices.begin() + cmd.firstVertex, sourceVertices.begin() + cmd.firstVertex + cmd.vertexCount);
+    indices.assign(sourceIndices.begin() + cmd.firstIndex, sourceIndices.begin() + cmd.firstIndex + cmd.indexCount);
+    if (!cmd.mesh) return;
+    for (DrawVertex& v : vertices) v.position = cmd.transform.apply(v.position);
+    for (uint32_t& i : indices) i -= cmd.firstVertex;
+}
+
+std::vector<DrawVertex> DrawList::drawnVertices() const {
+    std::vector<DrawVertex> all, vertices;
+    std::vector<uint32_t> indices;
+    for (const DrawCommand& cmd : commands_) {
+        if (cmd.kind == DrawCommand::Kind::Text) continue;
+        resolve(cmd, vertices, indices);
+        all.insert(all.end(), vertices.begin(), vertices.end());
+    }
+    return all;
 }
 
 void DrawList::fill(DrawSpace space, int order, const std::vector<Vec2>& points, const std::vector<uint32_t>& indices,
@@ -238,8 +329,8 @@ void DrawList::image(DrawSpace space, int order, const std::string& image, Vec2 
     append(begin(DrawCommand::Kind::Image, space, order, image), v, 4, idx, 6);
 }
 
-const std::vector<DrawCommand>& DrawList::sorted() {
-    // Sort small keys, then copy the commands once in that order. The sequence breaks ties, so
+DrawList::SortedView DrawList::sorted() {
+    // Sort small keys, then list the commands once in that order. The sequence breaks ties, so
     // equal orders keep their submission order.
     sortKeys_.clear();
     sortKeys_.reserve(commands_.size());
@@ -251,15 +342,15 @@ const std::vector<DrawCommand>& DrawList::sorted() {
         inOrder = inOrder && (sortKeys_.empty() || sortKeys_.back() < key);
         sortKeys_.push_back(key);
     }
-    if (inOrder) {
-        sorted_.assign(commands_.begin(), commands_.end());
-        return sorted_;
-    }
-    std::sort(sortKeys_.begin(), sortKeys_.end());
     sorted_.clear();
     sorted_.reserve(commands_.size());
-    for (uint64_t key : sortKeys_) sorted_.push_back(commands_[key & 0x7fffffffu]);
-    return sorted_;
+    if (inOrder) {
+        for (const DrawCommand& c : commands_) sorted_.push_back(&c);
+        return SortedView(sorted_);
+    }
+    std::sort(sortKeys_.begin(), sortKeys_.end());
+    for (uint64_t key : sortKeys_) sorted_.push_back(&commands_[key & 0x7fffffffu]);
+    return SortedView(sorted_);
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 // drawn by the window, skipped by the headless front end, inspected by tests.
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,14 @@ struct DrawVertex {
 
 enum class DrawSpace { World, Screen };
 
+// Triangles prepared once and drawn many times (a batch of static scenery): vertices in the
+// space of whoever made them, drawn through a command's transform. Immutable once shared, so
+// that a list drawn after its frame (a screenshot) still finds what it referenced.
+struct DrawMesh {
+    std::vector<DrawVertex> vertices;
+    std::vector<uint32_t> indices;  // absolute: numbers of vertices of this mesh
+};
+
 struct DrawCommand {
     enum class Kind { Triangles, Text, Image } kind = Kind::Triangles;
     DrawSpace space = DrawSpace::World;
@@ -42,6 +51,10 @@ struct DrawCommand {
     // Triangles / Image: indexed triangles. Indices count from firstVertex (as SDL_RenderGeometry
     // takes them), so a batch of several shapes is one draw call.
     uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+    // Triangles from a prepared mesh instead of the list's own arrays: the ranges index the mesh,
+    // its indices are absolute, and its vertices go through `transform`.
+    const DrawMesh* mesh = nullptr;
+    Affine2 transform;
     // Image: resource path of a PNG under assets/ ("Sprites/coin").
     std::string image;
     // Text: a UTF-8 string. Without a box, `origin` is the anchor: the text's left end, centre or
@@ -80,6 +93,22 @@ public:
                float rotationDeg = 0);
     // Raw triangles (vertices in the given space).
     void triangles(DrawSpace space, int order, const DrawVertex* v, size_t vcount, const uint32_t* idx, size_t icount);
+    // Room for `vcount` vertices that the caller fills with final positions (the list's transform
+    // is not applied: place them with drawnTransform), drawn with these indices (relative to the
+    // first of them, all below vcount).
+    DrawVertex* addTriangles(DrawSpace space, int order, size_t vcount, const uint32_t* idx, size_t icount);
+    // Where points placed by `transform` in `space` land: through the redirect, when world
+    // triangles are redirected into the window.
+    Affine2 drawnTransform(DrawSpace space, const Affine2& transform) const;
+    // Part of a prepared mesh (vertices [firstVertex, +vertexCount), indices [firstIndex,
+    // +indexCount) of `mesh`) through `transform`. The list keeps the mesh alive until clear().
+    void mesh(DrawSpace space, int order, const std::shared_ptr<const DrawMesh>& mesh, uint32_t firstVertex,
+              uint32_t vertexCount, uint32_t firstIndex, uint32_t indexCount, const Affine2& transform);
+    // The final triangles of a command, whichever arrays hold them: vertices through the command's
+    // transform, indices counting from the first of `vertices`.
+    void resolve(const DrawCommand& cmd, std::vector<DrawVertex>& vertices, std::vector<uint32_t>& indices) const;
+    // Every vertex the list draws, resolved, command after command as they were submitted.
+    std::vector<DrawVertex> drawnVertices() const;
 
     // Current clip for screen commands that follow (interface masks); clearClip ends it.
     void setClip(float x, float y, float w, float h);
@@ -107,7 +136,26 @@ public:
     static int circleSegments(float radiusPixels);
 
     // Commands in drawing order (stable sort by space: world first, then screen; then order).
-    const std::vector<DrawCommand>& sorted();
+    class SortedView {
+    public:
+        struct Iterator {
+            const DrawCommand* const* at;
+            const DrawCommand& operator*() const { return **at; }
+            const DrawCommand* operator->() const { return *at; }
+            Iterator& operator++() { ++at; return *this; }
+            bool operator!=(const Iterator& o) const { return at != o.at; }
+            bool operator==(const Iterator& o) const { return at == o.at; }
+        };
+        explicit SortedView(const std::vector<const DrawCommand*>& order) : order_(order) {}
+        Iterator begin() const { return {order_.data()}; }
+        Iterator end() const { return {order_.data() + order_.size()}; }
+        size_t size() const { return order_.size(); }
+        bool empty() const { return order_.empty(); }
+        const DrawCommand& operator[](size_t i) const { return *order_[i]; }
+    private:
+        const std::vector<const DrawCommand*>& order_;
+    };
+    SortedView sorted();
     const std::vector<DrawCommand>& commands() const { return commands_; }
     const std::vector<DrawVertex>& vertices() const { return vertices_; }
     const std::vector<uint32_t>& indices() const { return indices_; }
@@ -131,7 +179,9 @@ private:
     void fan(DrawSpace space, int order, const std::vector<Vec2>& convexPoints, Color color);
     float segmentsScale(DrawSpace space) const;
 
-    std::vector<DrawCommand> commands_, sorted_;
+    std::vector<DrawCommand> commands_;
+    std::vector<const DrawCommand*> sorted_;
+    std::vector<std::shared_ptr<const DrawMesh>> meshes_;  // referenced by this frame's commands
     std::vector<DrawVertex> vertices_;
     std::vector<uint32_t> indices_;
     float clip_[4] = {0, 0, 0, 0};

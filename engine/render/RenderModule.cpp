@@ -23,13 +23,36 @@ bool belowHost(const Object& object) {
 }  // namespace
 
 void Renderer::onEnable() {
+    if (Renderer* batch = drawnBy_.get()) {
+        batch->memberChanged();
+        return;
+    }
     RenderModule& module = world().module<RenderModule>();
     hosted_ = module.hostCount() > 0 && belowHost(object());
     if (!hosted_) module.addRenderer(this);
 }
 
 void Renderer::onDisable() {
+    if (Renderer* batch = drawnBy_.get()) {
+        batch->memberChanged();
+        return;
+    }
     if (RenderModule* module = world().findModule<RenderModule>()) module->removeRenderer(this);
+}
+
+void Renderer::prepareBeforeBuild() { world().module<RenderModule>().prepareBeforeBuild(this); }
+
+void Renderer::claim(Renderer& member) {
+    if (member.drawnBy_.get() == this) return;
+    if (RenderModule* module = world().findModule<RenderModule>()) module->removeRenderer(&member);
+    member.drawnBy_ = Ref<Renderer>(this);
+}
+
+void Renderer::release(Renderer& member, bool redraw) {
+    if (member.drawnBy_.get() != this) return;
+    member.drawnBy_.reset();
+    if (redraw && !member.hosted_ && member.isActiveAndEnabled() && !member.object().dying())
+        world().module<RenderModule>().addRenderer(&member);
 }
 
 void RenderHost::awake() {
@@ -46,7 +69,7 @@ void RenderHost::onDestroy() {
 void RenderHost::collectRenderers(std::vector<Renderer*>& out) const {
     out.clear();
     for (Renderer* r : object().getComponentsInChildren<Renderer>())
-        if (r->isActiveAndEnabled()) out.push_back(r);
+        if (r->isActiveAndEnabled() && !r->drawnBy()) out.push_back(r);
     std::stable_sort(out.begin(), out.end(), [](const Renderer* a, const Renderer* b) { return a->drawOrder() < b->drawOrder(); });
 }
 
@@ -97,11 +120,19 @@ void RenderModule::build(float viewWidth, float viewHeight) {
     list_.clear();
     const RenderContext ctx = context(viewWidth, viewHeight);
     list_.setPixelsPerUnit(ctx.pixelsPerUnit());
+    // Batches take their members first, so that none of them is also drawn on its own.
+    while (!preparing_.empty()) {
+        preparingNow_.swap(preparing_);
+        for (auto& ref : preparingNow_)
+            if (Renderer* r = ref.get(); r && r->isActiveAndEnabled()) r->prepare(ctx);
+        preparingNow_.clear();
+    }
     if (holes_ > 0) compact();
     // By index: a renderer may enable another while submitting (it is drawn next frame).
     for (size_t i = 0; i < renderers_.size(); ++i) {
+        // Registered means enabled and active: onDisable takes a renderer out.
         Renderer* renderer = renderers_[i].get();
-        if (!renderer || !renderer->isActiveAndEnabled()) continue;
+        if (!renderer) continue;
         renderer->submit(list_, ctx);
         list_.clearTransform();
         list_.clearClip();
@@ -130,6 +161,12 @@ void RenderModule::addRenderer(Renderer* renderer) {
     if (renderer->slot_ < renderers_.size() && renderers_[renderer->slot_].get() == renderer) return;
     renderer->slot_ = renderers_.size();
     renderers_.emplace_back(renderer);
+}
+
+void RenderModule::prepareBeforeBuild(Renderer* renderer) {
+    for (const auto& ref : preparing_)
+        if (ref.get() == renderer) return;
+    preparing_.emplace_back(renderer);
 }
 
 void RenderModule::removeRenderer(Renderer* renderer) {

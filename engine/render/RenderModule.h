@@ -41,6 +41,8 @@ public:
     RenderContext context(float viewWidth, float viewHeight) const;
 
     void addRenderer(Renderer* renderer);
+    // Runs the renderer's prepare() before the next build submits anything.
+    void prepareBeforeBuild(Renderer* renderer);
     void removeRenderer(Renderer* renderer);
     size_t rendererCount() const { return renderers_.size() - holes_; }
     // The active and enabled renderers, in submission order.
@@ -66,6 +68,7 @@ private:
     bool drawingEnabled_ = false;
     float viewWidth_ = 1280, viewHeight_ = 720;
     std::vector<Ref<Renderer>> renderers_;  // registration order, which is submission order
+    std::vector<Ref<Renderer>> preparing_, preparingNow_;
     size_t holes_ = 0;
     std::vector<Ref<Camera>> cameras_;
     std::vector<ScreenDrawer*> screenDrawers_;

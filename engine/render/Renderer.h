@@ -36,10 +36,26 @@ public:
     void onEnable() override;
     void onDisable() override;
 
+    // Another renderer (a batch) draws this one: it is not submitted on its own meanwhile.
+    Renderer* drawnBy() const { return drawnBy_.get(); }
+
+protected:
+    // For renderers that draw others: `member` leaves the module's list and is drawn by this one
+    // until released; released, it is drawn on its own again (when `redraw` and still enabled).
+    void claim(Renderer& member);
+    void release(Renderer& member, bool redraw);
+    // A claimed member was enabled or disabled.
+    virtual void memberChanged() {}
+    // Called before the next draw list is built, after asking with prepareBeforeBuild(): a batch
+    // takes its members here, before any of them is submitted on its own.
+    virtual void prepare(const RenderContext& /*context*/) {}
+    void prepareBeforeBuild();
+
 private:
     friend class RenderModule;
     static constexpr size_t kNoSlot = static_cast<size_t>(-1);
     size_t slot_ = kNoSlot;  // index in the module's list while registered
+    Ref<Renderer> drawnBy_;
     bool hosted_ = false;
 };
 
@@ -52,7 +68,8 @@ public:
     void awake() override;
     void onDestroy() override;
 
-    // The active renderers below this object, in drawing order (stable by drawOrder).
+    // The active renderers below this object, in drawing order (stable by drawOrder); those a
+    // batch below draws are left to the batch.
     void collectRenderers(std::vector<Renderer*>& out) const;
 
 private:

@@ -18,10 +18,12 @@
 //   sortingOrder  lower draws first; equal orders keep the order in which objects were enabled
 //   fillView      rect / gradient: cover the whole camera view instead (a sky)
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ShapeGeometry.h"
 
 namespace engine {
 
@@ -48,15 +50,26 @@ public:
     void submit(DrawList& list, const RenderContext& context) override;
     int drawOrder() const override { return sortingOrder; }
 
-private:
-    // Bounds of the shape around `offset` in local units, for culling.
-    float localRadius() const;
-    void buildRim(const RenderContext& context, float scale, std::vector<Vec2>& rim) const;
-    void place(std::vector<Vec2>& pts) const;  // applies offset and angle
+    // The triangles of the shape as its fields stand now, in its object's space, for round parts
+    // of `segments` (see roundSegments). Kept between frames and shared between equal shapes.
+    const ShapeGeometry& geometry(int segments);
 
-    // Triangulation of `points`, redone only when they change.
-    std::vector<Vec2> triangulatedPoints_;
-    std::vector<uint32_t> triangulation_;
+private:
+    std::shared_ptr<const ShapeGeometry> geometry_;
+    int geometrySegments_ = -1;
+    // The fields the kept geometry was made from; any change makes it again.
+    struct Made {
+        Kind kind;
+        Vec2 size, pivot, offset;
+        float radius, width, angle, outlineWidth;
+        int segments;
+        bool fill, outline;
+        bool operator==(const Made&) const = default;
+    };
+    Made made_{};
+    std::vector<Vec2> madePoints_;
+    float segmentsFor_ = -1;  // radius in pixels that geometrySegments_ was worked out for
+    int segmentsValue_ = 0;
 };
 
 }  // namespace engine

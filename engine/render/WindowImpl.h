@@ -57,8 +57,15 @@ struct Window::Impl {
     std::map<std::pair<int, bool>, TTF_Font*> fonts;  // (pixel size, bold)
     TextCache texts;
     std::map<std::string, SDL_Texture*, std::less<>> images;  // nullptr: failed, logged once
+    // One draw call's worth: commands that follow each other with the same texture and clip.
     std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    SDL_Texture* runTexture = nullptr;
+    bool runOpaque = true;
     bool frameRendered = false;
+    int drawCalls = 0;  // of the last frame
+
+    void flushRun();
 
     ~Impl();
     void closeAll();

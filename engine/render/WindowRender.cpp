@@ -88,12 +88,27 @@ void Window::present() {
     impl_->frameRendered = false;
 }
 
+// Opaque triangles are drawn without blending: the same pixels, without reading them back.
+void Window::Impl::flushRun() {
+    if (!indices.empty()) {
+        SDL_SetRenderDrawBlendMode(renderer, runOpaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_RenderGeometry(renderer, runTexture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                           static_cast<int>(indices.size()));
+        ++drawCalls;
+    }
+    vertices.clear();
+    indices.clear();
+    runTexture = nullptr;
+    runOpaque = true;
+}
+
 void Window::Impl::renderList(DrawList& list, const CameraView& view) {
     const Vec2 size = drawableSize();
     const SDL_Color bg = toSdl(view.background);
     SDL_RenderSetClipRect(renderer, nullptr);
     SDL_SetRenderDrawColor(renderer, bg.r, bg.g, bg.b, 255);
     SDL_RenderClear(renderer);
+    drawCalls = 0;
 
     const float ppu = view.pixelsPerUnit(size.y);
     const float turn = -view.rotation * kDeg2Rad, c = std::cos(turn), s = std::sin(turn);
@@ -101,38 +116,59 @@ void Window::Impl::renderList(DrawList& list, const CameraView& view) {
         const Vec2 d = p - view.centre;
         return Vec2{size.x * 0.5f + (d.x * c - d.y * s) * ppu, size.y * 0.5f - (d.x * s + d.y * c) * ppu};
     };
-    const std::vector<DrawVertex>& source = list.vertices();
-    const std::vector<uint32_t>& indices = list.indices();
+    const std::vector<DrawVertex>& listVertices = list.vertices();
+    const std::vector<uint32_t>& listIndices = list.indices();
     bool clipped = false;
     SDL_Rect clip{};
+    vertices.clear();
+    indices.clear();
+    runTexture = nullptr;
+    runOpaque = true;
     for (const DrawCommand& cmd : list.sorted()) {
         const bool wantClip = cmd.space == DrawSpace::Screen && cmd.clip[2] > 0 && cmd.clip[3] > 0;
         SDL_Rect rect{static_cast<int>(std::floor(cmd.clip[0])), static_cast<int>(std::floor(cmd.clip[1])),
                       static_cast<int>(std::ceil(cmd.clip[2])), static_cast<int>(std::ceil(cmd.clip[3]))};
         if (wantClip != clipped || (wantClip && std::memcmp(&rect, &clip, sizeof(rect)) != 0)) {
+            flushRun();
             SDL_RenderSetClipRect(renderer, wantClip ? &rect : nullptr);
             clipped = wantClip;
             clip = rect;
         }
         if (cmd.kind == DrawCommand::Kind::Text) {
+            flushRun();
             drawText(cmd, view, size);
             continue;
         }
+        const std::vector<DrawVertex>& source = cmd.mesh ? cmd.mesh->vertices : listVertices;
+        const std::vector<uint32_t>& sourceIndices = cmd.mesh ? cmd.mesh->indices : listIndices;
         if (cmd.vertexCount == 0 || cmd.indexCount == 0 || cmd.firstVertex + cmd.vertexCount > source.size() ||
-            cmd.firstIndex + cmd.indexCount > indices.size())
+            cmd.firstIndex + cmd.indexCount > sourceIndices.size())
             continue;
-        vertices.resize(cmd.vertexCount);
+        SDL_Texture* texture = cmd.kind == DrawCommand::Kind::Image ? image(cmd.image) : nullptr;
+        bool opaque = !texture;
+        for (uint32_t i = 0; opaque && i < cmd.vertexCount; ++i) opaque = source[cmd.firstVertex + i].color.a >= 1.0f;
+        if (texture != runTexture || opaque != runOpaque) flushRun();
+        runTexture = texture;
+        runOpaque = opaque;
         const bool world = cmd.space == DrawSpace::World;
+        const uint32_t base = static_cast<uint32_t>(vertices.size());
+        vertices.resize(base + cmd.vertexCount);
+        SDL_Vertex* out = vertices.data() + base;
         for (uint32_t i = 0; i < cmd.vertexCount; ++i) {
             const DrawVertex& v = source[cmd.firstVertex + i];
-            const Vec2 p = world ? toScreen(v.position) : v.position;
-            vertices[i] = {{p.x, p.y}, toSdl(v.color), {v.uv.x, v.uv.y}};
+            Vec2 p = cmd.mesh ? cmd.transform.apply(v.position) : v.position;
+            if (world) p = toScreen(p);
+            out[i] = {{p.x, p.y}, toSdl(v.color), {v.uv.x, v.uv.y}};
         }
-        SDL_Texture* texture = cmd.kind == DrawCommand::Kind::Image ? image(cmd.image) : nullptr;
-        // Indices are unsigned; SDL takes them as int (the same bits for every valid index).
-        SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()),
-                           reinterpret_cast<const int*>(indices.data() + cmd.firstIndex), static_cast<int>(cmd.indexCount));
+        // List commands count their indices from their first vertex; meshes number them absolutely.
+        const int shift = static_cast<int>(base) - (cmd.mesh ? static_cast<int>(cmd.firstVertex) : 0);
+        const size_t at = indices.size();
+        indices.resize(at + cmd.indexCount);
+        for (uint32_t i = 0; i < cmd.indexCount; ++i)
+            indices[at + i] = static_cast<int>(sourceIndices[cmd.firstIndex + i]) + shift;
     }
+    flushRun();
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     SDL_RenderSetClipRect(renderer, nullptr);
     frameRendered = true;
 }

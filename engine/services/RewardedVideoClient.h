@@ -46,7 +46,6 @@ public:
     virtual std::shared_ptr<RewardedAd> createRewardedAd(const std::string& adUnitId) = 0;
 };
 
-// A network with no inventory: every load fails at once with "no fill".
-std::unique_ptr<RewardedVideoClient> makeNoFillRewardedVideoClient();
+// The built-in network: engine/services/HouseAdNetwork.h.
 
 }  // namespace engine

@@ -32,6 +32,9 @@ public:
     // the folder is locked by another game or the store cannot be opened at all.
     static std::unique_ptr<Preferences> open(const std::string& dataDir,
                                              std::string* error = nullptr);
+    // A store that lives in memory only and is gone when closed (a sandbox: nothing reaches
+    // the player's file). No folder, no lock.
+    static std::unique_ptr<Preferences> openInMemory(std::string* error = nullptr);
     ~Preferences();
     Preferences(const Preferences&) = delete;
     Preferences& operator=(const Preferences&) = delete;
@@ -58,15 +61,25 @@ public:
 
     const std::string& filePath() const { return path_; }
 
-private:
-    enum class Kind { Int = 1, Float = 2, String = 3 };
-    struct Pending {
+    // One stored value with its key, as the store holds it.
+    struct Entry {
+        enum class Kind { Int = 1, Float = 2, String = 3 };
         std::string key;
         Kind kind = Kind::Int;
         int intValue = 0;
         float floatValue = 0;
         std::string stringValue;
+        bool operator==(const Entry&) const = default;
     };
+    // Every key, in key order. Rows that are damaged are left out (with one log line each).
+    std::vector<Entry> entries() const;
+    // In one transaction, the store then holds exactly these (every other key is removed).
+    // False, with an error in the log, when it was not committed; nothing changed then.
+    bool replaceAll(const std::vector<Entry>& entries);
+
+private:
+    using Kind = Entry::Kind;
+    using Pending = Entry;  // a write kept in memory until it lands
 
     Preferences(std::unique_ptr<DataFolderLock> lock, std::string path, sqlite3* db,
                 sqlite3_stmt* select, sqlite3_stmt* exists, sqlite3_stmt* upsert);

@@ -198,4 +198,27 @@ std::unique_ptr<Preferences> Preferences::open(const std::string& dataDir, std::
         new Preferences(std::move(lock), path, c.db, c.select, c.exists, c.upsert));
 }
 
+std::unique_ptr<Preferences> Preferences::openInMemory(std::string* error) {
+    constexpr const char* kPath = ":memory:";
+    Connection c;
+    std::string reason, row;
+    Verdict v = Verdict::Failed;
+    if (const int rc = sqlite3_open_v2(kPath, &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr); rc == SQLITE_OK) {
+        v = runPragma(c.db, kSchema, row, reason);
+        if (v == Verdict::Ok) v = prepare(c, kSelect, &c.select, reason);
+        if (v == Verdict::Ok) v = prepare(c, kExists, &c.exists, reason);
+        if (v == Verdict::Ok) v = prepare(c, kUpsert, &c.upsert, reason);
+    } else {
+        reason = sqlite3_errstr(rc);
+    }
+    if (v != Verdict::Ok) {
+        c.close();
+        const std::string message = concat("cannot open a store in memory: ", reason);
+        log::error("prefs: ", message);
+        if (error) *error = message;
+        return nullptr;
+    }
+    return std::unique_ptr<Preferences>(new Preferences(nullptr, kPath, c.db, c.select, c.exists, c.upsert));
+}
+
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include "engine/core/Registry.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/Tessellate.h"
 
 namespace engine {
 
@@ -32,47 +33,70 @@ std::vector<Vec2> roundedPath(const UiBox& b, float radius) {
     return points;
 }
 
-void gradientFan(DrawList& list, int order, const UiBox& b, float radius, Color bottom, Color top) {
-    std::vector<Vec2> path = roundedPath(b, radius);
-    std::vector<DrawVertex> vertices;
-    std::vector<uint32_t> indices;
-    vertices.reserve(path.size() + 1);
-    float h = std::max(b.height(), 1e-6f);
-    auto colourAt = [&](float y) { return mixColor(top, bottom, (y - b.min.y) / h); };  // y down: min is the top
-    vertices.push_back({b.centre(), colourAt(b.centre().y), {}});
-    for (Vec2 p : path) vertices.push_back({p, colourAt(p.y), {}});
-    uint32_t n = static_cast<uint32_t>(path.size());
-    for (uint32_t i = 0; i < n; ++i) {
-        indices.push_back(0);
-        indices.push_back(1 + i);
-        indices.push_back(1 + (i + 1) % n);
-    }
-    list.triangles(DrawSpace::Screen, order, vertices.data(), vertices.size(), indices.data(), indices.size());
+void fan(size_t n, std::vector<uint32_t>& out) {
+    out.clear();
+    for (uint32_t i = 1; i + 1 < n; ++i) out.insert(out.end(), {0u, i, i + 1});
 }
 
 }  // namespace
 
 void UiImage::draw(DrawList& list, int order, const UiBox& box, Color tint, float pixelsPerUnit) const {
     if (!box.finite() || box.width() <= 0 || box.height() <= 0) return;
-    float radius = std::max(cornerRadius, 0.0f) * pixelsPerUnit;
-    Color fill = modulate(color, tint);
-    if (!image.empty()) {
-        if (fill.a > 0) list.image(DrawSpace::Screen, order, image, box.min, box.max, fill);
-    } else if (gradient) {
-        Color top = modulate(topColor, tint);
-        if (fill.a > 0 || top.a > 0) gradientFan(list, order, box, radius, fill, top);
-    } else if (fill.a > 0) {
-        if (radius > 0.5f) list.roundedRect(DrawSpace::Screen, order, box.min, box.max, radius, fill);
-        else list.rect(DrawSpace::Screen, order, box.min, box.max, fill);
-    }
-    float width = outlineWidth * pixelsPerUnit;
-    Color line = modulate(outlineColor, tint);
-    if (width > 0 && line.a > 0) {
+    const float radius = std::max(cornerRadius, 0.0f) * pixelsPerUnit;
+    const Color fill = modulate(color, tint);
+    const float width = outlineWidth * pixelsPerUnit;
+    const Color line = modulate(outlineColor, tint);
+    const Color top = modulate(topColor, tint);
+    if (!image.empty() && fill.a > 0) list.image(DrawSpace::Screen, order, image, box.min, box.max, fill);
+    const bool wantFill = image.empty() && (gradient ? fill.a > 0 || top.a > 0 : fill.a > 0);
+    const bool wantLine = width > 0 && line.a > 0;
+    if (!wantFill && !wantLine) return;
+
+    const Look look{box.size(), radius, width, gradient, wantFill ? fill : Color{0, 0, 0, 0}, wantFill ? top : Color{0, 0, 0, 0},
+                    wantLine ? line : Color{0, 0, 0, 0}};
+    if (!mesh_ || !(look == look_)) {
+        // Nobody else holds it once the last frame's list is cleared: made again in place.
+        if (!mesh_ || mesh_.use_count() > 1) mesh_ = std::make_shared<DrawMesh>();
+        look_ = look;
+        DrawMesh& m = *mesh_;
+        m.vertices.clear();
+        m.indices.clear();
+        const UiBox local{{0, 0}, look.size};
+        std::vector<Vec2> points;
+        std::vector<uint32_t> indices;
+        auto add = [&](const std::vector<Vec2>& pts, const std::vector<uint32_t>& idx, auto colourOf) {
+            const uint32_t base = static_cast<uint32_t>(m.vertices.size());
+            for (const Vec2& p : pts) m.vertices.push_back({p, colourOf(p), {}});
+            for (uint32_t i : idx) m.indices.push_back(base + i);
+        };
+        if (wantFill) {
+            if (gradient) {
+                points = roundedPath(local, radius);
+                points.insert(points.begin(), local.centre());
+                const uint32_t n = static_cast<uint32_t>(points.size() - 1);
+                for (uint32_t i = 0; i < n; ++i) indices.insert(indices.end(), {0u, 1 + i, 1 + (i + 1) % n});
+                const float h = std::max(local.height(), 1e-6f);
+                add(points, indices, [&](Vec2 p) { return mixColor(top, fill, p.y / h); });  // y down: 0 is the top
+            } else if (radius > 0.5f) {
+                tess::roundedRectPoints(local.min, local.max, radius, std::max(2, DrawList::circleSegments(radius) / 4), points);
+                fan(points.size(), indices);
+                add(points, indices, [&](Vec2) { return fill; });
+            } else {
+                add({local.min, {local.max.x, local.min.y}, local.max, {local.min.x, local.max.y}}, {0, 1, 2, 0, 2, 3},
+                    [&](Vec2) { return fill; });
+            }
+        }
         // Centred on a box inset by half the width, so the line stays inside the rect.
-        UiBox inner{box.min + Vec2{width, width} * 0.5f, box.max - Vec2{width, width} * 0.5f};
-        if (inner.width() > 0 && inner.height() > 0)
-            list.outline(DrawSpace::Screen, order, roundedPath(inner, std::max(radius - width * 0.5f, 0.0f)), width, line);
+        const UiBox inner{local.min + Vec2{width, width} * 0.5f, local.max - Vec2{width, width} * 0.5f};
+        if (wantLine && inner.width() > 0 && inner.height() > 0) {
+            tess::stroke(roundedPath(inner, std::max(radius - width * 0.5f, 0.0f)), width, true, points, indices);
+            add(points, indices, [&](Vec2) { return line; });
+        }
     }
+    Affine2 at;
+    at.translation = box.min;
+    list.mesh(DrawSpace::Screen, order, mesh_, 0, static_cast<uint32_t>(mesh_->vertices.size()), 0,
+              static_cast<uint32_t>(mesh_->indices.size()), at);
 }
 
 MOTOFLIP_COMPONENT(UiImage, FIELD(color), FIELD(image), FIELD(cornerRadius), FIELD(outlineWidth), FIELD(outlineColor),

@@ -1,6 +1,7 @@
 #pragma once
 // A filled shape or picture in an interface rect: colour, optional image, rounded corners,
 // optional outline and a vertical gradient (colour at the bottom, topColor at the top).
+#include <memory>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -10,6 +11,7 @@
 namespace engine {
 
 class DrawList;
+struct DrawMesh;
 
 class UiImage : public Component {
 public:
@@ -27,6 +29,19 @@ public:
     // `box` in window pixels (y down), `tint` multiplies every colour, `pixelsPerUnit` turns
     // reference pixels into window pixels.
     void draw(DrawList& list, int order, const UiBox& box, Color tint, float pixelsPerUnit) const;
+
+private:
+    // The triangles last drawn, coloured, relative to the box's top-left corner: a box that keeps
+    // its size and colours is drawn again from them as they are.
+    struct Look {
+        Vec2 size{-1, -1};
+        float radius = -1, width = -1;
+        bool gradient = false;
+        Color fill, top, line;
+        bool operator==(const Look&) const = default;
+    };
+    mutable Look look_;
+    mutable std::shared_ptr<DrawMesh> mesh_;
 };
 
 }  // namespace engine

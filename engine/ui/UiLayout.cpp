@@ -1,6 +1,8 @@
 #include "engine/ui/UiLayout.h"
 
+#include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/core/Object.h"
 #include "engine/ui/Canvas.h"
@@ -32,12 +34,18 @@ struct Parts {
     bool mask = false;
 };
 
-// One pass over the components; disabled components take no part.
+// One pass over the components; disabled components take no part. The interface's own types are
+// told apart by their exact type first (no cast to try), their subclasses by the casts.
 Parts partsOf(const Object& object) {
     Parts p;
     for (const auto& owned : object.components()) {
         Component* c = owned.get();
         if (!c->enabled()) continue;
+        const std::type_info& type = typeid(*c);
+        if (type == typeid(UiRect)) { if (!p.rect) p.rect = static_cast<UiRect*>(c); continue; }
+        if (type == typeid(UiImage)) { if (!p.image) p.image = static_cast<UiImage*>(c); continue; }
+        if (type == typeid(UiText)) { if (!p.text) p.text = static_cast<UiText*>(c); continue; }
+        if (type == typeid(UiButton)) { if (!p.button) p.button = static_cast<UiButton*>(c); continue; }
         if (!p.rect) if (auto* r = dynamic_cast<UiRect*>(c)) { p.rect = r; continue; }
         if (!p.image) if (auto* i = dynamic_cast<UiImage*>(c)) { p.image = i; continue; }
         if (!p.text) if (auto* t = dynamic_cast<UiText*>(c)) { p.text = t; continue; }
@@ -83,13 +91,14 @@ void UiLayout::build(const std::vector<Canvas*>& canvases, Vec2 windowSize,
         node.hitTarget = (parts.image && parts.image->raycastTarget) || (parts.text && parts.text->raycastTarget);
         int index = static_cast<int>(nodes_.size());
         nodes_.push_back(node);
-        index_[&root] = index;
+        index_.emplace_back(&root, index);
         Frame frame;
         if (parts.mask) { frame.clipped = true; frame.clip = box; }
         for (Object* child : root.children())
             if (child->activeSelf() && !child->isDestroyed()) visit(*child, index, node.canvas, box, frame, isHeld);
         canvases_.back().end = static_cast<int>(nodes_.size());
     }
+    std::sort(index_.begin(), index_.end());
 }
 
 void UiLayout::visit(Object& object, int parent, int canvas, const UiBox& parentBox, const Frame& frame,
@@ -153,15 +162,16 @@ void UiLayout::visit(Object& object, int parent, int canvas, const UiBox& parent
 
     int index = static_cast<int>(nodes_.size());
     nodes_.push_back(node);
-    index_[&object] = index;
+    index_.emplace_back(&object, index);
     if (parts.view) return;  // what is below a view is drawn by it, not laid out
     for (Object* child : object.children())
         if (child->activeSelf() && !child->isDestroyed()) visit(*child, index, canvas, box, inner, isHeld);
 }
 
 const UiNode* UiLayout::nodeOf(const Object& object) const {
-    auto it = index_.find(&object);
-    return it == index_.end() ? nullptr : &nodes_[it->second];
+    auto it = std::lower_bound(index_.begin(), index_.end(), std::make_pair(&object, 0),
+                               [](const auto& a, const auto& b) { return a.first < b.first; });
+    return it == index_.end() || it->first != &object ? nullptr : &nodes_[static_cast<size_t>(it->second)];
 }
 
 Vec2 UiLayout::toCanvas(const UiCanvasView& view, Vec2 p) const {

@@ -3,7 +3,7 @@
 // what each element is (image, text, button, slider). Rebuilt whenever the interface may have
 // changed; pointers into it are valid only until the next rebuild.
 #include <functional>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -86,7 +86,7 @@ private:
 
     std::vector<UiNode> nodes_;
     std::vector<UiCanvasView> canvases_;
-    std::unordered_map<const Object*, int> index_;
+    std::vector<std::pair<const Object*, int>> index_;  // sorted by object once built
     Vec2 window_;
 };
 

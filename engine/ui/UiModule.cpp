@@ -1,6 +1,7 @@
 #include "engine/ui/UiModule.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -213,9 +214,14 @@ void UiModule::sweepHolds() {
     }
 }
 
+// Scripted holds are no finger or key: a focus loss leaves them (a replay plays on).
 void UiModule::releaseAll() {
     keysDown_.clear();
-    for (size_t n = holds_.size(); n > 0 && !holds_.empty(); --n) release(holds_.size() - 1, false);
+    for (size_t n = holds_.size(); n > 0; --n) {
+        auto it = std::find_if(holds_.rbegin(), holds_.rend(), [](const Hold& h) { return h.source.kind != Source::Kind::Script; });
+        if (it == holds_.rend()) break;
+        release(static_cast<size_t>(std::distance(it, holds_.rend()) - 1), false);
+    }
 }
 
 // ---- pointers ----
@@ -225,6 +231,8 @@ void UiModule::pointerDown(int id, Vec2 at) {
     if (int held = findHold(source); held >= 0) release(static_cast<size_t>(held), false);  // its up was lost
     focusVisible_ = false;
     UiHit hit = current().hit(at);
+    if (hit.button && !reaches(source, hit.button->object())) hit.button = nullptr;
+    if (hit.slider && !reaches(source, hit.slider->object())) hit.slider = nullptr;
     if (hit.button) {
         if (usable(hit.button)) {
             focus_ = hit.button;  // keys go on from what was last touched

@@ -65,8 +65,13 @@ public:
     bool clickByName(std::string_view name);
     // The headless runner retries a scripted event until its target exists: no log per try.
     void setScriptErrorsLogged(bool logged) { scriptErrorsLogged_ = logged; }
-    // Every held control lets go without a click (focus lost, app sent to the background).
+    // Every control held by a finger or key lets go without a click (focus lost, app sent to the
+    // background); scripted holds stay.
     void releaseAll();
+
+    // While set, pointers and keys reach only this canvas (a playback that the player watches
+    // but does not steer); scripted input reaches everything. nullptr ends it.
+    void setModal(const Canvas* canvas);
 
     bool isHeld(const UiButton& button) const;
 
@@ -81,7 +86,7 @@ public:
     };
     Navigation navigation;
     // The ring drawn around the focused button while keys are in use (a pointer press hides it).
-    Color focusColor{1.0f, 0.84f, 0.25f, 1};
+    Color focusColor{1, 1, 1, 1};
     float focusWidth = 7;    // reference pixels of the button's canvas
     float focusPadding = 9;  // reference pixels between the button and the ring
     // The focused button, if it is still a button of a shown scope.
@@ -152,7 +157,8 @@ private:
     void dragSlider(UiSlider& slider, Vec2 at);
 
     bool pressAction(const Source& source, const std::string& action);
-    UiButton* topButtonFor(std::string_view action);
+    UiButton* topButtonFor(std::string_view action, const Source* source = nullptr);
+    bool reaches(const Source& source, const Object& object) const;  // the modal canvas lets it through
     bool hasHandlers(std::string_view action) const;
     void runHandlers(const std::string& action, bool down);
     Object* findUiObject(std::string_view name) const;
@@ -182,6 +188,7 @@ private:
     uint64_t nextHandlerId_ = 1;
     std::vector<Ref<Canvas>> canvases_;
     UiLayout layout_;
+    Ref<Canvas> modal_;
     bool dirty_ = true;
     Vec2 window_{1280, 720};
     Ref<UiButton> focus_;

@@ -28,12 +28,27 @@ void UiModule::keyUp(const std::string& key) {
     if (index >= 0) release(static_cast<size_t>(index), true);
 }
 
-UiButton* UiModule::topButtonFor(std::string_view action) {
+UiButton* UiModule::topButtonFor(std::string_view action, const Source* source) {
     if (action.empty()) return nullptr;
     const auto& nodes = current().nodes();
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
-        if (it->button && it->button->action == action && it->button->interactable()) return it->button;
+        if (it->button && it->button->action == action && it->button->interactable() &&
+            (!source || reaches(*source, it->button->object())))
+            return it->button;
     return nullptr;
+}
+
+void UiModule::setModal(const Canvas* canvas) {
+    modal_ = Ref<Canvas>(const_cast<Canvas*>(canvas));
+    dirty_ = true;
+}
+
+bool UiModule::reaches(const Source& source, const Object& object) const {
+    const Canvas* modal = modal_.get();
+    if (!modal || source.kind == Source::Kind::Script) return true;
+    for (const Object* o = &object; o; o = o->parent())
+        if (o == &modal->object()) return true;
+    return false;
 }
 
 bool UiModule::hasHandlers(std::string_view action) const {
@@ -42,8 +57,9 @@ bool UiModule::hasHandlers(std::string_view action) const {
 }
 
 bool UiModule::pressAction(const Source& source, const std::string& action) {
-    UiButton* button = topButtonFor(action);
-    bool handlers = hasHandlers(action);
+    UiButton* button = topButtonFor(action, &source);
+    // Bound handlers belong to no canvas: a modal canvas keeps them from the player.
+    bool handlers = hasHandlers(action) && (!modal_ || source.kind == Source::Kind::Script);
     if (!button && !handlers) return false;
     Hold hold = buttonHold(source, button);
     hold.action = action;

@@ -32,9 +32,13 @@ float score(Vec2 from, Vec2 to, Vec2 direction) {
 
 int UiModule::activeScope(const UiLayout& layout) const {
     const auto& nodes = layout.nodes();
+    // Under a modal canvas only its own scopes count: the keys stay on the panel on top.
+    const Source key{Source::Kind::Key, 0, {}};
     // Nodes are in drawing order: the last scope drawn is the one on top.
-    for (int i = static_cast<int>(nodes.size()) - 1; i >= 0; --i)
-        if (nodes[static_cast<size_t>(i)].scope && nodes[static_cast<size_t>(i)].scope->isActiveAndEnabled()) return i;
+    for (int i = static_cast<int>(nodes.size()) - 1; i >= 0; --i) {
+        const UiNode& n = nodes[static_cast<size_t>(i)];
+        if (n.scope && n.scope->isActiveAndEnabled() && reaches(key, *n.object)) return i;
+    }
     return -1;
 }
 
@@ -104,7 +108,13 @@ bool UiModule::navigationKey(const Source& source) {
     if (!isCancel && !isSubmit && direction < 0) return false;
 
     const UiLayout& l = current();
-    const int scope = activeScope(l);
+    int scope = activeScope(l);
+    // Under a modal canvas only its own scopes take the keys.
+    for (int i = scope; i >= 0 && modal_; --i) {
+        UiFocusScope* s = l.nodes()[static_cast<size_t>(i)].scope;
+        scope = s && s->isActiveAndEnabled() && reaches(source, s->object()) ? i : -1;
+        if (scope >= 0) break;
+    }
     if (scope < 0) return false;
     UiFocusScope* owner = l.nodes()[static_cast<size_t>(scope)].scope;
     if (isCancel) {

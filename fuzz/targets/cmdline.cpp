@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (error.empty()) std::abort();
         return 0;
     }
-    if (!(options.frameTime > 0 && options.frameTime <= 1)) std::abort();
+    if (!(options.frameTime >= 1e-4f && options.frameTime <= 1)) std::abort();
     if (options.frames && *options.frames < 0) std::abort();
     if (options.maxSeconds && !(std::isfinite(*options.maxSeconds) && *options.maxSeconds >= 0)) std::abort();
     if (options.windowWidth < 320 || options.windowHeight < 240) std::abort();

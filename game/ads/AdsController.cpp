@@ -12,6 +12,8 @@
 #include "engine/services/ServiceSetting.h"
 #include "game/ads/HouseAdPanel.h"
 #include "game/analytics/EventController.h"
+#include "game/replay/ReplayPlayer.h"
+#include "game/replay/ReplayRecorder.h"
 #include "game/save/Data.h"
 
 namespace game {
@@ -63,7 +65,8 @@ void AdsController::awake() {
 }
 
 void AdsController::start() {
-    if (instance.get() != this) return;
+    // A replay shows no video: its own record says when one was ready.
+    if (instance.get() != this || ReplayPlayer::instance) return;
     attribution_ = attributionFactory ? attributionFactory()
                                       : engine::makeJsonLinesAttribution(engine::attributionFile(dataFolder));
     if (attribution_) attribution_->start();
@@ -79,10 +82,15 @@ void AdsController::start() {
     RequestRewarded(kFirstPosition);
 }
 
+// What a recorded attempt must play back as it came: the video's readiness and the view counts.
+void AdsController::noteOutsideChange() {
+    if (ReplayRecorder* recorder = ReplayRecorder::instance.get()) recorder->outsideChanged();
+}
+
 bool AdsController::internetReachable() const { return reachability ? reachability() : reachableSetting_; }
 
 void AdsController::RequestRewarded(const std::string& position) {
-    if (!internetReachable()) return;
+    if (!internetReachable() || ReplayPlayer::instance) return;
     if (!client_) return;
     position_VD = position;
     RewardedAd = client_->createRewardedAd(video_ID);
@@ -111,6 +119,7 @@ void AdsController::RequestRewarded(const std::string& position) {
 
 void AdsController::showVideo(std::function<void()> callbackRewarded, const std::string& position,
                               const std::string& rewardType, std::function<void(bool)> onClosed) {
+    if (ReplayPlayer::instance) return;  // a replay shows no video and earns no reward
     onRewarded = std::move(callbackRewarded);
     position_VD = position;
     rewardType_VD = rewardType;
@@ -121,8 +130,10 @@ void AdsController::showVideo(std::function<void()> callbackRewarded, const std:
 }
 
 void AdsController::RewardedAd_OnAdLoaded() {
+    if (ReplayPlayer::instance) return;  // the replay's own record decides meanwhile
     videoIsLoaded = true;
     logPosition("ad_video_load_success", position_VD);
+    noteOutsideChange();
 }
 
 void AdsController::RewardedAd_OnAdFailedToLoad(const std::string& error) {
@@ -134,6 +145,7 @@ void AdsController::RewardedAd_OnAdOpening() {
     countView(&Data::countVideo, &Data::countVideo, "campaign_ad_video_view_");
     countView(&Data::countTotalAds, &Data::countTotalAds, "campaign_ad_total_view_");
     logPosition("ad_video_show", position_VD);
+    noteOutsideChange();
 }
 
 void AdsController::RewardedAd_OnUserEarnedReward() {
@@ -151,6 +163,7 @@ void AdsController::SubmitEventEarnedReward() {
 
 void AdsController::RewardedAd_OnAdClosed() {
     videoIsLoaded = false;
+    noteOutsideChange();
     if (auto closed = std::move(onClosed_)) {
         onClosed_ = {};
         closed(rewardEarned_);

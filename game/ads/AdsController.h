@@ -66,6 +66,7 @@ public:
     engine::RewardedVideoClient* client() const { return client_.get(); }
 
 private:
+    void noteOutsideChange();
     bool internetReachable() const;
     std::unique_ptr<engine::RewardedVideoClient> client_;
     std::unique_ptr<engine::AttributionClient> attribution_;

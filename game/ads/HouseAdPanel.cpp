@@ -2,7 +2,11 @@
 
 #include <cmath>
 
+#include "engine/audio/AudioModule.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiModule.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/core/Registry.h"
 #include "engine/services/HouseAdNetwork.h"
 #include "engine/ui/UiFilm.h"
@@ -41,6 +45,24 @@ void HouseAdPanel::open(double lengthSeconds, std::function<void()> closeRequest
     if (engine::UiFilm* f = film.get()) f->time = 0;
     ui::setText(textCountdown, countdownText(lengthSeconds));
     ui::show(canvas);
+    muteGame(true);
+}
+
+// While the video shows it is the only thing the player's keys and fingers reach, over a
+// silent game; the game's sound comes back as it was.
+void HouseAdPanel::muteGame(bool mute) {
+    if (engine::Object* c = canvas.get()) {
+        engine::UiModule& ui = world().module<engine::UiModule>();
+        ui.setModal(mute ? c->getComponent<engine::Canvas>() : nullptr);
+    }
+    engine::AudioModule& audio = world().module<engine::AudioModule>();
+    if (mute && !mutedGame_ && !audio.masterMute()) {
+        mutedGame_ = true;
+        audio.setMasterMute(true);
+    } else if (!mute && mutedGame_) {
+        mutedGame_ = false;
+        audio.setMasterMute(false);
+    }
 }
 
 void HouseAdPanel::progress(double remainingSeconds) {
@@ -51,6 +73,7 @@ void HouseAdPanel::progress(double remainingSeconds) {
 void HouseAdPanel::close() {
     closeRequested_ = {};
     ui::hide(canvas);
+    muteGame(false);
 }
 
 void HouseAdPanel::btCloseVideo() {

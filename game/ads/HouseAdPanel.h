@@ -37,8 +37,10 @@ public:
     std::shared_ptr<engine::HouseAdScreen> screen();
 
 private:
+    void muteGame(bool mute);
     std::function<void()> closeRequested_;
     double length_ = 0;
+    bool mutedGame_ = false;  // the game's sound was on when the video opened
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
+#include "game/replay/ReplayPlayer.h"
 
 namespace game {
 
@@ -29,12 +30,13 @@ void EventController::onDestroy() {
     if (instance.get() == this) instance.reset();
 }
 
+// A replay replays the ride, not what the player did: it reports nothing.
 void EventController::send(const std::string& event, std::vector<engine::AnalyticsParameter> parameters) {
-    if (client_) client_->logEvent(event, parameters);
+    if (client_ && !ReplayPlayer::instance) client_->logEvent(event, parameters);
 }
 
 void EventController::LogEvent0ParamValue(const std::string& event) {
-    if (client_) client_->logEvent(event);
+    if (client_ && !ReplayPlayer::instance) client_->logEvent(event);
 }
 
 void EventController::LogEvent1ParamValueString(const std::string& event, const std::string& name,

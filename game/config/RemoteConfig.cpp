@@ -12,6 +12,8 @@
 #include "engine/core/World.h"
 #include "game/config/RemoteLimits.h"
 #include "game/save/Data.h"
+#include "game/replay/ReplayPlayer.h"
+#include "game/replay/ReplayRecorder.h"
 #include "game/save/DataKeyname.h"
 
 namespace game {
@@ -204,6 +206,11 @@ bool RemoteConfig::readText(int which, const engine::RemoteValue& value) {
 }
 
 void RemoteConfig::SaveDataConfig() {
+    // A replay plays with the values it was recorded with; the copy waits for the next launch.
+    if (ReplayPlayer::instance) {
+        engine::log::info("remote config: a replay is playing; the values are not copied into the store");
+        return;
+    }
     // A value given on the command line (--pref) stays for the run: tests and tools pin it.
     auto kept = [](const char* key) {
         const auto& pinned = keptKeys;
@@ -265,6 +272,7 @@ void RemoteConfig::SaveDataConfig() {
     else if (written > 0)
         engine::log::error("RemoteConfig: the save store did not take the whole copy; '", kCopiedMark,
                            "' stays unset, so the gameplay scene copies again");
+    if (ReplayRecorder* recorder = ReplayRecorder::instance.get()) recorder->outsideChanged();
 }
 
 void RemoteConfig::saveDataConfigIfMissing() {

@@ -8,6 +8,8 @@ namespace game::remote_limits {
 inline constexpr int kMaxCoins = 1'000'000;
 // Seconds of a star time limit.
 inline constexpr double kMaxLimitSeconds = 24 * 3600;
+// The weight of one segment of the lucky wheel.
+inline constexpr double kMaxSpinWeight = 1'000'000;
 // A level number named by a table.
 inline constexpr int kMaxLevel = 9999;
 

@@ -12,6 +12,7 @@ namespace game {
 void Setting::Open() {
     ui::show(imgVOffMusic, !Data::muteMusic());
     ui::show(imgVOffSound, !Data::muteSound());
+    ui::show(imgVGhost, Data::showGhost());
 }
 
 void Setting::offSound() {
@@ -30,6 +31,13 @@ void Setting::offMusic() {
     ui::show(imgVOffMusic, !mute);
 }
 
+void Setting::offGhost() {
+    menu::playClick();
+    const bool shown = !Data::showGhost();
+    Data::showGhost(shown);
+    ui::show(imgVGhost, shown);
+}
+
 void Setting::OnRate() {
     ui::show(PopupRate);
     object().setActive(false);
@@ -37,7 +45,8 @@ void Setting::OnRate() {
 
 void Setting::BtPolicie(const std::string& URL) { engine::links::open(URL); }
 
-MOTOFLIP_COMPONENT(Setting, FIELD(imgVOffSound), FIELD(imgVOffMusic), FIELD(PopupRate), OPERATION(Open),
-                   OPERATION(offSound), OPERATION(offMusic), OPERATION(OnRate), OPERATION(BtPolicie));
+MOTOFLIP_COMPONENT(Setting, FIELD(imgVOffSound), FIELD(imgVOffMusic), FIELD(imgVGhost), FIELD(PopupRate),
+                   OPERATION(Open), OPERATION(offSound), OPERATION(offMusic), OPERATION(offGhost), OPERATION(OnRate),
+                   OPERATION(BtPolicie));
 
 }  // namespace game

@@ -1,9 +1,9 @@
 #pragma once
-// The settings panel: music and sound switches (their ticks show while they are on), the
+// The settings panel: music, sound and ghost switches (their ticks show while they are on), the
 // policy link and the way to the rating popup.
 //
-// Content (on the panel): imgVOffSound, imgVOffMusic (tick objects), PopupRate (the rating popup).
-// Buttons bind offSound, offMusic, OnRate and BtPolicie (the link as argument).
+// Content (on the panel): imgVOffSound, imgVOffMusic, imgVGhost (tick objects), PopupRate (the
+// rating popup). Buttons bind offSound, offMusic, offGhost, OnRate and BtPolicie (the link as argument).
 #include <string>
 
 #include "engine/core/Component.h"
@@ -14,7 +14,7 @@ namespace game {
 
 class Setting : public engine::Component {
 public:
-    engine::Ref<engine::Object> imgVOffSound, imgVOffMusic;
+    engine::Ref<engine::Object> imgVOffSound, imgVOffMusic, imgVGhost;
     engine::Ref<engine::Object> PopupRate;
 
     void onEnable() override { Open(); }
@@ -22,6 +22,8 @@ public:
     void Open();
     void offSound();
     void offMusic();
+    // The ghost of a level's best run rides along, or not.
+    void offGhost();
     void OnRate();
     void BtPolicie(const std::string& URL);
 };

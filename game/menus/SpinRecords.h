@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/storage/JsonRecord.h"
+#include "game/config/RemoteLimits.h"
 
 namespace game {
 
@@ -12,6 +13,8 @@ struct ConfigSpin {
     int coinRewards = 200;
 };
 MOTOFLIP_RECORD(ConfigSpin, percentRewards, coinRewards)
+MOTOFLIP_RECORD_RANGES(ConfigSpin, {"percentRewards", 0, remote_limits::kMaxSpinWeight},
+                       {"coinRewards", 0, remote_limits::kMaxCoins})
 
 // Reward r weighs entry r - 1; rewards 1, 3 and 5 pay the coins of entries 1, 3 and 5.
 struct listDataSpin {

@@ -131,6 +131,7 @@ MOTO_DATA_STRING(listSkinSpin, listBikeSpin, "")
 // Settings and one-time flags
 MOTO_DATA_BOOL(muteMusic, muteMusic, false)
 MOTO_DATA_BOOL(muteSound, muteSound, false)
+MOTO_DATA_BOOL(showGhost, showGhost, true)
 MOTO_DATA_BOOL(isRated, isRated, false)
 MOTO_DATA_BOOL(firstTimeInStart, firstTimePlay, false)
 MOTO_DATA_BOOL(firstOpenSpin, firstOpenSpin, false)

@@ -68,6 +68,9 @@ public:
     static void muteMusic(bool value);
     static bool muteSound();
     static void muteSound(bool value);
+    // The ghost of the level's best run rides along (on unless switched off).
+    static bool showGhost();
+    static void showGhost(bool value);
     static bool isRated();
     static void isRated(bool value);
     static bool firstTimeInStart();

@@ -27,6 +27,7 @@ public:
     // Settings and one-time flags
     static constexpr const char* muteMusic = "muteMusic";
     static constexpr const char* muteSound = "muteSound";
+    static constexpr const char* showGhost = "showGhost";
     static constexpr const char* isRated = "isRated";
     static constexpr const char* firstTimePlay = "firstTimePlay";
     static constexpr const char* firstOpenSpin = "firstOS";

@@ -8,6 +8,8 @@
 #include "engine/ui/UiText.h"
 #include "game/analytics/EventController.h"
 #include "game/config/RemoteConfig.h"
+#include "game/replay/ReplayPlayer.h"
+#include "game/replay/ReplayRecorder.h"
 #include "game/save/Data.h"
 #include "game/session/CanvasController.h"
 #include "game/session/LevelController.h"
@@ -29,6 +31,11 @@ std::string GameController::levelFile;
 
 void GameController::awake() {
     instance = this;
+    // Before anything of the scene runs: a played replay sets the world up itself.
+    if (!ReplayPlayer::instance) {
+        const SeamlessData* seamless = SeamlessData::instance.get();
+        if (ReplayRecorder* recorder = ReplayRecorder::instance.get()) recorder->sceneLoading(seamless && seamless->touchCheckPoint);
+    }
     engine::Time::setTimeScale(1);  // a pause never outlives the scene it paused
     RemoteConfig::saveDataConfigIfMissing();
     ui::show(listViewNoBanner);
@@ -167,6 +174,6 @@ MOTOFLIP_COMPONENT(GameController,
     OPERATION(PopupErrorDown), OPERATION(btGasDown), OPERATION(btGasUp), OPERATION(btBrakeDown), OPERATION(btBrakeUp),
     OPERATION(btRotateClockwiseDown), OPERATION(btRotateClockwiseUp), OPERATION(btTurnBackClockwiseDown),
     OPERATION(btTurnBackClockwiseUp), OPERATION(btPause), OPERATION(btPlay), OPERATION(offMusic), OPERATION(offSound),
-    OPERATION(OpenShop), OPERATION(SetTextFlip));
+    OPERATION(OpenShop), OPERATION(SetTextFlip), OPERATION(btWatchReplay));
 
 }  // namespace game

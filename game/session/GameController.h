@@ -27,7 +27,8 @@
 // btRotateClockwiseDown/Up, btTurnBackClockwiseDown/Up (onDown/onUp), btPause, btPlay,
 // offMusic, offSound, OpenShop, btRestart, btRevive, btWatchVideoToRevive, ReviveRestart,
 // skipLevel (with the place name as argument), btBackToSelect, BtBonusCoinLC,
-// OpenPopupEarnCoin, ClosePopupEarnCoin, btWatchVideoToEarnCoin, btNextLevel (onClick).
+// OpenPopupEarnCoin, ClosePopupEarnCoin, btWatchVideoToEarnCoin, btNextLevel, btWatchReplay (onClick).
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,8 @@ class UiText;
 namespace game {
 
 struct DrivePress;
+enum class ReplayInput : uint8_t;
+enum class ReplayEnd : uint8_t;
 
 class GameController : public engine::Component {
 public:
@@ -128,6 +131,8 @@ public:
     void ActionAfterVideoEarnCoin();
     void btNextLevel();
     void ActiveAfterInterNextLevel();
+    // Plays the attempt just finished back (the finish panel's "watch replay").
+    void btWatchReplay();
 
     // Death, revive and restart.
     void btRevive();
@@ -172,6 +177,9 @@ private:
     engine::Sequence waitUpdateTextCoinLC();
     engine::Sequence waitUpdateCoin();
     void payEarnedCoins(int amount);
+    // What the attempt's recording is told of: an input that changed it, or that it ends.
+    static void record(ReplayInput input, uint32_t arg = 0);
+    static void recordLeaving(ReplayEnd why);
 
     bool finishRun_ = false;    // Finished ran in this scene
     int pendingEarnCoins_ = 0;  // earned by video, not yet credited

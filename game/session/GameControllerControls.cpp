@@ -12,6 +12,7 @@
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiText.h"
 #include "game/bike/newBikeController.h"
+#include "game/replay/Replay.h"
 #include "game/save/Data.h"
 #include "game/session/CanvasController.h"
 #include "game/session/GameController.h"
@@ -81,20 +82,45 @@ void GameController::drive(const DrivePress& control) {
     startClockOnPress();
 }
 
-void GameController::btGasDown() { drive(kGas); }
-void GameController::btGasUp() { release(&newBikeController::btGasUp); }
-void GameController::btBrakeDown() { drive(kBrake); }
-void GameController::btBrakeUp() { release(&newBikeController::btBrakeUp); }
-void GameController::btRotateClockwiseDown() { drive(kClockwise); }
-void GameController::btRotateClockwiseUp() { release(&newBikeController::btRotateClockwiseUp); }
-void GameController::btTurnBackClockwiseDown() { drive(kBackClockwise); }
-void GameController::btTurnBackClockwiseUp() { release(&newBikeController::btTurnBackClockwiseUp); }
+void GameController::btGasDown() {
+    record(ReplayInput::GasDown);
+    drive(kGas);
+}
+void GameController::btGasUp() {
+    record(ReplayInput::GasUp);
+    release(&newBikeController::btGasUp);
+}
+void GameController::btBrakeDown() {
+    record(ReplayInput::BrakeDown);
+    drive(kBrake);
+}
+void GameController::btBrakeUp() {
+    record(ReplayInput::BrakeUp);
+    release(&newBikeController::btBrakeUp);
+}
+void GameController::btRotateClockwiseDown() {
+    record(ReplayInput::ClockwiseDown);
+    drive(kClockwise);
+}
+void GameController::btRotateClockwiseUp() {
+    record(ReplayInput::ClockwiseUp);
+    release(&newBikeController::btRotateClockwiseUp);
+}
+void GameController::btTurnBackClockwiseDown() {
+    record(ReplayInput::BackClockwiseDown);
+    drive(kBackClockwise);
+}
+void GameController::btTurnBackClockwiseUp() {
+    record(ReplayInput::BackClockwiseUp);
+    release(&newBikeController::btTurnBackClockwiseUp);
+}
 
 void GameController::btPause() {
     CanvasController* canvas = CanvasController::instance.get();
     // Over another panel the pause would freeze that panel's ways out (a revive would load a
     // frozen ride): the pause waits until the ride shows again.
     if (canvas && canvas->shownPanel()) return;
+    record(ReplayInput::Pause);
     if (MusicBackground* music = MusicBackground::instance.get()) music->playbtClickSound();
     engine::Time::setTimeScale(0);
     if (canvas) {
@@ -110,6 +136,7 @@ void GameController::btPause() {
 }
 
 void GameController::btPlay() {
+    record(ReplayInput::Resume);
     if (MusicBackground* music = MusicBackground::instance.get()) music->playbtClickSound();
     if (CanvasController* canvas = CanvasController::instance.get()) {
         ui::show(canvas->ListBtControll);
@@ -141,6 +168,7 @@ void GameController::offSound() {
 }
 
 void GameController::OpenShop() {
+    recordLeaving(ReplayEnd::Left);
     muteBikeEngine(true);
     if (MusicBackground* music = MusicBackground::instance.get()) {
         music->playbtClickSound();

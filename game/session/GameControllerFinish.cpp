@@ -11,6 +11,7 @@
 #include "game/save/SkinOperations.h"
 #include "game/ads/AdsController.h"
 #include "game/analytics/EventController.h"
+#include "game/replay/ReplayRecorder.h"
 #include "game/session/CanvasController.h"
 #include "game/session/FinishRules.h"
 #include "game/session/GameController.h"
@@ -60,7 +61,11 @@ void GameController::Finished() {
     if (const int raised = levelUnlockAfterFinish(levelLuu, unlock, LevelMax); raised != unlock) Data::levelUnlock(raised);
     if (CanvasController* canvas = CanvasController::instance.get()) ui::hide(canvas->ListBtControll);
     StopTime();
-    if (LevelController* level = LevelController::instance.get()) level->waitFinish();
+    LevelController* level = LevelController::instance.get();
+    if (ReplayRecorder* recorder = ReplayRecorder::instance.get())
+        recorder->runFinished(runTimeAfterFlips(timeL, timeBonus),
+                              level ? starsFor(timeL, level->timeStart1, level->timeStart2, level->timeStart3) : 0);
+    if (level) level->waitFinish();
     else engine::log::error("finish: the scene has no LevelController; the finish panel cannot open");
 }
 
@@ -186,6 +191,7 @@ void GameController::btNextLevel() {
 }
 
 void GameController::ActiveAfterInterNextLevel() {
+    recordLeaving(ReplayEnd::Left);
     const int n = Data::levelSelected();
     if (n >= LevelMax) {
         btBackToSelect();

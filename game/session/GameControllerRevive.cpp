@@ -8,6 +8,8 @@
 #include "game/ads/AdsController.h"
 #include "game/analytics/EventController.h"
 #include "game/bike/newBikeController.h"
+#include "game/replay/Replay.h"
+#include "game/replay/ReplayPlayer.h"
 #include "game/save/Data.h"
 #include "game/session/CanvasController.h"
 #include "game/session/FinishRules.h"
@@ -38,6 +40,9 @@ bool checkPointTouched() {
 }  // namespace
 
 void GameController::btRevive() {
+    // At a checkpoint the attempt goes on; without one the level starts over.
+    if (checkPointTouched()) record(ReplayInput::Revive);
+    else recordLeaving(ReplayEnd::FreshRevive);
     if (MusicBackground* music = MusicBackground::instance.get()) music->playbtClickSound();
     if (CanvasController* canvas = CanvasController::instance.get()) {
         ui::hide(canvas->PanelRevive);
@@ -57,15 +62,20 @@ void GameController::btWatchVideoToRevive() {
     if (EventController* events = EventController::instance.get())
         events->LogEvent1ParamValueString("gameplay_revive", "level_name", levelNameForEvents());
     AdsController* ads = AdsController::instance.get();
-    if (!ads || !ads->videoIsLoaded) {
+    // A replay shows no video: it plays what happened, and the reward comes as it came.
+    const ReplayPlayer* replay = ReplayPlayer::instance.get();
+    const bool ready = replay ? replay->videoWasReady() : ads && ads->videoIsLoaded;
+    record(ReplayInput::VideoReviveAsked, ready ? 1 : 0);
+    if (!ready) {
         PopupErrorDown();
-        if (ads) ads->RequestRewarded(kRevivePlace);
+        if (ads && !replay) ads->RequestRewarded(kRevivePlace);
         return;
     }
     if (CanvasController* canvas = CanvasController::instance.get()) {
         ui::hide(canvas->PanelRevive);
         ui::show(canvas->ListBtControll);
     }
+    if (replay || !ads) return;
     const engine::Ref<GameController> self(this);
     ads->showVideo(
         [self] {
@@ -75,6 +85,8 @@ void GameController::btWatchVideoToRevive() {
 }
 
 void GameController::ReviveAfterVideo() {
+    if (checkPointTouched()) record(ReplayInput::VideoRevive);
+    else recordLeaving(ReplayEnd::FreshRevive);
     StopTime();
     engine::Time::setTimeScale(1);
     world().loadScene(kGameplayScene);
@@ -86,6 +98,7 @@ void GameController::btRestart() {
 }
 
 void GameController::ActionAfterRestart() {
+    recordLeaving(ReplayEnd::Restart);
     StopTime();
     clearCheckPoint();
     if (EventController* events = EventController::instance.get())
@@ -97,6 +110,8 @@ void GameController::ActionAfterRestart() {
 }
 
 void GameController::ReviveRestart() {
+    if (checkPointTouched()) record(ReplayInput::ReviveRestart);
+    else recordLeaving(ReplayEnd::Restart);
     engine::Time::setTimeScale(1);
     world().loadScene(kGameplayScene);
     Data::isRestarted(true);
@@ -119,6 +134,7 @@ void GameController::skipLevel(const std::string& position) {
 }
 
 void GameController::skipLevelAfterVideo() {
+    recordLeaving(ReplayEnd::Left);
     StopTime();
     clearCheckPoint();
     engine::Time::setTimeScale(1);
@@ -131,6 +147,7 @@ void GameController::skipLevelAfterVideo() {
 }
 
 void GameController::btBackToSelect() {
+    recordLeaving(ReplayEnd::Left);
     if (newBikeController* bike = newBikeController::instance.get(); bike && bike->soundBG) bike->soundBG->setMute(true);
     if (MusicBackground* music = MusicBackground::instance.get()) {
         music->setSoundStart();

@@ -79,7 +79,9 @@ void LevelController::DeslayFinish() {
     bool shown = false;
     for (int skin : newSkinOffers(*config, level, skins)) shown = showNewSkinOffer(skin) || shown;
     if (shown) return;
-    for (int i = trialOffersAt(*config, level); i > 0; --i) {
+    // A level named for a rescue skin offers that skin or nothing: never a trial instead.
+    const int trials = namesRescueSkinLevel(*config, level) ? 0 : trialOffersAt(*config, level);
+    for (int i = trials; i > 0; --i) {
         listAdd = lockedSkins(skins);
         if (listAdd.size() >= 2) shown = showTrySkinOffer() || shown;
     }

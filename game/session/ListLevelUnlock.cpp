@@ -29,6 +29,12 @@ std::vector<int> newSkinOffers(const ListLevelUnlock& config, int level, const L
     return offers;
 }
 
+bool namesRescueSkinLevel(const ListLevelUnlock& config, int level) {
+    return config.DataUnlock.size() > kFirstOfferedSkin &&
+           std::any_of(config.DataUnlock.begin() + kFirstOfferedSkin, config.DataUnlock.end(),
+                       [level](const DataLevelUnlock& d) { return d.levelUnlock == level; });
+}
+
 int trialOffersAt(const ListLevelUnlock& config, int level) {
     return static_cast<int>(std::count_if(config.DataTry.begin(), config.DataTry.end(),
                                           [level](const DataLevelTrySkin& d) { return d.levelTrySkin == level; }));

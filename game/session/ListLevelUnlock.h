@@ -36,6 +36,9 @@ MOTOFLIP_RECORD_RANGES(ListLevelUnlock, {"coinRandomUnlock", 0, remote_limits::k
 // The offers of a finish, with `level` the highest playable level after it.
 // Rescue skins 1 to 5 offered at this level and not yet owned, in order.
 std::vector<int> newSkinOffers(const ListLevelUnlock& config, int level, const ListDataBike& skins);
+// Some rescue skin (entries 1 to the last) is offered at this level, owned or not: then the
+// finish offers no trial.
+bool namesRescueSkinLevel(const ListLevelUnlock& config, int level);
 // How many trial offers name this level (each one offers a trial when two or more skins are
 // still locked).
 int trialOffersAt(const ListLevelUnlock& config, int level);

@@ -7,6 +7,7 @@
 #include "engine/services/SocialClient.h"
 #include "game/analytics/EventController.h"
 #include "game/menus/StartController.h"
+#include "game/replay/ReplayPlayer.h"
 #include "game/save/Data.h"
 #include "game/session/SeamlessData.h"
 
@@ -41,7 +42,8 @@ std::string SeamlessData::localDate() {
 }
 
 void SeamlessData::start() {
-    if (instance.get() != this) return;
+    // A replay is not a launch of the game: it counts no session and no day, and shows no menu.
+    if (instance.get() != this || ReplayPlayer::instance) return;
     if (StartController* menu = StartController::instance.get()) menu->loadStart();
     countLaunch();
 }

@@ -1,5 +1,7 @@
 #include "game/session/SessionReport.h"
 
+#include <algorithm>
+
 #include "engine/core/World.h"
 #include "engine/ui/UiText.h"
 #include "game/bike/BikeBody.h"
@@ -15,12 +17,7 @@
 namespace game {
 namespace {
 
-struct BikeState {
-    bool seen = false;
-    float x = 0, y = 0, vx = 0, vy = 0, angle = 0;
-    bool isGround = false, isDie = false;
-};
-BikeState gLastBike;
+ReportedBike gLastBike;
 
 nlohmann::ordered_json bikeJson() {
     if (!gLastBike.seen) return nullptr;
@@ -33,10 +30,16 @@ nlohmann::ordered_json bikeJson() {
     bike["angle"] = gLastBike.angle;
     bike["isGround"] = gLastBike.isGround;
     bike["isDie"] = gLastBike.isDie || !alive;
+    bike["minY"] = gLastBike.lowest;
+    bike["maxY"] = gLastBike.highest;
     return bike;
 }
 
 }  // namespace
+
+void resetSessionReport() { gLastBike = {}; }
+const ReportedBike& reportedBike() { return gLastBike; }
+void setReportedBike(const ReportedBike& bike) { gLastBike = bike; }
 
 void recordBikeForReport() {
     newBikeController* bike = newBikeController::instance.get();
@@ -44,7 +47,10 @@ void recordBikeForReport() {
     // The root carries the body.
     const engine::Vec3 at = bike->object().transform().position();
     const engine::Vec2 v = body::velocity(bike->moto);
-    gLastBike = {true, at.x, at.y, v.x, v.y, bike->bodyAngle(), bike->isGround, bike->isDie};
+    const bool first = !gLastBike.seen;
+    const float lowest = first ? at.y : std::min(gLastBike.lowest, at.y);
+    const float highest = first ? at.y : std::max(gLastBike.highest, at.y);
+    gLastBike = {true, at.x, at.y, v.x, v.y, bike->bodyAngle(), bike->isGround, bike->isDie, lowest, highest};
 }
 
 void fillSessionReport(engine::World& world, nlohmann::ordered_json& report) {

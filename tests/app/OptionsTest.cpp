@@ -31,18 +31,25 @@ TEST(Options, RejectsBadArguments) {
         {"--frames"},                  // missing value
         {"--frames", "ten"},           // not a number
         {"--frame-time", "0"},         // not a positive time
+        {"--frame-time", "1E-222"},    // rounds to no time at all: the run would never end
         {"--pref", "coin"},            // no '='
         {"--pref", "coin=5"},          // no type
         {"--pref", "coin=int:5.5"},    // not an int
         {"--pref", "coin=int:99999999999"},
         {"--pref", "x=float:nan"},
+        {"--pref", "x=float:1e300"},   // beyond a 32-bit float
         {"--bogus"},
+        {"--data-dir", ""},            // an empty name is not the default folder
+        {"--script", ""},
+        {"--level-file", ""},
+        {std::string(1 << 20, 'x')},   // quoted short, not whole
     };
     for (const auto& args : cases) {
         app::Options o;
         std::string err;
-        EXPECT_FALSE(app::parseOptions(args, o, err)) << args[0];
+        EXPECT_FALSE(app::parseOptions(args, o, err)) << args[0].substr(0, 20);
         EXPECT_FALSE(err.empty());
+        EXPECT_LT(err.size(), 200u);
     }
 }
 

@@ -11,8 +11,8 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from cg import (bike, config, fx, houseads, hud, levels, menuart, scenes, skinviews, sprites, testlevels,  # noqa: E402
-                traplevels, traps)
+from cg import (bike, config, fx, houseads, hud, levels, menuart, objectlevels, platforms, replays, scenes,  # noqa: E402
+                skinviews, sprites, testlevels, traplevels, traps)
 from cg.common import write_json, write_text  # noqa: E402
 from cg.palettes import PALETTES  # noqa: E402
 
@@ -31,6 +31,8 @@ def write_fx():
     write_json("assets/Fx/Boom.json", fx.boom())
     write_json("assets/Fx/Flower.json", fx.flower())
     for path, doc in traps.prefabs().items():
+        write_json("assets/%s.json" % path, doc)
+    for path, doc in platforms.prefabs().items():
         write_json("assets/%s.json" % path, doc)
 
 
@@ -53,6 +55,12 @@ def write_scenes():
     write_json("assets/%s.json" % houseads.PANEL, houseads.panel())
 
 
+def write_replays():
+    write_json("assets/%s.json" % replays.GHOST, replays.ghost())
+    write_json("assets/%s.json" % replays.GHOST_GAP, replays.ghost_gap())
+    write_json("assets/%s.json" % replays.OVERLAY, replays.overlay())
+
+
 def write_config():
     write_json("assets/config/remote_config.json", config.remote_config())
 
@@ -61,6 +69,9 @@ def write_test_levels():
     for name, doc in testlevels.all_levels().items():
         write_json("tests/game/levels/%s.json" % name, doc)
     for name, (doc, script) in traplevels.all_levels().items():
+        write_json("tests/game/levels/%s.json" % name, doc)
+        write_text("tests/game/levels/%s.script" % name, script)
+    for name, (doc, script) in objectlevels.all_levels().items():
         write_json("tests/game/levels/%s.json" % name, doc)
         write_text("tests/game/levels/%s.script" % name, script)
 
@@ -73,6 +84,7 @@ def main():
     write_skin_views()
     write_levels()
     write_scenes()
+    write_replays()
     write_test_levels()
     write_config()
 

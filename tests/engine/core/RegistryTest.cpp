@@ -3,6 +3,7 @@
 #include "Probe.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/EngineTypes.h"
 
 namespace engine::test {
 namespace {
@@ -185,6 +186,16 @@ TEST_F(Reflection, CallOnObjectAndBindings) {
     EXPECT_FALSE(b.invoke());
     EXPECT_TRUE(capture.contains("the target object is gone"));
     EXPECT_EQ(capture.lines().size(), 2u);
+}
+
+// The one list of the engine's types names each type once.
+TEST(EngineTypes, EachTypeIsRegisteredOnce) {
+    Registry fresh;
+    log::Capture capture;
+    registerEngineTypes(fresh);
+    EXPECT_FALSE(capture.contains("registered twice"));
+    EXPECT_TRUE(fresh.find("UiView"));
+    EXPECT_TRUE(fresh.find("UiFocusScope"));
 }
 
 TEST(RandomRanges, BoundsAndDeterminism) {

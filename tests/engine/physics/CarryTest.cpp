@@ -168,5 +168,27 @@ TEST_F(Carry, PutOnAPlatformThatAlreadyMovesItTheRigKeepsItsSpeedInTheWorld) {
     }
 }
 
+TEST_F(Carry, PutOnAPlatformThatMovesWithoutItTheRigIsCarriedFromRest) {
+    for (Mover how : {Mover::Tween, Mover::Velocity}) {
+        SCOPED_TRACE(nameOf(how));
+        Object* p = platform(how == Mover::Velocity);
+        Rig r = rig({0, 4});  // above the platform, held in the air
+        for (RigidBody* b : {r.body, r.front, r.back}) b->setGravityScale(0);
+        step(5);
+        if (how == Mover::Tween) tween::moveX(p, 9, 3).ease(Ease::Linear);
+        else p->getComponent<RigidBody>()->setVelocity({3, 0});
+        step(5);
+        r.root->setParent(p);
+        step();
+        const float rel = at(r.root).x - at(p).x;
+        step(40);
+        EXPECT_NEAR(at(r.root).x - at(p).x, rel, 1e-3f) << "carried, not left behind";
+        EXPECT_NEAR(r.body->velocity().x, 0, 1e-3f);
+        world.destroy(p);
+        world.destroy(r.root);
+        step();
+    }
+}
+
 }  // namespace
 }  // namespace engine::test

@@ -213,5 +213,40 @@ TEST_F(PreferencesTest, RewritingTheStoredValueCommitsNothing) {
     }
 }
 
+// The whole store copied out and into another: every kind, in key order, exactly; a copy that
+// cannot be stored whole changes nothing. A store in memory leaves no file behind.
+TEST_F(PreferencesTest, TheWholeStoreCopiesIntoAnotherExactly) {
+    namespace fs = std::filesystem;
+    auto prefs = open(tmp.file("player"));
+    ASSERT_TRUE(prefs);
+    ASSERT_TRUE(prefs->setInt("coin", 1500));
+    ASSERT_TRUE(prefs->setFloat("time1", -0.0f));
+    ASSERT_TRUE(prefs->setString("config_map", std::string("{\"map\":[]}\0x", 13)));
+    const std::vector<Preferences::Entry> all = prefs->entries();
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0].key, "coin");  // key order
+    EXPECT_EQ(all[1].key, "config_map");
+    EXPECT_EQ(all[1].stringValue.size(), 13u);
+
+    auto memory = Preferences::openInMemory();
+    ASSERT_TRUE(memory);
+    ASSERT_TRUE(memory->setInt("stale", 7));
+    ASSERT_TRUE(memory->replaceAll(all));
+    EXPECT_EQ(memory->entries(), all);
+    EXPECT_FALSE(memory->hasKey("stale"));
+    EXPECT_TRUE(std::signbit(memory->getFloat("time1", 1)));
+
+    std::vector<Preferences::Entry> unstorable = all;
+    unstorable.push_back({"nan", Preferences::Entry::Kind::Float, 0, std::numeric_limits<float>::quiet_NaN(), ""});
+    {
+        log::Capture capture;
+        EXPECT_FALSE(memory->replaceAll({{"other", Preferences::Entry::Kind::Int, 1, 0, ""}, unstorable.back()}));
+        EXPECT_TRUE(capture.contains("nothing changed"));
+    }
+    EXPECT_EQ(memory->entries(), all);
+    EXPECT_EQ(memory->filePath(), ":memory:");
+    EXPECT_FALSE(fs::exists(":memory:"));
+}
+
 }  // namespace
 }  // namespace engine

@@ -1,6 +1,7 @@
 // Keys and gamepad inputs press named actions; an action drives the button bound to it through
 // the same handlers as a touch, or plain handlers bound by the game.
 #include "UiFixture.h"
+#include "engine/ui/UiFocusScope.h"
 
 using namespace engine;
 using uitest::Counts;
@@ -214,4 +215,59 @@ TEST_F(Actions, LosingFocusLetsHeldControlsGo) {
     key("Up", false);
     frame();
     EXPECT_EQ(counts["gas"], (Counts{1, 1, 0}));
+
+    // A scripted hold (a replay's) is no finger: it stays through a focus loss.
+    EXPECT_TRUE(ui.pressByName("brake"));
+    ui.feed(lost);
+    frame();
+    EXPECT_EQ(counts["brake"], (Counts{1, 0, 0}));
+}
+
+// A playback the player watches: while a canvas is modal, touches and keys reach only it, and
+// the playback's own scripted input still reaches the controls below.
+TEST_F(Actions, AModalCanvasTakesThePlayersInputAndLeavesScriptsAlone) {
+    Object* overlayObject = world.createObject("Overlay");
+    auto* overlay = overlayObject->addComponent<Canvas>();
+    overlay->sortingOrder = 10;
+    engine::Object* stop = element("stop", overlayObject, {0.5f, 1}, {0, -100}, {200, 100});
+    stop->addComponent<engine::UiImage>();
+    auto* stopButton = stop->addComponent<UiButton>();
+    stopButton->action = "pause";
+    int stops = 0;
+    stopButton->clicked = [&] { ++stops; };
+    int handler = 0;
+    ui.bindAction("brake", [&] { ++handler; });
+    // A popup of the canvas below walks the keys while shown; not under the modal canvas.
+    ui.actions().set("ui_submit", {"Return"});
+    Object* popup = panel("popup");
+    popup->addComponent<UiFocusScope>();
+    button("popupOk", popup, {0.5f, 0.5f}, {0, 300});
+    ui.setModal(overlay);
+
+    key("Up", true);
+    down(1, centreOf(controls->find("cw")));
+    key("Down", true);
+    frame();
+    EXPECT_EQ(counts["gas"], (Counts{}));
+    EXPECT_EQ(counts["cw"], (Counts{}));
+    EXPECT_EQ(handler, 0) << "a bound handler belongs to no canvas: the modal one keeps it away";
+    key("Escape", true);
+    key("Escape", false);
+    frame();
+    EXPECT_EQ(stops, 1);
+    EXPECT_EQ(counts["pause"], (Counts{}));
+    key("Return", true);
+    key("Return", false);
+    frame();
+    EXPECT_EQ(counts["popupOk"], (Counts{}));
+
+    EXPECT_TRUE(ui.pressByName("gas"));
+    EXPECT_EQ(counts["gas"], (Counts{1, 0, 0}));
+    EXPECT_TRUE(ui.releaseByName("gas"));
+
+    ui.setModal(nullptr);
+    key("Down", false);
+    key("Down", true);
+    frame();
+    EXPECT_EQ(counts["brake"], (Counts{1, 0, 0}));
 }

@@ -19,10 +19,14 @@ protected:
         DrawList list;
         ui.drawUi(list, 1280, 720);
         std::vector<Color> out;
+        std::vector<DrawVertex> vertices;
+        std::vector<uint32_t> indices;
         for (const DrawCommand& c : list.sorted())
-            if (c.kind == DrawCommand::Kind::Triangles && c.space == DrawSpace::Screen)
-                for (uint32_t i = 0; i < c.indexCount; i += 6)  // one quad per element here
-                    out.push_back(list.vertices()[c.firstVertex + list.indices()[c.firstIndex + i]].color);
+            if (c.kind == DrawCommand::Kind::Triangles && c.space == DrawSpace::Screen) {
+                list.resolve(c, vertices, indices);
+                for (uint32_t i = 0; i < indices.size(); i += 6)  // one quad per element here
+                    out.push_back(vertices[indices[i]].color);
+            }
         return out;
     }
 };
@@ -81,7 +85,7 @@ TEST_F(Drawing, GradientButtonsShadeFromBottomToTop) {
     ui.drawUi(list, 1920, 1080);
     float topY = 1e9f, bottomY = -1e9f;
     Color top{}, bottom{};
-    for (const DrawVertex& v : list.vertices()) {
+    for (const DrawVertex& v : list.drawnVertices()) {
         if (v.color == Color{0, 0, 0, 1}) continue;  // the outline
         if (v.position.y < topY) { topY = v.position.y; top = v.color; }
         if (v.position.y > bottomY) { bottomY = v.position.y; bottom = v.color; }

@@ -112,7 +112,7 @@ TEST_F(Pointers, InactivePanelsNeitherTakePointersNorDraw) {
     EXPECT_EQ(counts["resume"], (Counts{}));
     DrawList list;
     ui.drawUi(list, 1920, 1080);
-    for (const DrawVertex& v : list.vertices()) EXPECT_NE(v.color, (Color{0.1f, 0.9f, 0.1f, 1}));
+    for (const DrawVertex& v : list.drawnVertices()) EXPECT_NE(v.color, (Color{0.1f, 0.9f, 0.1f, 1}));
 
     // Shown, it takes the touch (and draws after the controls, on top).
     pausePanel->setActive(true);
@@ -123,8 +123,8 @@ TEST_F(Pointers, InactivePanelsNeitherTakePointersNorDraw) {
     EXPECT_EQ(counts["resume"].click, 1);
     list.clear();
     ui.drawUi(list, 1920, 1080);
-    ASSERT_FALSE(list.vertices().empty());
-    EXPECT_EQ(list.vertices().back().color, (Color{0.1f, 0.9f, 0.1f, 1}));
+    ASSERT_FALSE(list.drawnVertices().empty());
+    EXPECT_EQ(list.drawnVertices().back().color, (Color{0.1f, 0.9f, 0.1f, 1}));
 
     // Hiding the driving controls while a finger holds gas lets it go at once (a control never
     // stays held); the later lift does nothing.
@@ -146,7 +146,7 @@ TEST_F(Pointers, HeldButtonDrawsPressedAndDimmedWhenNotInteractable) {
         ui.drawUi(list, 1920, 1080);
         UiBox b{{1e9f, 1e9f}, {-1e9f, -1e9f}};
         Color c{};
-        for (const DrawVertex& v : list.vertices())
+        for (const DrawVertex& v : list.drawnVertices())
             if (v.position.x > 1500) {  // gas is bottom-right, brake bottom-left
                 b.min = {std::min(b.min.x, v.position.x), std::min(b.min.y, v.position.y)};
                 b.max = {std::max(b.max.x, v.position.x), std::max(b.max.y, v.position.y)};

@@ -68,14 +68,21 @@ INSTANTIATE_TEST_SUITE_P(
                       Expect{"CheckpointDeath", false, "die", 0},
                       Expect{"Cannon", false, "die in shell: Cannonball", 0}, Expect{"CrateChain", true, "", 0},
                       Expect{"Pieces", true, "", 0}, Expect{"Turning", true, "", 0},
-                      Expect{"Relays", true, "", 0}, Expect{"TrapYard", true, "", 0}),
+                      Expect{"Relays", true, "", 0}, Expect{"TrapYard", true, "", 0},
+                      // The rising plank blocks the gas held from the start; the slab wants the brake.
+                      Expect{"RisingPlank", false, "", 0}, Expect{"Lift", true, "", 0},
+                      Expect{"SlidingWall", false, "die in shell: Spikes", 0}, Expect{"CartRide", true, "", 0},
+                      Expect{"JumpPads", true, "", 0}, Expect{"Ladder", true, "", 0}, Expect{"Presses", true, "", 0},
+                      Expect{"WreckingBall", true, "", 0}, Expect{"SwingBlade", true, "", 0},
+                      Expect{"WaterSaw", false, "saw in water: Saw", 0}, Expect{"Wind", true, "", 0},
+                      Expect{"ObjectYard", true, "", 0}),
     [](const auto& info) { return std::string(info.param.level); });
 
 TEST(TestLevels, EveryFileIsCovered) {
     size_t files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(kLevels))
         files += entry.path().extension() == ".json";
-    EXPECT_EQ(files, 22u) << "a new test level wants its row in the table above";
+    EXPECT_EQ(files, 34u) << "a new test level wants its row in the table above";
 }
 
 }  // namespace

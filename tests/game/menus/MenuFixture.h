@@ -104,6 +104,16 @@ protected:
         frames(1);
         return done;
     }
+    // A key pressed and let go, as the window sends it.
+    void key(const std::string& name) {
+        for (bool down : {true, false}) {
+            engine::InputEvent e;
+            e.type = down ? engine::InputEvent::Type::KeyDown : engine::InputEvent::Type::KeyUp;
+            e.key = name;
+            ui().feed(e);
+        }
+        frames(1);
+    }
     std::string text(const std::string& name) {
         engine::Object* o = find(name);
         auto* t = o ? o->getComponent<engine::UiText>() : nullptr;

@@ -220,6 +220,11 @@ TEST_F(Spin, AShortOrBrokenConfigurationKeepsTheBuiltInValues) {
          R"({"percentRewards":3,"coinRewards":3},{"percentRewards":4,"coinRewards":4},)"
          R"({"percentRewards":5,"coinRewards":5},{"percentRewards":6,"coinRewards":6}]})",
          {2, 4, 6}, {1, 2, 3, 4, 5, 6}},
+        // An amount or weight outside its sane range keeps the built-in value.
+        {R"({"Spin":[{"percentRewards":1,"coinRewards":1},{"percentRewards":-2,"coinRewards":2147483647},)"
+         R"({"percentRewards":3,"coinRewards":3},{"percentRewards":4,"coinRewards":-4},)"
+         R"({"percentRewards":1e9,"coinRewards":5},{"percentRewards":6,"coinRewards":6}]})",
+         {200, 200, 6}, {1, 10, 3, 4, 10, 6}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.config);

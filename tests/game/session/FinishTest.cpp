@@ -294,9 +294,9 @@ TEST_F(FinishTest, NextLevelGoesOnAndTheLastLevelGoesBackToTheSelection) {
 }
 
 TEST_F(FinishTest, OffersAreWalkedAndTheFinishGoesOnWithoutPopups) {
-    // Rescue skin 3 offered at level 2 (the highest playable after finishing level 1).
+    // A trial offered at level 2 (the highest playable after finishing level 1).
     Data::Config_level_unlock_skin(R"({"DataUnlock":[{"levelUnlock":1},{"levelUnlock":9},{"levelUnlock":9},)"
-                                   R"({"levelUnlock":2},{"levelUnlock":9},{"levelUnlock":9}],)"
+                                   R"({"levelUnlock":9},{"levelUnlock":9},{"levelUnlock":9}],)"
                                    R"("DataTry":[{"levelTrySkin":2}],"coinRandomUnlock":1500})");
     startLevel(1);
     finishAt(25);

@@ -238,6 +238,12 @@ protected:
         world().registerScene(0, "Start", [this](engine::World&) { ++loads_; });
         world().registerScene(1, "Gameplay", [this](engine::World&) { buildGameplay(); });
         world().loadSceneNow(1);
+        // Built a second time, the new managers are copies that removed themselves: the ones
+        // kept from the first time are the live ones.
+        if (SeamlessData::instance) seamless = SeamlessData::instance.get();
+        if (MusicBackground::instance) music = MusicBackground::instance.get();
+        if (EventController::instance) events = EventController::instance.get();
+        if (AdsController::instance) ads = AdsController::instance.get();
     }
     // Runs frames until the scene load asked for in them has happened.
     int sceneAfterFrame() {

@@ -5,7 +5,7 @@ steps it a tile along as the camera travels, so a level of any length needs only
 import math
 import random
 
-from .common import alpha, circle, comp, gradient, mix, obj, poly, rect, shade
+from .common import alpha, batched, circle, comp, gradient, mix, obj, poly, rect, shade
 
 O_SKY = -1000
 O_SUN = -990
@@ -206,7 +206,7 @@ def parallax_layer(name, shapes, follow, y, camera_y, speed=4.0):
     layer_fields = dict(parallaxEffect=fx, parallaxEffect1=fy, Speed1=speed, Speed2=speed,
                         yOffSize=-camera_y * fy)
     copies = [obj("%s%s" % (name, side), shapes, position=[dx, 0]) for side, dx in (("L", -TILE), ("R", TILE))]
-    return obj(name, [comp("Prallax", **layer_fields)] + shapes, copies, position=[0, y])
+    return batched(obj(name, [comp("Prallax", **layer_fields)] + shapes, copies, position=[0, y]))
 
 
 def backdrop(theme, seed, camera_y):
@@ -217,9 +217,9 @@ def backdrop(theme, seed, camera_y):
     sun = theme.get("sun")
     if sun:
         sx, sy = theme.get("sun_at", (6.0, 3.2))
-        out.append(obj("Sun", [comp("BackdropLayer", follow=[1, 1])],
-                       [obj("disc", [circle(2.0, alpha(sun, 0.14), O_SUN), circle(1.4, alpha(sun, 0.26), O_SUN),
-                                     circle(0.85, sun, O_SUN)])], position=[sx, sy]))
+        out.append(batched(obj("Sun", [comp("BackdropLayer", follow=[1, 1])],
+                               [obj("disc", [circle(2.0, alpha(sun, 0.14), O_SUN), circle(1.4, alpha(sun, 0.26), O_SUN),
+                                             circle(0.85, sun, O_SUN)])], position=[sx, sy])))
 
     def at_spawn(y, fy):
         return y + camera_y * fy

@@ -5,7 +5,7 @@ import os
 import re
 
 from . import bikelook, fx, rider
-from .common import LAYER_DEBRIS, LAYER_GROUND, ROOT, comp, obj
+from .common import LAYER_DEBRIS, LAYER_GROUND, ROOT, batched, comp, obj
 from .palettes import PALETTES
 
 # The physical set-up shared by every skin. The bike's tuning lives in the bike tests' fixture
@@ -159,7 +159,7 @@ def bike_prefab(index):
         obj("SmokeAf", [comp("FxEmitter", prefab=SMOKE_RIDE, interval=0.09, jitter=0.3, offsetJitter=[0.04, 0.04])],
             position=list(exhaust_end), active=False, oid="smokeAf"),
     ]
-    return obj("Bike", comps, children, tag="bike", layer=SETUP["bike_layer"], oid="bike")
+    return batched(obj("Bike", comps, children, tag="bike", layer=SETUP["bike_layer"], oid="bike"))
 
 
 def debris_prefabs(index):

@@ -58,6 +58,14 @@ def comp(type_name, **fields):
     return c
 
 
+def batched(o):
+    """Scenery whose shapes keep their look: the engine draws all the shapes of the object and of
+    its children from triangles prepared once (ShapeBatch), culled by the camera."""
+    if o is not None:
+        o.setdefault("components", []).append(comp("ShapeBatch"))
+    return o
+
+
 # ---------------------------------------------------------------- shapes (ShapeRenderer)
 
 def _shape(kind, order, color, **kw):

@@ -18,7 +18,8 @@ def panel():
                     [label("textCountdown", "Reward in 5", 38, box=(340, 64), oid="textCountdown")])
     close = button("btCloseVideo", (-MARGIN, -MARGIN), (96, 96), anchor=TOP_RIGHT, color="#000000a0",
                    top="#202020a0", radius=48, outline=4, outline_color="#ffffffa0",
-                   children=[icon("Icon", "Sprites/icon_close", 52)], on_click=[binding("houseAd", "btCloseVideo")])
+                   children=[icon("Icon", "Sprites/icon_close", 52)], on_click=[binding("houseAd", "btCloseVideo")],
+                   action="pause")  # the back key closes it too
     banner = obj("Banner", [rect((0, MARGIN), (1100, 150), BOTTOM), image("#101418d0", 40, 5, "#ffffff40")], [
         label("Title", "MOTOFLIP", 64, pos=(-200, 22), box=(660, 80), color=WHITE),
         label("Tagline", "Flip it. Ride it. Beat the clock.", 32, pos=(-200, -38), box=(660, 50), color="#ffffffc0"),

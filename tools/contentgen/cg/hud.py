@@ -208,6 +208,11 @@ def finish_panel():
                    [binding(GC, "OpenPopupEarnCoin")], caption_size=42),
         big_button("btNextLC", "NEXT", "Sprites/icon_play", (320, -315), (290, 120), GREEN, GREEN_TOP,
                    [binding(GC, "btNextLevel")], oid="btNextLC", caption_size=48, action=CONFIRM),
+        # Watch the run just finished again.
+        button("btWatchReplay", (-335, -185), (250, 92), color=GREY, top=GREY_TOP, radius=40,
+               children=[icon("Icon", "Sprites/icon_play", 46, pos=(-88, 0)),
+                         label("Caption", "REPLAY", 34, pos=(22, 0), box=(190, 70))],
+               on_click=[binding(GC, "btWatchReplay")]),
     ]
     c = card("Card", size, pos=(0, PANEL_Y), children=rows)
     return obj("PanelFinished", [stretch()], [overlay("Dim", "90")] + shadowed(c), active=False, oid="PanelFinished")

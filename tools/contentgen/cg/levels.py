@@ -2,8 +2,8 @@
 root "<name> <title>" with, in this order, the follow camera, the level controller (a direct
 child of the root), the spawn marker, the background, the ground, props and the finish."""
 from . import backdrop, props, themes
-from .common import comp, obj
-from .terrain import Track, ground_objects
+from .common import batched, comp, obj
+from .terrain import Track, gap_faces, ground_objects
 
 # The follow camera, as the camera zoom and shake are tuned for (zoom zones walk 5 to 7).
 CAMERA_SIZE = 5
@@ -43,12 +43,12 @@ def assemble(name, title, theme, track, limits, background, spawn_x, finish_x, e
     length = finish_x + 30
     gy = track.surface_y(spawn_x)
     fy = track.surface_y(finish_x)
-    decor = [
+    decor = [batched(d) for d in (
         props.fence(track, spawn_x - 8, spawn_x + 6),
         props.start_banner(spawn_x + 2.5, gy),
         props.grass_tufts(track, theme, -10, length, seed) if theme.get("flowers") is not None else None,
         props.rocks(track, theme, spawn_x + 10, finish_x - 5, seed + 1),
-    ]
+    )]
     x_first = track.sections[0][0][0]
     x_last = track.sections[-1][-1][0]
     children = [
@@ -56,11 +56,12 @@ def assemble(name, title, theme, track, limits, background, spawn_x, finish_x, e
         level_controller(limits, background),
         props.spawn_marker(spawn_x, gy + SPAWN_HEIGHT),
         obj("Background", children=backdrop.backdrop(theme, seed, gy + SPAWN_HEIGHT + CAMERA_OFFSET_Y)),
-        obj("Ground", children=ground_objects(track, theme, seed=seed)),
+        batched(obj("Ground", children=ground_objects(track, theme, seed=seed))),
+        obj("GapFaces", children=gap_faces(track)),
         obj("Props", children=[d for d in decor if d] + extras),
-        props.finish_gate(finish_x, fy),
-        props.end_wall("WallStart", x_first + 0.6, track.sections[0][0][1], theme, facing_right=True),
-        props.end_wall("WallEnd", x_last - 0.6, track.sections[-1][-1][1], theme, facing_right=False),
+        batched(props.finish_gate(finish_x, fy)),
+        batched(props.end_wall("WallStart", x_first + 0.6, track.sections[0][0][1], theme, facing_right=True)),
+        batched(props.end_wall("WallEnd", x_last - 0.6, track.sections[-1][-1][1], theme, facing_right=False)),
     ]
     return obj("%s %s" % (name, title), children=children)
 

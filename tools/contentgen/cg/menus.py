@@ -358,12 +358,15 @@ def wheel_world():
         a = math.radians(segment_angle(r))
         at = [math.cos(a) * WHEEL_R * 0.62, math.sin(a) * WHEEL_R * 0.62]
         if r % 2 == 1:
+            # The amount and a coin on the segment's middle line, the coin further out: they stay
+            # apart however the wheel turns (texts stay upright).
             oid = "coinLabel%d" % ((r + 1) // 2)
-            children.append(obj("Coins%d" % r, [comp("TextRenderer", text="+200", fontSize=0.5, color=WHITE, bold=True,
-                                                      sortingOrder=30)],
-                                [obj("Coin", [comp("SpriteRenderer", image="Sprites/coin", size=[0.5, 0.5], sortingOrder=30)],
-                                     position=[0, 0.5])],
-                                position=at, oid=oid))
+            coin_at = [math.cos(a) * WHEEL_R * 0.84, math.sin(a) * WHEEL_R * 0.84]
+            text_at = [math.cos(a) * WHEEL_R * 0.5, math.sin(a) * WHEEL_R * 0.5]
+            children.append(obj("Coins%d" % r, [comp("TextRenderer", text="+200", fontSize=0.46, color=WHITE, bold=True,
+                                                      sortingOrder=30)], position=text_at, oid=oid))
+            children.append(obj("Coin%d" % r, [comp("SpriteRenderer", image="Sprites/coin", size=[0.5, 0.5],
+                                                    sortingOrder=30)], position=coin_at))
             labels.append(oid)
         else:
             oid = "slot%d" % len(slots)
@@ -422,16 +425,19 @@ def switch(name, caption, picture, pos, op, tick_id):
 
 
 def settings_panel():
-    c = card("Card", (900, 860), title="SETTINGS", children=[
-        switch("offMusic", "MUSIC", "Sprites/icon_music", (0, 200), "offMusic", "imgVOffMusic"),
-        switch("offSound", "SOUND", "Sprites/icon_sound", (0, 40), "offSound", "imgVOffSound"),
-        big_button("OnRate", "RATE US", "Sprites/icon_star", (0, -120), (560, 130), ORANGE, ORANGE_TOP,
+    c = card("Card", (900, 1000), title="SETTINGS", children=[
+        switch("offMusic", "MUSIC", "Sprites/icon_music", (0, 270), "offMusic", "imgVOffMusic"),
+        switch("offSound", "SOUND", "Sprites/icon_sound", (0, 120), "offSound", "imgVOffSound"),
+        # The ghost of a level's best run, riding along.
+        switch("offGhost", "GHOST", "Sprites/icon_ghost", (0, -30), "offGhost", "imgVGhost"),
+        big_button("OnRate", "RATE US", "Sprites/icon_star", (0, -180), (560, 130), ORANGE, ORANGE_TOP,
                    [binding(SETTING, "OnRate")], caption_size=50),
-        big_button("BtPolicie", "PRIVACY", "Sprites/icon_policy", (0, -280), (560, 120), BLUE, BLUE_TOP,
+        big_button("BtPolicie", "PRIVACY", "Sprites/icon_policy", (0, -325), (560, 120), BLUE, BLUE_TOP,
                    [binding(SETTING, "BtPolicie", POLICY_URL)], caption_size=46),
-        close_button("offSetting", (380, 360), "offSetting", oid="btOffSetting"),
+        close_button("offSetting", (380, 440), "offSetting", oid="btOffSetting"),
     ])
-    setting = comp("Setting", imgVOffSound="imgVOffSound", imgVOffMusic="imgVOffMusic", PopupRate=RATE)
+    setting = comp("Setting", imgVOffSound="imgVOffSound", imgVOffMusic="imgVOffMusic", imgVGhost="imgVGhost",
+                   PopupRate=RATE)
     return popup(SETTING, shadowed(c), first="offMusic", cancel="btOffSetting", extra=[setting])
 
 

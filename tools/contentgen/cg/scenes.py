@@ -16,6 +16,7 @@ def start_scene():
         obj("SeamlessData", [comp("SeamlessData")]),
         obj("MusicBackground", [music], players),
         obj("RemoteConfig", [comp("RemoteConfig")]),
+        obj("ReplayRecorder", [comp("ReplayRecorder")]),
         obj("EventController", [comp("EventController")]),
         obj("AdsController", [comp("AdsController")]),
         save_notice(),

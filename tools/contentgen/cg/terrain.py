@@ -207,3 +207,15 @@ def gap_wall(at, bottom, theme, facing_right):
 
 
 __all__ = ["Track", "ground_objects", "inked", "v_sub"]
+
+
+def gap_faces(track, depth=6.0):
+    """Solid faces down the ends of every gap, so a wheel that comes in short meets the edge instead
+    of slipping under the ground's chain."""
+    out = []
+    for i, (a, b) in enumerate(zip(track.sections, track.sections[1:])):
+        (x0, y0), (x1, y1) = a[-1], b[0]
+        for k, (x, y) in enumerate(((x0, y0), (x1, y1))):
+            out.append(obj("GapFace%d_%d" % (i, k), [comp("EdgeCollider", points=[[0, 0], [0, -depth]], twoSided=True,
+                                                        friction=0.6)], position=[x, y], layer=LAYER_GROUND))
+    return out

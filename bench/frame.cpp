@@ -1,0 +1,125 @@
+// What a frame costs while riding, against what it would cost with nothing but Box2D.
+//
+// BM_FrameAgainstRawBox2D/<level>: the recorded ride (gas held from the spawn to the finish) of
+// every shipped level, headless, each frame with its logic, physics and draw-list build, against
+// a plain Box2D world built from the same level file and bike template, stepped at the same rate
+// in the same loop. Target: at most 3x.
+//
+// BM_LongLevelAtTheSameSpot/<level>: the first 15 s of the same ride on the level and on a level
+// ten times as long (its copies laid end to end), frame for frame. Target: at most 1.2x.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "bench/support/HeadlessGame.h"
+#include "bench/support/Levels.h"
+#include "bench/support/RawWorld.h"
+#include "bench/support/Targets.h"
+#include "engine/core/World.h"
+#include "engine/render/RenderModule.h"
+#include "game/GameTypes.h"
+
+namespace {
+
+using bench::Clock;
+
+constexpr int kMaxRideFrames = 90 * 60;
+constexpr int kSameSpotFrames = 15 * 60;
+constexpr int kCopies = 10;
+
+// Mean seconds per frame of a ride of at most `frames` frames (it ends at the finish or a crash).
+// With a raw world, that world is stepped after each game frame and timed on its own.
+struct Ride {
+    double game = 0, raw = 0;
+    int frames = 0;
+};
+
+Ride ride(bench::HeadlessGame& game, bench::RawWorld* raw, int frames) {
+    Ride r;
+    game.pressGas();
+    for (int i = 0; i < frames && !game.finished() && !game.bikeDead(); ++i) {
+        const Clock::time_point start = Clock::now();
+        game.frame();
+        const Clock::time_point middle = Clock::now();
+        if (raw) raw->frame(bench::HeadlessGame::kFrame);
+        const Clock::time_point end = Clock::now();
+        double x, y;
+        float angle, vx, vy;
+        if (raw && game.bikePose(x, y, angle, vx, vy)) raw->follow(x, y, angle, vx, vy);
+        r.game += std::chrono::duration<double>(middle - start).count();
+        r.raw += std::chrono::duration<double>(end - middle).count();
+        ++r.frames;
+    }
+    if (r.frames) {
+        r.game /= r.frames;
+        r.raw /= r.frames;
+    }
+    return r;
+}
+
+void BM_FrameAgainstRawBox2D(benchmark::State& state, const std::string& level) {
+    const nlohmann::json file = bench::loadContent("Level/" + level);
+    const nlohmann::json bike = bench::loadContent("Bike/Bike0");
+    double spawnX = 0, spawnY = 0;
+    bench::spawnOf(file, spawnX, spawnY);
+    for (auto _ : state) {
+        bench::HeadlessGame game(bench::GameConfig::shipped(level));
+        if (!game.waitForBike()) {
+            state.SkipWithError("the gameplay scene did not start");
+            return;
+        }
+        bench::RawWorld raw(file, bike, spawnX, spawnY);
+        const Ride r = ride(game, &raw, kMaxRideFrames);
+        state.SetIterationTime(r.game * r.frames);
+        state.counters["frames"] = r.frames;
+        auto& list = game.world().module<engine::RenderModule>().drawList();
+        state.counters["commands"] = static_cast<double>(list.commands().size());
+        state.counters["vertices"] = static_cast<double>(list.vertices().size());
+        bench::addSample(state, {"frame " + level + " vs Box2D", "us", 3.0}, r.game * 1e6, r.raw * 1e6);
+    }
+}
+
+void BM_LongLevelAtTheSameSpot(benchmark::State& state, const std::string& level) {
+    bench::HeadlessGame probe(bench::GameConfig::shipped(level));  // a folder for the longer level's file
+    const std::string longFile =
+        bench::writeTempFile(probe.folder(), level + "x10.json", bench::repeatLevel(bench::loadContent("Level/" + level), kCopies));
+    for (auto _ : state) {
+        Ride once, tenTimes;
+        {
+            bench::HeadlessGame game(bench::GameConfig::shipped(level));
+            if (!game.waitForBike()) {
+                state.SkipWithError("the gameplay scene did not start");
+                return;
+            }
+            once = ride(game, nullptr, kSameSpotFrames);
+        }
+        {
+            bench::GameConfig config;
+            config.levelFile = longFile;
+            bench::HeadlessGame game(config);
+            if (!game.waitForBike()) {
+                state.SkipWithError("the longer level did not start");
+                return;
+            }
+            tenTimes = ride(game, nullptr, once.frames);
+        }
+        state.SetIterationTime(tenTimes.game * tenTimes.frames);
+        state.counters["frames"] = tenTimes.frames;
+        bench::addSample(state, {"frame " + level + " x10 vs x1", "us", 1.2}, tenTimes.game * 1e6, once.game * 1e6);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    game::registerGameTypes();
+    for (const std::string& level : bench::shippedLevels()) {
+        benchmark::RegisterBenchmark(("BM_FrameAgainstRawBox2D/" + level).c_str(), BM_FrameAgainstRawBox2D, level)
+            ->Iterations(1)->Repetitions(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+    }
+    for (const std::string& level : bench::shippedLevels()) {
+        benchmark::RegisterBenchmark(("BM_LongLevelAtTheSameSpot/" + level).c_str(), BM_LongLevelAtTheSameSpot, level)
+            ->Iterations(1)->Repetitions(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+    }
+    return bench::runAndReport(argc, argv);
+}

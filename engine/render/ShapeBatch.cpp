@@ -1,0 +1,328 @@
+#include "engine/render/ShapeBatch.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Object.h"
+#include "engine/core/Registry.h"
+#include "engine/core/World.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/ShapeRenderer.h"
+
+namespace engine {
+namespace {
+
+bool fillsView(const ShapeRenderer& s) {
+    return s.fillView && (s.kind == ShapeRenderer::Kind::Rect || s.kind == ShapeRenderer::Kind::Gradient);
+}
+
+Affine2 affineOf(const Transform& t) { return Affine2::make(t.position().xy(), t.rotation(), t.lossyScale()); }
+
+// Where `o` sits in `root`'s space: local placements composed up to the root, as world
+// placements are composed up to the top.
+Affine2 relativeAffine(const Object& o, const Transform& root) {
+    Vec2 position{0, 0}, scale{1, 1};
+    float rotation = 0;
+    for (const Transform* t = &o.transform(); t && t != &root; t = t->parent()) {
+        const Vec2 s = t->localScale();
+        position = t->localPosition().xy() + Vec2(position.x * s.x, position.y * s.y).rotated(t->localRotation());
+        rotation += t->localRotation();
+        scale = {scale.x * s.x, scale.y * s.y};
+    }
+    return Affine2::make(position, rotation, scale);
+}
+
+void grow(Vec2& min, Vec2& max, Vec2 p) {
+    min = {std::min(min.x, p.x), std::min(min.y, p.y)};
+    max = {std::max(max.x, p.x), std::max(max.y, p.y)};
+}
+
+// One shape's triangles placed in the mesh's space, before they are sorted into place.
+struct Piece {
+    int order;
+    int64_t cell;
+    uint32_t sequence, firstVertex, vertexCount, firstIndex, indexCount;
+    Vec2 min, max;
+};
+
+struct Scratch {
+    std::vector<DrawVertex> vertices;
+    std::vector<uint32_t> indices;  // relative to their piece's first vertex
+    std::vector<Piece> pieces;
+    void clear() {
+        vertices.clear();
+        indices.clear();
+        pieces.clear();
+    }
+};
+
+void addPiece(Scratch& s, ShapeRenderer& shape, const Affine2& place, float pixelsPerUnit, float scale, float cellWidth) {
+    const ShapeGeometry& g = shape.geometry(roundSegments(shape, pixelsPerUnit, scale));
+    if (g.empty()) return;
+    const Color colors[3] = {shape.color, shape.kind == ShapeRenderer::Kind::Gradient ? shape.colorTop : shape.color,
+                             shape.outlineColor};
+    Piece p{shape.sortingOrder, 0, static_cast<uint32_t>(s.pieces.size()), static_cast<uint32_t>(s.vertices.size()),
+            static_cast<uint32_t>(g.positions.size()), static_cast<uint32_t>(s.indices.size()),
+            static_cast<uint32_t>(g.indices.size()), {}, {}};
+    for (size_t i = 0; i < g.positions.size(); ++i) {
+        const Vec2 at = place.apply(g.positions[i]);
+        if (i == 0) p.min = p.max = at;
+        grow(p.min, p.max, at);
+        s.vertices.push_back({at, colors[g.slots[i]], {}});
+    }
+    s.indices.insert(s.indices.end(), g.indices.begin(), g.indices.end());
+    if (cellWidth > 0) p.cell = static_cast<int64_t>(std::floor((p.min.x + p.max.x) * 0.5f / cellWidth));
+    s.pieces.push_back(p);
+}
+
+// The pieces sorted by order, then cell, then as they came; one range per (order, cell).
+std::shared_ptr<const DrawMesh> pack(Scratch& s, std::vector<MeshRange>& ranges) {
+    ranges.clear();
+    if (s.pieces.empty()) return nullptr;
+    std::sort(s.pieces.begin(), s.pieces.end(), [](const Piece& a, const Piece& b) {
+        if (a.order != b.order) return a.order < b.order;
+        if (a.cell != b.cell) return a.cell < b.cell;
+        return a.sequence < b.sequence;
+    });
+    auto mesh = std::make_shared<DrawMesh>();
+    mesh->vertices.reserve(s.vertices.size());
+    mesh->indices.reserve(s.indices.size());
+    for (size_t i = 0; i < s.pieces.size(); ++i) {
+        const Piece& p = s.pieces[i];
+        const bool next = i == 0 || p.order != s.pieces[i - 1].order || p.cell != s.pieces[i - 1].cell;
+        const uint32_t base = static_cast<uint32_t>(mesh->vertices.size());
+        if (next)
+            ranges.push_back({p.order, base, 0, static_cast<uint32_t>(mesh->indices.size()), 0, p.min, p.max});
+        MeshRange& r = ranges.back();
+        mesh->vertices.insert(mesh->vertices.end(), s.vertices.begin() + p.firstVertex,
+                              s.vertices.begin() + p.firstVertex + p.vertexCount);
+        for (uint32_t k = 0; k < p.indexCount; ++k) mesh->indices.push_back(base + s.indices[p.firstIndex + k]);
+        r.vertexCount += p.vertexCount;
+        r.indexCount += p.indexCount;
+        grow(r.min, r.max, p.min);
+        grow(r.min, r.max, p.max);
+    }
+    return mesh;
+}
+
+// The view's box seen from a space placed by `a`: its corners taken back through a, boxed again.
+void viewIn(const Affine2& a, Vec2 viewMin, Vec2 viewMax, Vec2& min, Vec2& max) {
+    const Vec2 corners[4] = {viewMin, {viewMax.x, viewMin.y}, viewMax, {viewMin.x, viewMax.y}};
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 d = corners[i] - a.translation;
+        Vec2 local{d.x * a.cosA + d.y * a.sinA, -d.x * a.sinA + d.y * a.cosA};
+        local = {a.scale.x != 0 ? local.x / a.scale.x : 0, a.scale.y != 0 ? local.y / a.scale.y : 0};
+        if (i == 0) min = max = local;
+        grow(min, max, local);
+    }
+}
+
+bool overlaps(const MeshRange& r, Vec2 min, Vec2 max) {
+    return r.max.x >= min.x && r.min.x <= max.x && r.max.y >= min.y && r.min.y <= max.y;
+}
+
+}  // namespace
+
+size_t ShapeBatch::movingPartCount() const {
+    return static_cast<size_t>(std::count_if(parts_.begin(), parts_.end(), [](const Part& p) { return bool(p.anchor); }));
+}
+
+void ShapeBatch::onEnable() {
+    Renderer::onEnable();
+    rebuild();
+}
+
+void ShapeBatch::rebuild() {
+    dirty_ = true;
+    if (isActiveAndEnabled()) prepareBeforeBuild();
+}
+
+void ShapeBatch::prepare(const RenderContext& /*context*/) {
+    if (dirty_) collect();
+}
+
+void ShapeBatch::onDisable() {
+    releaseAll(!object().dying());
+    parts_.clear();
+    groups_.clear();
+    still_.reset();
+    cells_.clear();
+    dirty_ = true;
+    Renderer::onDisable();
+}
+
+void ShapeBatch::releaseAll(bool redraw) {
+    for (auto& ref : members_)
+        if (ShapeRenderer* s = ref.get()) release(*s, redraw);
+    members_.clear();
+}
+
+void ShapeBatch::collect() {
+    // Let go of everything, take back what is still here, and give the rest back to the module.
+    std::vector<Ref<ShapeRenderer>> before = std::move(members_);
+    for (auto& ref : before)
+        if (ShapeRenderer* s = ref.get()) release(*s, false);
+    members_.clear();
+    parts_.clear();
+    std::vector<Object*> pending{&object()};
+    while (!pending.empty()) {
+        Object* o = pending.back();
+        pending.pop_back();
+        if (!o->activeSelf()) continue;
+        bool ownBatch = false;
+        for (const auto& c : o->components())
+            if (o != &object() && dynamic_cast<ShapeBatch*>(c.get())) ownBatch = true;
+        if (ownBatch) continue;
+        Part part;
+        for (const auto& c : o->components()) {
+            auto* s = dynamic_cast<ShapeRenderer*>(c.get());
+            if (!s || !s->isActiveAndEnabled() || fillsView(*s) || s->drawnBy()) continue;
+            claim(*s);
+            part.shapes.emplace_back(s);
+            members_.emplace_back(s);
+        }
+        if (!part.shapes.empty()) {
+            part.object = Ref<Object>(o);
+            parts_.push_back(std::move(part));
+        }
+        // Depth first, children in their order: the order the shapes were enabled in.
+        const auto& children = o->children();
+        for (size_t i = children.size(); i-- > 0;) pending.push_back(children[i]);
+    }
+    for (auto& ref : before)
+        if (ShapeRenderer* s = ref.get(); s && !s->drawnBy() && s->isActiveAndEnabled() && !s->object().dying())
+            world().module<RenderModule>().addRenderer(s);
+    dirty_ = false;
+    baked_ = false;
+}
+
+const Transform& ShapeBatch::reference(const Part& part) const {
+    const Object* anchor = part.anchor.get();
+    return anchor ? anchor->transform() : transform();
+}
+
+// The part moves with the nearest object on its way up that changed since the last bake.
+void ShapeBatch::reanchor(Part& part) {
+    part.anchor.reset();
+    Object* o = part.object.get();
+    for (Object* at = o; at && at != &object(); at = at->parent())
+        if (at->transform().ownStamp() > bakedAt_) {
+            part.anchor = Ref<Object>(at);
+            return;
+        }
+    if (o && o != &object()) part.anchor = Ref<Object>(o);  // it moved some other way: on its own
+}
+
+void ShapeBatch::bake(const RenderContext& context) {
+    static Scratch still, moving;
+    still.clear();
+    groups_.clear();
+    const float ppu = context.pixelsPerUnit();
+    const float rootScale = worldAffine(*this).maxScale();
+    for (Part& part : parts_) {
+        Object* o = part.object.get();
+        if (!o) continue;
+        if (part.anchor && !part.anchor.get()) part.anchor = Ref<Object>(o);  // the anchor went away
+        const Transform& ref = reference(part);
+        part.stamp = o->transform().changeStampBelow(ref);
+        const Affine2 place = relativeAffine(*o, ref);
+        if (!part.anchor) {
+            for (auto& shape : part.shapes)
+                if (ShapeRenderer* s = shape.get()) addPiece(still, *s, place, ppu, rootScale * place.maxScale(), cellWidth);
+            continue;
+        }
+        Object* anchor = part.anchor.get();
+        auto group = std::find_if(groups_.begin(), groups_.end(), [&](const Group& g) { return g.anchor.get() == anchor; });
+        if (group == groups_.end()) {
+            groups_.push_back({Ref<Object>(anchor), nullptr, {}, {}, {}});
+            group = groups_.end() - 1;
+        }
+        // Pieces of all the group's parts are gathered before packing: keep them per group.
+        (void)group;
+    }
+    still_ = pack(still, cells_);
+    // Each group's parts, baked in the anchor's space.
+    for (Group& g : groups_) {
+        moving.clear();
+        const Object* anchor = g.anchor.get();
+        const Vec2 lossy = anchor->transform().lossyScale();
+        const float anchorScale = std::max(std::fabs(lossy.x), std::fabs(lossy.y));
+        for (Part& part : parts_) {
+            Object* o = part.object.get();
+            if (!o || part.anchor.get() != anchor) continue;
+            const Affine2 place = relativeAffine(*o, anchor->transform());
+            for (auto& shape : part.shapes)
+                if (ShapeRenderer* s = shape.get()) addPiece(moving, *s, place, ppu, anchorScale * place.maxScale(), 0);
+        }
+        g.mesh = pack(moving, g.ranges);
+        for (size_t i = 0; i < g.ranges.size(); ++i) {
+            if (i == 0) g.min = g.ranges[i].min, g.max = g.ranges[i].max;
+            grow(g.min, g.max, g.ranges[i].min);
+            grow(g.min, g.max, g.ranges[i].max);
+        }
+    }
+    bakedAt_ = Transform::latestStamp();
+    baked_ = true;
+}
+
+void ShapeBatch::submit(DrawList& list, const RenderContext& context) {
+    constexpr DrawSpace W = DrawSpace::World;
+    if (dirty_) collect();
+    bool rebake = !baked_;
+    // A part that moved relative to what it was baked with moves with something else from now on.
+    for (size_t i = 0; baked_ && i < parts_.size(); ++i) {
+        Part& part = parts_[i];
+        const Object* o = part.object.get();
+        if (!o) continue;
+        if (part.anchor && !part.anchor.get()) {
+            rebake = true;
+            continue;
+        }
+        if (o->transform().changeStampBelow(reference(part)) != part.stamp) {
+            reanchor(part);
+            rebake = true;
+        }
+    }
+    if (rebake) bake(context);
+
+    if (still_) {
+        const Affine2 root = worldAffine(*this);
+        Vec2 min, max;
+        viewIn(root, context.viewMin, context.viewMax, min, max);
+        // Visible cells of one order that follow each other are one command.
+        const MeshRange* run = nullptr;
+        uint32_t runVertices = 0, runIndices = 0;
+        auto flush = [&] {
+            if (run) list.mesh(W, run->order, still_, run->firstVertex, runVertices, run->firstIndex, runIndices, root);
+            run = nullptr;
+        };
+        for (size_t i = 0; i < cells_.size(); ++i) {
+            const MeshRange& cell = cells_[i];
+            if (run && cell.order != run->order) flush();
+            if (!overlaps(cell, min, max)) {
+                flush();
+                continue;
+            }
+            if (!run) {
+                run = &cell;
+                runVertices = runIndices = 0;
+            }
+            runVertices += cell.vertexCount;
+            runIndices += cell.indexCount;
+        }
+        flush();
+    }
+    for (const Group& g : groups_) {
+        const Object* anchor = g.anchor.get();
+        if (!anchor || !g.mesh) continue;
+        const Affine2 place = affineOf(anchor->transform());
+        const Vec2 centre = (g.min + g.max) * 0.5f;
+        if (!context.visible(place.apply(centre), (g.max - g.min).length() * 0.5f * place.maxScale())) continue;
+        for (const MeshRange& r : g.ranges)
+            list.mesh(W, r.order, g.mesh, r.firstVertex, r.vertexCount, r.firstIndex, r.indexCount, place);
+    }
+}
+
+MOTOFLIP_COMPONENT(ShapeBatch, FIELD(cellWidth), OPERATION(rebuild));
+
+}  // namespace engine

@@ -1,0 +1,89 @@
+#pragma once
+// Draws the ShapeRenderers of its object and of the objects below it (down to another
+// ShapeBatch) from triangles prepared once, so that scenery costs a few draw-list commands a
+// frame however many shapes it has, and only what the camera sees is drawn.
+//
+// Parts that keep still relative to the batch's object are baked into one mesh in its space, in
+// cells along x that the camera culls; parts that move relative to it (a turning wheel, an
+// animated limb) are noticed through their transforms and drawn each through its own transform.
+// The shapes' fields are read when the batch is built: after changing the fields of a batched
+// shape, call rebuild(). Enabling, disabling or destroying a batched shape rebuilds the batch by
+// itself; a shape added below a built batch is drawn on its own until the next rebuild. Shapes
+// that fill the view (a sky) are always drawn on their own.
+//
+// Content: {"type": "ShapeBatch"}, optionally "cellWidth" (world units along x, default 12).
+#include <memory>
+#include <vector>
+
+#include "engine/core/Handle.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+class Object;
+class ShapeRenderer;
+struct DrawMesh;
+
+// Part of a prepared mesh with one sorting order: the triangles of one cell, or of one moving part.
+struct MeshRange {
+    int order;
+    uint32_t firstVertex, vertexCount, firstIndex, indexCount;
+    Vec2 min, max;  // bounds in the mesh's space
+};
+
+class ShapeBatch : public Renderer {
+public:
+    float cellWidth = 12;
+
+    void submit(DrawList& list, const RenderContext& context) override;
+    void onEnable() override;
+    void onDisable() override;
+    // Reads the shapes again before the next frame is drawn.
+    void rebuild();
+
+    size_t shapeCount() const { return members_.size(); }
+    size_t movingPartCount() const;
+    size_t movingGroupCount() const { return groups_.size(); }
+    size_t rangeCount() const {
+        size_t n = cells_.size();
+        for (const Group& g : groups_) n += g.ranges.size();
+        return n;
+    }
+
+protected:
+    void memberChanged() override { rebuild(); }
+    void prepare(const RenderContext& context) override;
+
+private:
+    // The objects that carry batched shapes, each with the shapes it carries.
+    struct Part {
+        Ref<Object> object;
+        std::vector<Ref<ShapeRenderer>> shapes;
+        Ref<Object> anchor;  // what it moves with (itself or an object above it); none: still
+        uint64_t stamp = 0;  // its placement relative to the anchor (or the batch) when baked
+    };
+    // Parts that move with one object, baked in that object's space and drawn through its transform.
+    struct Group {
+        Ref<Object> anchor;
+        std::shared_ptr<const DrawMesh> mesh;
+        std::vector<MeshRange> ranges;  // one per sorting order
+        Vec2 min, max;
+    };
+
+    void collect();
+    void bake(const RenderContext& context);
+    void releaseAll(bool redraw);
+    void reanchor(Part& part);
+    const Transform& reference(const Part& part) const;
+
+    std::vector<Part> parts_;
+    std::vector<Group> groups_;
+    std::vector<Ref<ShapeRenderer>> members_;
+    std::shared_ptr<const DrawMesh> still_;  // the parts that keep still, in this object's space
+    std::vector<MeshRange> cells_;           // by sorting order, then cell along x
+    uint64_t bakedAt_ = 0;                   // the newest transform stamp when last baked
+    bool dirty_ = true;
+    bool baked_ = false;
+};
+
+}  // namespace engine
