@@ -41,7 +41,8 @@ def write_levels():
         name, doc = make()
         write_json("assets/Level/%s.json" % name, doc)
     from cg.worlds import course
-    write_json("assets/%s.json" % course.CRUMBLE, course.crumble_controller())
+    for path, doc in course.assets().items():
+        write_json("assets/%s.json" % path, doc)
 
 
 def write_skin_views():

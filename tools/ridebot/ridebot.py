@@ -106,7 +106,7 @@ def score(report):
 
 
 def search(runner, step, width, max_seconds, lookahead, workers, log, tails=("G",), lazy=False, progress=None,
-           backtracks=12):
+           backtracks=12, stall_seconds=12.0):
     """The beam search. When every prefix of a step dies, the fatal choice was made more than a
     lookahead earlier: the search goes back a second (further at each new dead end there), and
     from there branches every way with a wider beam until it is past the place."""
@@ -115,6 +115,7 @@ def search(runner, step, width, max_seconds, lookahead, workers, log, tails=("G"
     n = 1
     retries = 0
     careful_until = 0  # steps up to which the search branches every way, wider
+    best_x = {}  # step -> how far the best living prefix got
     pool = concurrent.futures.ThreadPoolExecutor(max_workers=workers)
     try:
         while n <= int(max_seconds / step):
@@ -174,12 +175,20 @@ def search(runner, step, width, max_seconds, lookahead, workers, log, tails=("G"
                 # A finish reached inside the lookahead: confirm it with the prefix plus its gas.
                 return finished[0][1], finished[0][2]
             alive = [e[1] for e in scored if e[0] > -5e4]
-            if not alive and retries < backtracks:
+            # A bike that lives but gets nowhere for long (held against something, or waiting
+            # for nothing) is a dead end too.
+            best_x[n] = (best[2].get("bike") or {}).get("x", 0) if alive else None
+            stall = int(round(stall_seconds / step))
+            stalled = (alive and n > stall and best_x.get(n - stall) is not None
+                       and best_x[n] - best_x[n - stall] < 1.0)
+            if (not alive or stalled) and retries < backtracks:
                 retries += 1
                 back = max(1, n - int(round(retries / step)))
+                if stalled:
+                    back = max(1, n - stall - int(round(retries / step)))
                 if log:
-                    print("dead end at t=%.2f: back to t=%.2f, branching every way" % (seconds, (back - 1) * step),
-                          file=sys.stderr)
+                    print("%s at t=%.2f: back to t=%.2f, branching every way" % (
+                        "stalled" if stalled else "dead end", seconds, (back - 1) * step), file=sys.stderr)
                 careful_until = n + 4
                 n = back
                 continue

@@ -10,7 +10,7 @@ import functools
 import math
 
 from .. import props, traps
-from ..common import LAYER_DEFAULT, comp, obj
+from ..common import LAYER_DEFAULT, batched, comp, obj
 from ..levels import CAMERA_OFFSET_Y, SPAWN_HEIGHT, assemble
 from ..terrain import Track
 from . import looks
@@ -18,6 +18,32 @@ from . import looks
 # The Cannonball template's gravity scale: a ball falls at a quarter of g.
 BALL_G = 9.81 * 0.25
 BALL_MASS = 3.0
+
+# Things thrown through the air (shots, boulders, a blown-up saw) fly on the Flying layer: they
+# meet the rider but pass through the ground, so one that misses falls out of sight instead of
+# rolling about the road.
+LAYER_FLYING = 11
+SHOT = "Traps/Shot"
+
+
+def flying(o):
+    """The object (and its parts) on the Flying layer."""
+    o["layer"] = LAYER_FLYING
+    for ch in o.get("children", []):
+        flying(ch)
+    return o
+
+
+def shot_prefab():
+    """The iron ball the works' guns fire: the Cannonball, on the Flying layer."""
+    ball = traps.cannonball()
+    ball["name"] = "Shot"
+    return flying(ball)
+
+
+def assets():
+    """resource path -> document, for the files this kit needs besides the levels."""
+    return {SHOT: shot_prefab(), CRUMBLE: crumble_controller()}
 
 
 class Course:
@@ -61,7 +87,7 @@ class Course:
 
     def sign(self, x, text, color="#ffd23a"):
         """A sign at x, which may lie ahead of the track built so far."""
-        self.later.append(lambda: self.add(looks.sign(x, self.ground_y(x), text, color, snow=self.snow)))
+        self.later.append(lambda: self.add(batched(looks.sign(x, self.ground_y(x), text, color, snow=self.snow))))
 
     def checkpoint(self):
         """A checkpoint on a flat stretch at the end of the track."""
@@ -98,8 +124,12 @@ class Course:
         decorate = looks.frost_decor if self.snow else looks.foundry_decor
         furniture = decorate(self.t, 12, fx - 6, self.seed + 5, self.spans + [(fx - 8, fx + 8)])
         furniture += looks.dress(self.t, self.spans, self.snow, self.seed + 9)
+        furniture = [batched(f) for f in furniture]
         doc = assemble(name, title, theme, self.t, limits, background, 3, fx, furniture + self.decor + self.extras,
                        seed=self.seed)
+        # Every gap here is a pit() with its own faces, the far one bevelled so that a wheel that
+        # lands short rolls up it: the kit's plain faces would stand in front of the bevel.
+        doc["children"] = [ch for ch in doc["children"] if ch["name"] != "GapFaces"]
         camera_y = self.t.surface_y(3) + SPAWN_HEIGHT + CAMERA_OFFSET_Y
         return name, looks.restyle(doc, theme, self.seed, camera_y)
 
@@ -166,7 +196,7 @@ def trench_cannon(c, depth=2.6, width=6.0, reach=16.0, delay=1.3, speed=16.0, ai
                                angle=3, ball=traps.PUSH_BALL)
     else:
         gun_obj = traps.cannon(gun, gx, gy, facing=-1, isStart=True, useScale=True, Force=force, direction=direction,
-                               angle=3)
+                               angle=3, ball=SHOT)
     c.add(bunker(gx, c.y, plinth), gun_obj,
           traps.relay_pro(gun + "_relay", x0 - relay_back, c.y - depth, height=depth + 6, gun1=True, Gun=gun,
                           timeDelay=delay))
@@ -333,7 +363,11 @@ def saw_geyser(c, lead=8.0, gap=5.0, speed=13.0, delay=0.2, relay_back=12.0, kic
     c.t.slope(10, -height * 0.8).flat(4)
     name = c.name("SawCrate")
     floor = c.ground_y(lip + gap + 0.1) - depth
-    c.add(traps.saw_crate(name, lip + gap / 2, floor + 0.5, F=(0, speed)),
+    crate = traps.saw_crate(name, lip + gap / 2, floor + 0.5, F=(0, speed))
+    for part in crate["children"]:
+        if part["name"] == name + "_saw":
+            flying(part)
+    c.add(crate,
           post(lip + gap / 2, floor - 1.0, 1.0),
           traps.relay_pro(name + "_relay", x0 - relay_back, c.ground_y(x0), TNTwSaw=True, TNTwithSaw=name,
                           timeDelay=delay))
@@ -363,7 +397,7 @@ def volley(c, barrels=3, depth=3.0, width=7.0, reach=22.0, delay=0.7, speed=15.0
     t = (reach + 6) / speed
     direction = (-speed, round(0.5 * BALL_G * t, 3))
     c.add(bunker(gx, c.y, plinth, width=1.6),
-          traps.battery(name, gx, gy, barrels=barrels, facing=-1, direction=direction),
+          traps.battery(name, gx, gy, barrels=barrels, facing=-1, direction=direction, ball=SHOT),
           traps.relay_pro(name + "_relay", x0 - relay_back, c.y - depth, height=depth + 6, GunPro=name,
                           timeDelay=delay))
     if sign:
@@ -391,45 +425,45 @@ def slot(x, y, height, color="#2a2c31"):
 
 
 @piece
-def chase(c, length=70.0, speed=9.5, radius=1.5, behind=16.0, gaps=(3.0, 3.5), relay_at=2.0):
-    """A big saw behind the rider runs along a straight after it (MoveSaw), faster than a careful
-    rider, slower than a bold one; the straight has spike pits to hop. It stops at the end of the
-    straight, where the road climbs away."""
-    x0, gy = c.x, c.y
+def chase(c, length=70.0, speed=9.5, radius=1.5, drop=3.0, gaps=(3.0, 3.5), relay_at=7.0):
+    """The road drops off a ledge; at the ledge's foot a big saw wakes as the rider lands
+    (MoveSaw, started by a CollisionDetection) and runs after it along the straight below, faster
+    than a careful rider, slower than a bold one; the straight has spike pits to hop. It stops at
+    the end of the straight, where the road climbs away."""
+    c.t.flat(4)
+    c.sign(c.x - 6, "RUN!", "#ff5a3a")
+    x0 = c.x
+    c.t.line_to(0.4, -drop)
+    gy = c.y
     name = c.name("Chaser")
-    start = x0 - behind
+    start = x0 + 0.4 + radius + 0.15
     end = x0 + length + 6
     c.add(traps.slide_saw(name, start, gy + radius - 0.3, (end, gy + radius - 0.3),
                           movementTime=round((end - start) / speed, 3), radius=radius),
           traps.relay_detect(name + "_relay", x0 + relay_at, gy, moveSaw=name, Touch_1=True))
-    c.sign(x0 + relay_at + 3, "RUN!", "#ff5a3a")
     run = (length - sum(gaps)) / (len(gaps) + 1)
     for g in gaps:
         c.t.flat(run)
         pit(c, g, 0.0, depth=4.0)
-    c.t.flat(run + 6).slope(12, 3.0).flat(6)
+    c.t.flat(run + 6).slope(12, drop).flat(6)
 
 
 @piece
-def rolling(c, lead=4.0, hill=3.0, slope=14.0, run=24.0, gap=5.0, relay_back=4.0, carspeed=-2500.0, radius=0.9,
-            kick=6.0, height=1.2, mass=12.0):
-    """A saw waits at the top of a long downhill; a relay lets it go (SawMove) and it rolls away
-    ahead of the rider, down the hill and along the flat into a pit, where a stopper ends its
-    drive. Catch it up and it cuts; let it fall, then jump the pit."""
-    c.t.flat(lead).slope(8, hill).flat(2)
-    top = c.x
+def rolling(c, lead=8.0, gap=5.5, hill=3.0, run=4.0, relay_back=10.0, carspeed=2500.0, radius=0.9, mass=12.0,
+            delay=0.1):
+    """A saw waits at the top of a hill beyond a pit; a relay lets it go (SawMove) and it rolls
+    down toward the rider, off the edge and into the pit, where a stopper ends its drive. Jump
+    once it has gone down."""
+    x0, lip, far, floor = kicker_pit(c, lead, gap)
+    c.t.flat(run).slope(10, hill).flat(4)
+    top = c.x - 2.5
     name = c.name("Roller")
-    c.add(heavy(traps.rolling_saw(name, top + 1.2, c.y + radius, carspeed=carspeed, radius=radius), mass),
-          traps.relay_detect(name + "_relay", top - relay_back, c.y, SawMove=name, Touch_1=True))
-    c.t.flat(3).slope(slope, -hill).flat(run)
-    x0 = c.x
-    c.t.kicker(kick, height)
-    lip = c.x
-    pit(c, gap, 0.4, depth=6.0)
-    c.add(obj(name + "_stop", [traps.trigger_box(0.6, 4.0, (0, -1.0))], position=[lip + 0.8, c.ground_y(lip) - 1.0],
-              tag="sawC", layer=LAYER_DEFAULT))
-    c.t.slope(10, -height * 0.8).flat(4)
-    c.add(props.ramp_stripes(c.t, x0 + 0.3, x0 + kick))
+    c.add(heavy(traps.rolling_saw(name, top, c.y + radius, carspeed=carspeed, radius=radius), mass),
+          traps.relay_detect(name + "_relay", x0 - relay_back, c.ground_y(x0), SawMove=name, Touch_1=True,
+                             time=delay),
+          obj(name + "_stop", [traps.trigger_box(gap, 3.0, (gap / 2, 0))], position=[lip, floor + 1.0], tag="sawC",
+              layer=LAYER_DEFAULT))
+    c.t.flat(3).slope(10, -hill).flat(4)
 
 
 def heavy(objects, mass):
@@ -663,8 +697,8 @@ def rock_throw(c, lead=8.0, gap=5.5, rocks=2, force=24.0, relay_back=12.0, delay
         name = c.name("Rock")
         names.append(name)
         r = 0.7 if i % 2 == 0 else 0.55
-        c.add(traps.flying_rock(name, base + 0.7 + i * 1.9, gy + ledge_h + r, force=force + 4 * i, derection=(-1.0, 0.35),
-                                radius=r))
+        c.add(flying(traps.flying_rock(name, base + 0.7 + i * 1.9, gy + ledge_h + r, force=force + 4 * i,
+                                       derection=(-1.0, 0.35), radius=r)))
     c.add(traps.relay_pro(c.name("RockRelay"), x0 - relay_back, c.ground_y(x0), RFly=True, RockFly=names,
                           timeDelay=delay))
 
@@ -685,7 +719,8 @@ def ball_drop(c, lead=8.0, gap=5.5, hang=10.0, relay_back=6.0, delay=0.1, radius
     x0, lip, far, floor = kicker_pit(c, lead, gap)
     name = c.name("SpikeBall")
     mid = lip + gap / 2
-    c.add(traps.hanging_ball(name, mid, c.ground_y(lip) + hang - 2.0, radius=radius, rope=8.0),
+    rope, ball = traps.hanging_ball(name, mid, c.ground_y(lip) + hang - 2.0, radius=radius, rope=8.0)
+    c.add(rope, flying(ball),
           traps.relay_pro(name + "_relay", x0 - relay_back, c.ground_y(x0), HCircle=True, ReduceBodyType=name,
                           timeDelay=delay))
 
