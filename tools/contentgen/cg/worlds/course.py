@@ -504,7 +504,7 @@ def spiked_face(name, x, y, height):
 
 
 @piece
-def elevator(c, rise=4.5, width=5.0, seconds=2.0, wait=1.6, relay_back=20.0):
+def elevator(c, rise=4.5, width=6.0, seconds=2.0, wait=2.2, relay_back=20.0):
     """A girder in a shaft at the foot of a spiked cliff that goes up to the road above and down
     again for ever once a relay starts it (MoveDopath loopMove): board it when it is down, stop
     on it, ride off at the top."""
@@ -859,3 +859,26 @@ def pit_spikes(width):
         cx = (i + 0.5) * width / n
         shapes.append(inked(poly([(cx - 0.2, 0.0), (cx, 0.6), (cx + 0.2, 0.0)], "#c9ccd2", traps.O_CRATE - 5), 0.02))
     return shapes
+
+
+# ---------------------------------------------------------------- the first worlds' machines
+
+@piece
+def axe(c, lead=6.0, height=6.6, length=4.2, speed=60.0, run=8.0):
+    """An axe blade on a rod swinging over the road from the start (PendulumPro): go under it as
+    it swings away."""
+    from .. import platforms
+    c.t.flat(lead)
+    c.add(mill_post(c.x, c.y, height), platforms.swing_blade(c.name("Axe"), c.x, c.y + height, moveSpeed=speed,
+                                                             length=length))
+    c.t.flat(run)
+
+
+@piece
+def presses(c, lead=8.0, count=3, spacing=3.4, top=5.0, bottom=1.0):
+    """A row of presses that start pounding as the rider comes (Compression): do not dawdle under
+    them."""
+    from .. import platforms
+    c.t.flat(lead)
+    c.add(platforms.press_row(c.name("Presses"), c.x, c.y, count=count, spacing=spacing, top=top, bottom=bottom))
+    c.t.flat((count - 1) * spacing + 8)

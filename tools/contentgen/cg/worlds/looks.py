@@ -283,28 +283,32 @@ def sign(x, y, text, color, snow=False):
 
 # ---------------------------------------------------------------- set dressing behind set pieces
 
-def hall(x0, x1, y, rng, roof=7.5):
+def hall(x0, x1, y, rng, roof=7.5, floor=0.0):
     """A stretch of foundry hall behind the road: a brick wall with tall lit windows, steel
-    columns and a roof truss, drawn far behind the rider."""
+    columns and a roof truss, drawn far behind the rider (and behind the ground, which hides its
+    foot); `y` is the road's height, `floor` how far below it the wall goes down."""
     o = O_BEHIND - 30
     w = x1 - x0
+    roof += floor
     brick = "#4a3a3e"
-    shapes = [rect((w, roof), brick, o, offset=(w / 2, roof / 2 - 0.3)),
+    shapes = [rect((w, roof), brick, o, offset=(w / 2, roof / 2 - 0.3 - floor)),
               rect((w, 0.25), shade(brick, 0.8), o + 1, offset=(w / 2, roof - 0.3))]
     n = max(1, int(w / 4.0))
     for i in range(n):
         cx = (i + 0.5) * w / n
-        shapes += [rect((1.6, 3.2), "#241c26", o + 1, offset=(cx, roof * 0.55)),
-                   rect((1.4, 3.0), alpha("#ffb65a", rng.uniform(0.25, 0.55)), o + 2, offset=(cx, roof * 0.55)),
-                   rect((0.08, 3.0), "#241c26", o + 3, offset=(cx, roof * 0.55)),
-                   rect((1.4, 0.08), "#241c26", o + 3, offset=(cx, roof * 0.55 + 0.5))]
+        wy = roof * 0.6 - floor
+        shapes += [rect((1.6, 3.2), "#241c26", o + 1, offset=(cx, wy)),
+                   rect((1.4, 3.0), alpha("#ffb65a", rng.uniform(0.25, 0.55)), o + 2, offset=(cx, wy)),
+                   rect((0.08, 3.0), "#241c26", o + 3, offset=(cx, wy)),
+                   rect((1.4, 0.08), "#241c26", o + 3, offset=(cx, wy + 0.5))]
+    top = roof - floor
     for i in range(n + 1):
         cx = i * w / n
-        shapes.append(rect((0.35, roof + 0.4), "#2c2830", o + 4, offset=(cx, roof / 2 - 0.1)))
+        shapes.append(rect((0.35, roof + 0.4), "#2c2830", o + 4, offset=(cx, top - roof / 2 - 0.1)))
     for i in range(n):
         a, b = i * w / n, (i + 1) * w / n
-        shapes += [line([(a, roof - 0.2), ((a + b) / 2, roof + 0.9), (b, roof - 0.2)], 0.12, "#2c2830", o + 4),
-                   line([(a, roof - 0.2), (b, roof - 0.2)], 0.12, "#2c2830", o + 4)]
+        shapes += [line([(a, top - 0.2), ((a + b) / 2, top + 0.9), (b, top - 0.2)], 0.12, "#2c2830", o + 4),
+                   line([(a, top - 0.2), (b, top - 0.2)], 0.12, "#2c2830", o + 4)]
     return obj("Hall", shapes, position=[x0, y])
 
 
@@ -369,7 +373,10 @@ def dress(track, spans, snow, seed):
                 out.append(make(a + rng.uniform(3, max(3.5, b - a - 4)), min(y, track.surface_y(b - 2) or y) - 0.3, rng))
         else:
             if rng.random() < 0.6:
-                out.append(hall(a + 1, b - 1, min(y, track.surface_y(b - 1) or y) - 0.4, rng))
+                ys = [track.surface_y(a + k) for k in range(int(b - a) + 1)]
+                ys = [v for v in ys if v is not None]
+                low = min(ys) if ys else y
+                out.append(hall(a + 1, b - 1, y, rng, roof=6.5, floor=y - low + 2.0))
             else:
                 out.append(silos(a + rng.uniform(2, max(2.5, b - a - 6)), y - 0.3, rng))
     return out

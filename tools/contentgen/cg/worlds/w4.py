@@ -209,7 +209,8 @@ def a38():
 
 
 def a39():
-    """Glacier Works: bridges that rise and tilt, switches, carts and the elevator, one after another."""
+    """Glacier Works: bridges that rise and tilt, switches, carts and the elevator, one after another,
+    and an axe from the old mines."""
     c = K.Course(seed=139, snow=True)
     c.t.hill(18, 1.8).flat(6)
     K.slide_bridge(c)
@@ -230,6 +231,7 @@ def a39():
     K.spin_bar(c, n=2.0)
     K.icicles(c)
     c.t.flat(4)
+    K.axe(c)
     K.flap_ramp(c, runStart=False, seconds=0.6, up=24.0, gap=5.0)
     c.t.flat(6)
     flip_finish(c)
@@ -237,7 +239,8 @@ def a39():
 
 
 def a40():
-    """Last Light: the game's last ride, through every kind of trap, under the aurora."""
+    """Last Light: the game's last ride, through every kind of trap (the presses and the axe of the
+    first worlds too), under the aurora."""
     c = K.Course(seed=140, snow=True)
     c.t.hill(18, 2.0).flat(6)
     K.windmill(c, start=40.0)
@@ -261,8 +264,10 @@ def a40():
     c.checkpoint()
     K.runaway_cart(c)
     c.t.flat(4)
+    K.presses(c)
     K.volley(c, barrels=4, depth=3.6, width=8.0)
     c.t.flat(4)
+    K.axe(c)
     K.flap_ramp(c)
     c.t.flat(4)
     K.ball_drop(c)
