@@ -49,6 +49,32 @@ def script_text(modes, step, tail_gas=0.0, tail="G"):
     return "\n".join(lines) + "\n"
 
 
+def modes_of(text, step):
+    """The held modes of a script at every step (its events rounded to steps): a prefix to start
+    from. Holds that no mode names (brake with gas) count as brake."""
+    events = []
+    for line in text.splitlines():
+        line = line.split("#")[0].strip()
+        if not line:
+            continue
+        t, what, name = line.split()
+        events.append((float(t), what, name))
+    end = max((t for t, _, _ in events), default=0.0)
+    modes = []
+    held = set()
+    k = 0
+    for i in range(int(round(end / step))):
+        t = i * step
+        while k < len(events) and events[k][0] <= t + 1e-6:
+            _, what, name = events[k]
+            (held.add if what == "down" else held.discard)(name)
+            k += 1
+        want = tuple(sorted(held))
+        mode = next((m for m, hold in MODES.items() if tuple(sorted(hold)) == want), "B")
+        modes.append(mode)
+    return tuple(modes)
+
+
 def clock_seconds(text):
     try:
         m, s, h = (int(p) for p in text.split(":"))
@@ -106,13 +132,13 @@ def score(report):
 
 
 def search(runner, step, width, max_seconds, lookahead, workers, log, tails=("G",), lazy=False, progress=None,
-           backtracks=12, stall_seconds=12.0):
+           backtracks=12, stall_seconds=12.0, prefix=()):
     """The beam search. When every prefix of a step dies, the fatal choice was made more than a
     lookahead earlier: the search goes back a second (further at each new dead end there), and
     from there branches every way with a wider beam until it is past the place."""
-    beams = {0: [()]}
+    beams = {len(prefix): [tuple(prefix)]}
     safe = set()  # prefixes that lived through their gas lookahead
-    n = 1
+    n = len(prefix) + 1
     retries = 0
     careful_until = 0  # steps up to which the search branches every way, wider
     best_x = {}  # step -> how far the best living prefix got
@@ -183,9 +209,9 @@ def search(runner, step, width, max_seconds, lookahead, workers, log, tails=("G"
                        and best_x[n] - best_x[n - stall] < 1.0)
             if (not alive or stalled) and retries < backtracks:
                 retries += 1
-                back = max(1, n - int(round(retries / step)))
+                back = max(len(prefix) + 1, n - int(round(retries / step)))
                 if stalled:
-                    back = max(1, n - stall - int(round(retries / step)))
+                    back = max(len(prefix) + 1, n - stall - int(round(retries / step)))
                 if log:
                     print("%s at t=%.2f: back to t=%.2f, branching every way" % (
                         "stalled" if stalled else "dead end", seconds, (back - 1) * step), file=sys.stderr)
@@ -215,6 +241,8 @@ def main():
     ap.add_argument("--lazy", action="store_true",
                     help="branch only where holding gas would lead to a death within the lookahead (much faster "
                          "on long levels; the ride is gas wherever gas is safe)")
+    ap.add_argument("--prefix", help="a script whose holds the ride starts with (a hard place ridden by hand); "
+                                     "the search goes on from its end")
     ap.add_argument("--progress", help="write the best prefix so far here, as a script, at every step")
     ap.add_argument("--workers", type=int, default=max(1, (os.cpu_count() or 2) // 2))
     ap.add_argument("--out", help="write the script here (default: print it)")
@@ -232,8 +260,12 @@ def main():
         bad = [t for t in tails if t not in MODES]
         if bad or not tails:
             ap.error("--tails: unknown modes %s (known: %s)" % (",".join(bad), ",".join(MODES)))
+        prefix = ()
+        if args.prefix:
+            with open(args.prefix) as f:
+                prefix = modes_of(f.read(), args.step)
         seq, report = search(runner, args.step, args.width, args.max_seconds, args.lookahead, args.workers,
-                             not args.quiet, tails, args.lazy, args.progress)
+                             not args.quiet, tails, args.lazy, args.progress, prefix=prefix)
         if seq is None:
             print("no finishing script found within %.0f s" % args.max_seconds, file=sys.stderr)
             return 1

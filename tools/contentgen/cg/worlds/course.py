@@ -476,7 +476,7 @@ def heavy(objects, mass):
 
 
 @piece
-def lift(c, rise=5.0, width=6.0, seconds=2.4, delay=0.8, run=8.0):
+def lift(c, rise=5.0, width=7.5, seconds=2.4, delay=0.8, run=8.0):
     """A girder at the foot of a cliff that a relay sends up to the road above (MoveDopath) with
     the rider on it. The cliff's face below the road is spiked: stop on the girder, do not ride
     into the face."""
@@ -504,7 +504,7 @@ def spiked_face(name, x, y, height):
 
 
 @piece
-def elevator(c, rise=4.5, width=6.0, seconds=2.0, wait=2.2, relay_back=20.0):
+def elevator(c, rise=4.5, width=7.5, seconds=2.0, wait=2.2, relay_back=20.0):
     """A girder in a shaft at the foot of a spiked cliff that goes up to the road above and down
     again for ever once a relay starts it (MoveDopath loopMove): board it when it is down, stop
     on it, ride off at the top."""
@@ -820,7 +820,7 @@ def boxes(c, lead=6.0, columns=2, rows=3, choose=1, size=0.8):
     """A stack of boxes on the road that bursts when the rider rides into it (ListBox)."""
     c.t.flat(lead)
     c.add(traps.box_stack(c.name("Boxes"), c.x, c.y, columns=columns, rows=rows, size=size, chooseCollsion=choose,
-                          ForceMin=4, ForceMax=7, xMIn=1, xMax=3, yMin=2, yMax=4))
+                          ForceMin=1.2, ForceMax=2.4, xMIn=1, xMax=3, yMin=1, yMax=3))
     c.t.flat(columns * size + 6)
 
 

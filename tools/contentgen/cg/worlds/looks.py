@@ -318,10 +318,10 @@ def silos(x, y, rng):
     for k in range(rng.choice([2, 3])):
         h = rng.uniform(4.0, 6.0)
         cx = k * 2.3
-        shapes += [rect((2.0, h), "#5a4a50", o, offset=(cx, h / 2 - 0.3)),
-                   circle(1.0, "#5a4a50", o, offset=(cx, h - 0.3)),
-                   rect((2.0, 0.12), shade("#5a4a50", 1.2), o + 1, offset=(cx, h * 0.35)),
-                   rect((2.0, 0.12), shade("#5a4a50", 1.2), o + 1, offset=(cx, h * 0.7))]
+        shapes += [rect((2.0, h), "#3e3040", o, offset=(cx, h / 2 - 0.3)),
+                   circle(1.0, "#3e3040", o, offset=(cx, h - 0.3)),
+                   rect((2.0, 0.12), shade("#3e3040", 1.2), o + 1, offset=(cx, h * 0.35)),
+                   rect((2.0, 0.12), shade("#3e3040", 1.2), o + 1, offset=(cx, h * 0.7))]
     return obj("Silos", shapes, position=[x, y])
 
 
@@ -345,15 +345,28 @@ def cabin(x, y, rng):
 
 
 def icefall(x, y, rng):
-    """A frozen waterfall on a rock face."""
+    """A frozen waterfall down a rock face."""
     o = O_BEHIND - 28
-    h = rng.uniform(5.0, 7.0)
-    shapes = [poly([(-2.4, 0), (-2.0, h), (2.2, h + 0.4), (2.6, 0)], "#34466e", o),
-              poly([(-0.9, h), (0.8, h), (1.1, 0), (-1.2, 0)], alpha("#bfe8ff", 0.75), o + 1)]
+    h = rng.uniform(4.5, 6.0)
+    rock = [(-2.6, 0), (-2.3, h * 0.6), (-1.8, h), (-0.6, h + 0.5), (0.9, h + 0.3), (2.1, h * 0.8), (2.7, 0)]
+    shapes = [poly(rock, "#2c3c60", o), poly([(-1.8, h), (-0.6, h + 0.5), (0.9, h + 0.3), (0.7, h), (-1.2, h - 0.1)],
+                                             "#dfe8f6", o + 1),
+              poly([(-0.8, h + 0.1), (0.6, h + 0.1), (0.9, 0), (-1.1, 0)], alpha("#9fd4f0", 0.6), o + 1)]
     for i in range(4):
-        xx = -0.8 + i * 0.5
-        shapes.append(line([(xx, h - 0.3), (xx + 0.1, 0.3)], 0.05, "#ffffff", o + 2))
+        xx = -0.7 + i * 0.45
+        shapes.append(line([(xx, h - 0.1), (xx + 0.12, 0.2)], 0.05, alpha("#ffffff", 0.8), o + 2))
     return obj("Icefall", shapes, position=[x, y])
+
+
+def flat_spot(track, a, b, rng, half=3.0):
+    """An x in [a, b] with ground under it for `half` to each side, nearly level; or None."""
+    xs = [a + (b - a) * k / 12.0 for k in range(13)]
+    rng.shuffle(xs)
+    for x in xs:
+        ys = [track.surface_y(x + d) for d in (-half, -half / 2, 0, half / 2, half)]
+        if all(v is not None for v in ys) and max(ys) - min(ys) < 0.5:
+            return x, min(ys)
+    return None
 
 
 def dress(track, spans, snow, seed):
@@ -367,16 +380,14 @@ def dress(track, spans, snow, seed):
         y = track.surface_y(a + 2)
         if y is None:
             continue
-        if snow:
-            make = rng.choice([cabin, icefall, None])
-            if make:
-                out.append(make(a + rng.uniform(3, max(3.5, b - a - 4)), min(y, track.surface_y(b - 2) or y) - 0.3, rng))
-        else:
-            if rng.random() < 0.6:
-                ys = [track.surface_y(a + k) for k in range(int(b - a) + 1)]
-                ys = [v for v in ys if v is not None]
-                low = min(ys) if ys else y
-                out.append(hall(a + 1, b - 1, y, rng, roof=6.5, floor=y - low + 2.0))
-            else:
-                out.append(silos(a + rng.uniform(2, max(2.5, b - a - 6)), y - 0.3, rng))
+        if not snow and rng.random() < 0.6:
+            ys = [track.surface_y(a + k) for k in range(int(b - a) + 1)]
+            ys = [v for v in ys if v is not None]
+            low = min(ys) if ys else y
+            out.append(hall(a + 1, b - 1, y, rng, roof=6.5, floor=y - low + 2.0))
+            continue
+        make = rng.choice([cabin, icefall, None]) if snow else silos
+        spot = flat_spot(track, a + 3, b - 3, rng) if make else None
+        if spot:
+            out.append(make(spot[0], spot[1] - 0.3, rng))
     return out
