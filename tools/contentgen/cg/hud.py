@@ -252,7 +252,7 @@ def build():
         textYourTime="textYourTime", textBestTime="textBestTime", popupEarnCoin="popupEarnCoin",
         panelRate="panelRate", popupNewSkin="popupNewSkin", popupTrySkin="popupTrySkin",
         textLevel="textLevel", textLevelNB="textLevelNB", panelBG="panelBG",
-        listBG=["Sprites/bg_%d" % i for i in range(6)])
+        listBG=["Sprites/bg_%d" % i for i in range(8)])
     canvas = obj("Canvas", [comp("Canvas", referenceSize=[1920, 1080], scaleMode="MatchWidthOrHeight", match=1),
                             canvas_controller], [
         top_bar(),

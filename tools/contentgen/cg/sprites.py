@@ -141,7 +141,7 @@ def write_all(force=False):
     folder = os.path.join(ASSETS, "Sprites")
     os.makedirs(folder, exist_ok=True)
     for i, theme in enumerate([themes.PRACTICE, themes.GREEN, themes.DESERT, themes.FOREST, themes.SNOW,
-                               themes.AUTUMN]):
+                               themes.AUTUMN, themes.FOUNDRY, themes.FROST]):
         path = os.path.join(folder, "bg_%d.png" % i)
         if force or not os.path.exists(path):
             landscape(path, theme, i + 1)
