@@ -39,6 +39,32 @@ TEST(Keys, ConfirmPressesTheMainButtonOfEachPanel) {
     engine::log::setQuiet(false);
 }
 
+// The arrow keys walk a panel's other buttons: a pad alone can leave a level for the menu or
+// reach the finish panel's offers. The first arrow shows the highlight on the confirm button.
+TEST(Keys, ArrowsReachEveryButtonOfAPanel) {
+    engine::log::setQuiet(true);
+    struct WalkCase { const char* what; const char* script; double seconds; const char* scene; int coins; };
+    // The finish pays 1000 coins for level 1; the free-coins video another 1000.
+    const WalkCase cases[] = {
+        {"pause: to the levels", "0 down gas\n3 click btPause\n4 key Down\n4.2 key Right\n4.4 key Right\n4.6 key Return\n",
+         6, "Start", 0},
+        {"finish: the free coins' video", "0 down gas\n30 up gas\n30 key Down\n30.2 key Left\n30.4 key Return\n"
+         "30.6 key Return\n", 38, "Gameplay", 2000},
+        {"finish: the free coins' popup closed", "0 down gas\n30 up gas\n30 key Down\n30.2 key Left\n30.4 key Return\n"
+         "30.6 key Escape\n30.8 key Return\n", 38, "Gameplay", 1000},
+    };
+    for (const WalkCase& c : cases) {
+        scenario::GameRun run;
+        run.options.level = 1;
+        run.pref(scenario::kNoSkinOffers).script(c.script).seconds(c.seconds);
+        auto r = run.go();
+        ASSERT_EQ(r.exitCode, 0) << c.what;
+        EXPECT_EQ(r.report["scene"], c.scene) << c.what << ": " << r.report.dump();
+        EXPECT_EQ(r.report["coins"], c.coins) << c.what << ": " << r.report.dump();
+    }
+    engine::log::setQuiet(false);
+}
+
 // The pause key pauses; the time scale is back at 1 after the confirm: the clock runs on.
 TEST(Keys, PauseKeyThenConfirmLetsTheClockRunOn) {
     engine::log::setQuiet(true);

@@ -119,11 +119,13 @@ def switch(name, caption, picture, pos, op, tick_id):
                                                                           box=(140, 60)), box])
 
 
-def keys_walk(first):
-    """Keys and gamepads walk the panel's buttons from its confirm button; cancel stays with the
-    pause key, so Escape still closes the pause panel."""
+def keys_walk(first, cancel=None):
+    """Keys and gamepads walk the panel's buttons from its confirm button. Without a cancel button
+    the back keys go on to the pause key, so Escape still closes the pause panel."""
     c = comp("UiFocusScope")
     c["first"] = first
+    if cancel:
+        c["cancel"] = cancel
     return c
 
 
@@ -235,11 +237,13 @@ def earn_coin_popup():
         label("textBtEarnCoin", "+1000", 72, pos=(80, 40), box=(300, 100), color=GOLD, oid="textBtEarnCoin"),
         label("Hint", "Watch a short video", 34, pos=(0, -50), box=(640, 50), color="#ffffffb0", bold=False),
         big_button("btWatch", "WATCH", "Sprites/icon_video", (0, -160), (420, 120), ORANGE, ORANGE_TOP,
-                   [binding(GC, "btWatchVideoToEarnCoin")], caption_size=46),
+                   [binding(GC, "btWatchVideoToEarnCoin")], caption_size=46, oid="btWatchEarnCoin"),
         button("btClose", (330, 230), (96, 96), color=RED, top=RED_TOP, radius=48,
-               children=[icon("Icon", "Sprites/icon_close", 52)], on_click=[binding(GC, "ClosePopupEarnCoin")]),
+               children=[icon("Icon", "Sprites/icon_close", 52)], on_click=[binding(GC, "ClosePopupEarnCoin")],
+               oid="btCloseEarnCoin"),
     ])
-    return obj("popupEarnCoin", [stretch()], [overlay()] + shadowed(c), active=False, oid="popupEarnCoin")
+    return obj("popupEarnCoin", [stretch(), keys_walk("btWatchEarnCoin", "btCloseEarnCoin")], [overlay()] + shadowed(c),
+               active=False, oid="popupEarnCoin")
 
 
 def error_popup():
