@@ -23,7 +23,7 @@ TEST(Keys, ConfirmPressesTheMainButtonOfEachPanel) {
     const PanelCase cases[] = {
         {"pause: resume", "", "0 down gas\n3 click btPause\n4 click confirm\n", 6, "A01", 0},
         {"revive: free revive", "DieWall.json", "0 down gas\n8 up gas\n8 click confirm\n", 10, "T02", 1},
-        {"finish: next level", "", "0 down gas\n30 up gas\n30 click confirm\n", 32, "A02", 0},
+        {"finish: next level", "", "0 down gas\n36 up gas\n36 click confirm\n", 38, "A02", 0},
     };
     for (const PanelCase& c : cases) {
         scenario::GameRun run;
