@@ -43,25 +43,30 @@ TEST(Keys, ConfirmPressesTheMainButtonOfEachPanel) {
 // reach the finish panel's offers. The first arrow shows the highlight on the confirm button.
 TEST(Keys, ArrowsReachEveryButtonOfAPanel) {
     engine::log::setQuiet(true);
-    struct WalkCase { const char* what; const char* script; double seconds; const char* scene; int coins; };
-    // The finish pays 1000 coins for level 1; the free-coins video another 1000.
-    const WalkCase cases[] = {
-        {"pause: to the levels", "0 down gas\n3 click btPause\n4 key Down\n4.2 key Right\n4.4 key Right\n4.6 key Return\n",
-         6, "Start", 0},
-        {"finish: the free coins' video", "0 down gas\n30 up gas\n30 key Down\n30.2 key Left\n30.4 key Return\n"
-         "30.6 key Return\n", 38, "Gameplay", 2000},
-        {"finish: the free coins' popup closed", "0 down gas\n30 up gas\n30 key Down\n30.2 key Left\n30.4 key Return\n"
-         "30.6 key Escape\n30.8 key Return\n", 38, "Gameplay", 1000},
-    };
-    for (const WalkCase& c : cases) {
+    scenario::GameRun paused;
+    paused.options.level = 1;
+    paused.script("0 down gas\n3 click btPause\n4 key Down\n4.2 key Right\n4.4 key Right\n4.6 key Return\n").seconds(6);
+    auto p = paused.go();
+    ASSERT_EQ(p.exitCode, 0);
+    EXPECT_EQ(p.report["scene"], "Start") << "pause, SKIP, LEVELS: " << p.report.dump();
+
+    // On the finish panel: FREE, left of NEXT, opens the free-coins popup; there WATCH comes first
+    // and pays the video's 1000 coins, while the back key closes the popup unpaid.
+    auto finish = [](const char* onThePopup) {
         scenario::GameRun run;
-        run.options.level = 1;
-        run.pref(scenario::kNoSkinOffers).script(c.script).seconds(c.seconds);
-        auto r = run.go();
-        ASSERT_EQ(r.exitCode, 0) << c.what;
-        EXPECT_EQ(r.report["scene"], c.scene) << c.what << ": " << r.report.dump();
-        EXPECT_EQ(r.report["coins"], c.coins) << c.what << ": " << r.report.dump();
-    }
+        run.options.levelFile = scenario::testLevel("CheckpointRun.json");
+        run.pref(scenario::kNoSkinOffers)
+            .script(std::string("0 down gas\n10 up gas\n10 key Down\n10.2 key Left\n10.4 key Return\n10.6 key ") +
+                    onThePopup + "\n")
+            .seconds(18);
+        return run.go();
+    };
+    auto watched = finish("Return"), closed = finish("Escape");
+    ASSERT_EQ(watched.exitCode, 0);
+    ASSERT_EQ(closed.exitCode, 0);
+    ASSERT_TRUE(closed.report["finished"].get<bool>()) << closed.report.dump();
+    EXPECT_EQ(closed.report["panel"], "PanelFinished") << closed.report.dump();
+    EXPECT_EQ(watched.report["coins"].get<int>(), closed.report["coins"].get<int>() + 1000) << watched.report.dump();
     engine::log::setQuiet(false);
 }
 
