@@ -86,7 +86,8 @@ DrawCommand& DrawList::begin(DrawCommand::Kind kind, DrawSpace space, int order,
     }
     if (commandCount_ > 0 && kind != DrawCommand::Kind::Text) {
         DrawCommand& last = commands_[commandCount_ - 1];
-        if (last.kind == kind && last.space == space && last.sortingOrder == order && last.image == image &&
+        // A prepared mesh's command indexes that mesh, never the list's arrays: it takes no more.
+        if (!last.mesh && last.kind == kind && last.space == space && last.sortingOrder == order && last.image == image &&
             std::memcmp(last.clip, clip_, sizeof(clip_)) == 0)
             return last;
     }

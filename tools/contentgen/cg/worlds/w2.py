@@ -1,0 +1,3 @@
+"""World 2: its ten levels in play order."""
+
+LEVELS = []

@@ -1,0 +1,3 @@
+"""World 3: its ten levels in play order."""
+
+LEVELS = []

@@ -1,0 +1,3 @@
+"""World 4: its ten levels in play order."""
+
+LEVELS = []
