@@ -6,4 +6,4 @@ install_missing_packages
 build_release
 cd "$BUILD_DIR"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-ctest --output-on-failure -j "$(nproc 2>/dev/null || echo 2)" "$@"
+ctest --output-on-failure -j "${MOTOFLIP_JOBS:-$(nproc 2>/dev/null || echo 2)}" "$@"

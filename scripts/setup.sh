@@ -36,12 +36,15 @@ install_packages() {
 }
 
 build_release() {
-  local jobs
-  jobs="$(nproc 2>/dev/null || echo 2)"
+  local jobs="${MOTOFLIP_JOBS:-$(nproc 2>/dev/null || echo 2)}"
   if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
     cmake -S "$ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
   fi
-  cmake --build "$BUILD_DIR" -j "$jobs" -- --no-print-directory | grep -vE '^\[ *[0-9]+%\] (Building|Linking|Built)' || true
-  # grep above hides progress only; a failed build must still stop us.
-  [ "${PIPESTATUS[0]}" -eq 0 ]
+  # grep hides the progress lines only; with pipefail the pipeline keeps the build's own status,
+  # so a failed build stops us instead of running an old binary or old tests.
+  if ! cmake --build "$BUILD_DIR" -j "$jobs" -- --no-print-directory |
+       { grep -vE '^\[ *[0-9]+%\] (Building|Linking|Built)' || true; }; then
+    echo "The build failed." >&2
+    return 1
+  fi
 }

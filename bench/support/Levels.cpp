@@ -190,9 +190,27 @@ json repeatLevel(const json& level, int copies) {
     return doc;
 }
 
-std::string writeTempFile(const std::string& folder, const std::string& name, const json& content) {
-    const std::string path = folder + "/" + name;
-    std::ofstream(path) << content.dump();
+TempFolder::TempFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "moto-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        std::fprintf(stderr, "cannot make a temporary folder\n");
+        std::exit(2);
+    }
+    path_ = pattern;
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+std::string TempFolder::write(const std::string& name, const json& content) const {
+    return writeText(name, content.dump());
+}
+
+std::string TempFolder::writeText(const std::string& name, const std::string& text) const {
+    const std::string path = path_ + "/" + name;
+    std::ofstream(path) << text;
     return path;
 }
 

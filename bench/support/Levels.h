@@ -21,7 +21,20 @@ nlohmann::json loadContent(const std::string& resourcePath);
 // suffix, and references to them follow.
 nlohmann::json repeatLevel(const nlohmann::json& level, int copies);
 
-// Writes JSON to a file in `folder`; returns its path.
-std::string writeTempFile(const std::string& folder, const std::string& name, const nlohmann::json& content);
+// A folder of its own under the system's temporary folder, removed with everything in it.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::string& path() const { return path_; }
+    // Writes JSON to a file in the folder; returns its path.
+    std::string write(const std::string& name, const nlohmann::json& content) const;
+    std::string writeText(const std::string& name, const std::string& text) const;
+
+private:
+    std::string path_;
+};
 
 }  // namespace bench

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Pool.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/World.h"
@@ -21,6 +22,9 @@ bool attached(const Object* o, const char* what) {
 
 // The World's destroy paths stop sequences and delayed calls and run the hooks before this.
 Component::~Component() = default;
+
+void* Component::operator new(std::size_t bytes) { return pool::allocate(bytes); }
+void Component::operator delete(void* block, std::size_t bytes) { pool::release(block, bytes); }
 
 Transform& Component::transform() const { return object_->transform(); }
 World& Component::world() const { return object_->world(); }

@@ -22,6 +22,10 @@ public:
     Component() = default;
     ~Component() override;
 
+    // Components of every type come from the pool (engine/core/Pool.h).
+    static void* operator new(std::size_t bytes);
+    static void operator delete(void* block, std::size_t bytes);
+
     Object& object() const { return *object_; }
     Transform& transform() const;
     World& world() const;

@@ -106,6 +106,7 @@ bool Content::exists(std::string_view resourcePath) {
 void Content::clearCache() {
     cache_.clear();
     templates_.clear();
+    byResource_.clear();
 }
 
 const json* Content::load(std::string_view resourcePath) {
@@ -163,13 +164,23 @@ const Template* Content::prefabTemplate(std::string_view resourcePath, std::stri
 
 Object* Content::instantiate(std::string_view resourcePath, std::optional<Vec3> position, std::optional<float> rotation,
                              Object* parent) {
-    const std::string key = resolvePath(resourcePath);
-    if (key.empty()) {
-        log::error("content path '", resourcePath, "' is not a safe resource path (letters, digits, _ . - / only)");
-        return nullptr;
+    if (byResourceRoot_ != assetRoot()) {
+        byResource_.clear();
+        byResourceRoot_ = assetRoot();
     }
-    const Template* t = templateAt(key, key, withJson(resourcePath));
-    if (!t) return nullptr;
+    const Template* t = nullptr;
+    if (auto it = byResource_.find(resourcePath); it != byResource_.end()) {
+        t = it->second;
+    } else {
+        const std::string key = resolvePath(resourcePath);
+        if (key.empty()) {
+            log::error("content path '", resourcePath, "' is not a safe resource path (letters, digits, _ . - / only)");
+            return nullptr;
+        }
+        t = templateAt(key, key, withJson(resourcePath));
+        if (!t) return nullptr;
+        byResource_.emplace(std::string(resourcePath), t);
+    }
     world_.beginBuild();
     BuildGuard guard{world_, [](World& w) { w.endBuild(); }};
     Object* o = nullptr;

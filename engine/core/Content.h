@@ -71,6 +71,9 @@ private:
     // Keyed by the file's full path, so that a change of asset root never serves a stale file.
     std::map<std::string, std::unique_ptr<nlohmann::json>, std::less<>> cache_;
     std::map<std::string, std::unique_ptr<Template>, std::less<>> templates_;
+    // By resource path, for the asset root they were found under: a build asks without making paths.
+    std::map<std::string, const Template*, std::less<>> byResource_;
+    std::string byResourceRoot_;
     std::vector<std::string> building_;  // files being prepared: a prefab that includes itself stops here
 };
 

@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "engine/core/Log.h"
+#include "engine/core/Pool.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/World.h"
@@ -15,6 +16,9 @@ uint64_t gHierarchyVersion = 1;
 }  // namespace
 
 uint64_t Object::hierarchyVersion() { return gHierarchyVersion; }
+
+void* Object::operator new(std::size_t bytes) { return pool::allocate(bytes); }
+void Object::operator delete(void* block, std::size_t bytes) { pool::release(block, bytes); }
 
 Object::Object(World& world, std::string n) : name(std::move(n)), world_(world) { transform_.touch(); }
 
@@ -61,10 +65,10 @@ void Object::setActive(bool active) {
     // Everything below that was active goes quiet. Collected with our flag still up, hooks run
     // with it down (as a hook would expect).
     active_ = true;
-    std::vector<Object*> below;
-    collectSubtree(below, true);
+    ScratchLists<Object*>::Lease below(world_.objectLists_);
+    collectSubtree(*below, true);
     active_ = false;
-    quieten(below);
+    quieten(*below);
 }
 
 void Object::quieten(const std::vector<Object*>& objects) {

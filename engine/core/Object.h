@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Handle.h"
+#include "engine/core/Pool.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -15,9 +16,16 @@ class Component;
 class World;
 struct TypeInfo;
 
+using ObjectList = std::vector<Object*, PoolAllocator<Object*>>;
+using ComponentList = std::vector<std::unique_ptr<Component>, PoolAllocator<std::unique_ptr<Component>>>;
+
 class Object : public Handled {
 public:
     ~Object() override;
+
+    // Objects come from the pool (engine/core/Pool.h).
+    static void* operator new(std::size_t bytes);
+    static void operator delete(void* block, std::size_t bytes);
 
     std::string name;
     std::string tag = "Untagged";
@@ -42,7 +50,7 @@ public:
 
     // Hierarchy.
     Object* parent() const { return parent_; }
-    const std::vector<Object*>& children() const { return childView_; }
+    const ObjectList& children() const { return childView_; }
     void setParent(Object* parent, bool keepWorldPosition = true);
     // Bumped by every setParent that changes a parent, in any world: lets physics notice that
     // what carries a body may have changed without walking the hierarchy every step.
@@ -62,7 +70,7 @@ public:
     template <class T> std::vector<T*> getComponents() const;
     template <class T> std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
     Component* getComponent(std::string_view typeName) const;
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const ComponentList& components() const { return components_; }
 
     bool compareTag(std::string_view t) const { return tag == t; }
 
@@ -87,9 +95,9 @@ private:
     bool awakeDone_ = false;
     bool persistentRoot_ = false;
     Object* parent_ = nullptr;
-    std::vector<std::unique_ptr<Object>> children_;  // owned
-    std::vector<Object*> childView_;
-    std::vector<std::unique_ptr<Component>> components_;
+    std::vector<std::unique_ptr<Object>, PoolAllocator<std::unique_ptr<Object>>> children_;  // owned
+    ObjectList childView_;
+    ComponentList components_;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 #include <cmath>
 
 #include "engine/core/Content.h"
@@ -51,6 +52,10 @@ struct FrameGuard {
     explicit FrameGuard(bool& f) : flag(f) { flag = true; }
     ~FrameGuard() { flag = false; }
 };
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
 
 WorldSettings sanitized(WorldSettings s) {
     if (!(s.fixedDeltaTime > 0) || !std::isfinite(s.fixedDeltaTime)) s.fixedDeltaTime = 1.0f / 50.0f;
@@ -226,15 +231,17 @@ void World::registerComponent(Component* c, const TypeInfo* type) {
 }
 
 void World::onObjectActivated(Object* o) {
-    std::vector<Object*> below;
-    o->collectSubtree(below, true);
-    activateObjects(below);
+    ScratchLists<Object*>::Lease below(objectLists_);
+    o->collectSubtree(*below, true);
+    activateObjects(*below);
 }
 
 // Every awake first, then every onEnable: an onEnable can rely on the whole tree being awake.
 // An object destroyed during its awake (a second copy of a singleton) gets no onEnable or start.
 void World::activateObjects(const std::vector<Object*>& objects) {
-    std::vector<Ref<Object>> refs(objects.begin(), objects.end());
+    ScratchLists<Ref<Object>>::Lease lease(refLists_);
+    std::vector<Ref<Object>>& refs = *lease;
+    refs.assign(objects.begin(), objects.end());
     for (auto& r : refs) {
         Object* o = r.get();
         if (!o || o->dying() || !o->activeInHierarchy()) continue;
@@ -261,13 +268,13 @@ void World::activateObjects(const std::vector<Object*>& objects) {
 void World::endBuild() {
     assert(building_ > 0);
     if (building_ <= 0 || --building_ > 0) return;
-    std::vector<Object*> wake;
+    ScratchLists<Object*>::Lease wake(objectLists_);
     for (auto& r : createdDuringBuild_) {
         Object* o = r.get();
-        if (o && !o->awakeDone_ && o->activeInHierarchy()) wake.push_back(o);
+        if (o && !o->awakeDone_ && o->activeInHierarchy()) wake->push_back(o);
     }
     createdDuringBuild_.clear();
-    activateObjects(wake);
+    activateObjects(*wake);
 }
 
 void World::enableComponent(Component* c) {
@@ -291,9 +298,12 @@ void World::disableComponent(Component* c) {
 // Parents before children: onDisable over the whole tree, then onDestroy over the whole tree.
 void World::destroyNow(Object* root) {
     Ref<Object> rootRef(root);
-    std::vector<Object*> tree;
+    ScratchLists<Object*>::Lease treeLease(objectLists_);
+    ScratchLists<Ref<Object>>::Lease refsLease(refLists_);
+    std::vector<Object*>& tree = *treeLease;
+    std::vector<Ref<Object>>& refs = *refsLease;
     root->collectSubtree(tree, false);
-    std::vector<Ref<Object>> refs(tree.begin(), tree.end());
+    refs.assign(tree.begin(), tree.end());
     for (Object* o : tree) {
         o->destroyPending_ = true;
         for (auto& c : o->components_) c->destroyQueued_ = true;
@@ -467,6 +477,7 @@ void World::fixedSteps() {
         fixedAccumulator_ = std::max(0.0, fixedAccumulator_ - step);
         inFixedStep_ = true;
         runHook(fixedUpdates_, &Component::fixedUpdate, "fixedUpdate");
+        const auto physicsStart = measuring_ ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
         ++systemsIterating_;
         for (size_t i = 0; i < systems_.size(); ++i) {
             if (System* s = systems_[i]) {
@@ -478,6 +489,7 @@ void World::fixedSteps() {
             }
         }
         --systemsIterating_;
+        if (measuring_) frameTimes_.physics += secondsSince(physicsStart);
         inFixedStep_ = false;
         ++steps;
     }
@@ -490,6 +502,8 @@ void World::frame(float realDeltaSeconds) {
         return;
     }
     FrameGuard guard(inFrame_);
+    const auto frameStart = measuring_ ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
+    frameTimes_ = {};
 
     runSystems(&System::input);
 
@@ -521,7 +535,13 @@ void World::frame(float realDeltaSeconds) {
 
     runHook(lateUpdates_, &Component::lateUpdate, "lateUpdate");
 
-    runSystems(&System::draw);
+    if (measuring_) {
+        const auto drawStart = std::chrono::steady_clock::now();
+        runSystems(&System::draw);
+        frameTimes_.draw = secondsSince(drawStart);
+    } else {
+        runSystems(&System::draw);
+    }
 
     flushDestroys();
     runSystems(&System::endOfFrame);
@@ -531,6 +551,27 @@ void World::frame(float realDeltaSeconds) {
         loadSceneNow(scene);
     }
     compactComponents();
+    if (measuring_) frameTimes_.logic = std::max(0.0, secondsSince(frameStart) - frameTimes_.physics - frameTimes_.draw);
+}
+
+namespace {
+void countBelow(const Object& o, size_t& objects, size_t& components) {
+    ++objects;
+    components += o.components().size();
+    for (const Object* child : o.children()) countBelow(*child, objects, components);
+}
+}  // namespace
+
+size_t World::objectCount() const {
+    size_t objects = 0, components = 0;
+    for (const Object* root : rootView_) countBelow(*root, objects, components);
+    return objects;
+}
+
+size_t World::componentCount() const {
+    size_t objects = 0, components = 0;
+    for (const Object* root : rootView_) countBelow(*root, objects, components);
+    return components;
 }
 
 void World::addSystem(System* system) {

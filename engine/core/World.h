@@ -11,6 +11,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
+#include "engine/core/ScratchLists.h"
 #include "engine/core/System.h"
 
 namespace engine {
@@ -51,7 +52,7 @@ public:
     void destroy(Object* object, float delaySeconds = 0);
     void destroy(Component* component);
     void dontDestroyOnLoad(Object* object);  // makes its root persistent
-    const std::vector<Object*>& roots() const { return rootView_; }
+    const ObjectList& roots() const { return rootView_; }
     // Root by name, or a path "Canvas/Panel/Button" from a root; active or not.
     Object* find(std::string_view pathOrName) const;
     Object* findWithTag(std::string_view tag) const;
@@ -75,6 +76,17 @@ public:
     // - Fixed steps run on scaled time; past maxFixedStepsPerFrame the rest of the time is dropped.
     void frame(float realDeltaSeconds);
     void addSystem(System* system);  // not owned; call removeSystem before it dies
+
+    // Where the last frame's time went (seconds), measured only while asked for: the physics
+    // steps (with their contact callbacks), the draw step, and all the rest.
+    struct FrameTimes {
+        double logic = 0, physics = 0, draw = 0;
+    };
+    void setMeasuring(bool on) { measuring_ = on; }
+    const FrameTimes& lastFrameTimes() const { return frameTimes_; }
+    // Objects alive (all of them, active or not) and their components.
+    size_t objectCount() const;
+    size_t componentCount() const;
     void removeSystem(System* system);
     // Runs onApplicationQuit on every component.
     void quit();
@@ -141,8 +153,8 @@ private:
     void endBuild();
 
     WorldSettings settings_;
-    std::vector<std::unique_ptr<Object>> rootsOwned_;
-    std::vector<Object*> rootView_;
+    std::vector<std::unique_ptr<Object>, PoolAllocator<std::unique_ptr<Object>>> rootsOwned_;
+    ObjectList rootView_;
     // Per lifecycle hook, the components whose type overrides it, in creation order (dead
     // entries are compacted): a component that only draws is never visited by the frame.
     std::vector<Ref<Component>> updates_, fixedUpdates_, lateUpdates_, quits_;
@@ -164,8 +176,12 @@ private:
     int building_ = 0;
     std::vector<Ref<Object>> createdDuringBuild_;
     std::vector<Ref<Object>> destroyScratch_;
+    ScratchLists<Object*> objectLists_;
+    ScratchLists<Ref<Object>> refLists_;
     std::vector<Ref<Component>> componentDestroyScratch_;
     uint64_t frameCount_ = 0;
+    bool measuring_ = false;
+    FrameTimes frameTimes_;
     Random random_;
     std::unique_ptr<TweenManager> tweens_;
     std::unique_ptr<Scheduler> scheduler_;

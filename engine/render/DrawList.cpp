@@ -9,7 +9,7 @@
 namespace engine {
 
 void DrawList::clear() {
-    commands_.clear();
+    commandCount_ = 0;
     sorted_.clear();
     meshes_.clear();
     vertices_.clear();
@@ -65,19 +65,33 @@ float DrawList::segmentsScale(DrawSpace space) const {
     return hasTransform_ ? scale * transform_.maxScale() : scale;
 }
 
+// A command as new, written over a kept one where there is one (its strings keep their room).
+DrawCommand& DrawList::newCommand() {
+    if (commandCount_ == commands_.size()) commands_.emplace_back();
+    DrawCommand& cmd = commands_[commandCount_++];
+    std::string image = std::move(cmd.image), text = std::move(cmd.text);
+    image.clear();
+    text.clear();
+    cmd = DrawCommand{};
+    cmd.image = std::move(image);
+    cmd.text = std::move(text);
+    return cmd;
+}
+
 DrawCommand& DrawList::begin(DrawCommand::Kind kind, DrawSpace space, int order, const std::string& image) {
     redirected_ = redirecting_ && space == DrawSpace::World;
     if (redirected_) {
         space = DrawSpace::Screen;
         order = redirectOrder_;
     }
-    if (!commands_.empty() && kind != DrawCommand::Kind::Text) {
-        DrawCommand& last = commands_.back();
-        if (last.kind == kind && last.space == space && last.sortingOrder == order && last.image == image &&
+    if (commandCount_ > 0 && kind != DrawCommand::Kind::Text) {
+        DrawCommand& last = commands_[commandCount_ - 1];
+        // A prepared mesh's command indexes that mesh, never the list's arrays: it takes no more.
+        if (!last.mesh && last.kind == kind && last.space == space && last.sortingOrder == order && last.image == image &&
             std::memcmp(last.clip, clip_, sizeof(clip_)) == 0)
             return last;
     }
-    DrawCommand& cmd = commands_.emplace_back();
+    DrawCommand& cmd = newCommand();
     cmd.kind = kind;
     cmd.space = space;
     cmd.sortingOrder = order;
@@ -176,7 +190,7 @@ void DrawList::mesh(DrawSpace space, int order, const std::shared_ptr<const Draw
         order = redirectOrder_;
     }
     if (meshes_.empty() || meshes_.back() != mesh) meshes_.push_back(mesh);
-    DrawCommand& cmd = commands_.emplace_back();
+    DrawCommand& cmd = newCommand();
     cmd.kind = DrawCommand::Kind::Triangles;
     cmd.space = space;
     cmd.sortingOrder = order;
@@ -207,7 +221,7 @@ void DrawList::resolve(const DrawCommand& cmd, std::vector<DrawVertex>& vertices
 std::vector<DrawVertex> DrawList::drawnVertices() const {
     std::vector<DrawVertex> all, vertices;
     std::vector<uint32_t> indices;
-    for (const DrawCommand& cmd : commands_) {
+    for (const DrawCommand& cmd : commands()) {
         if (cmd.kind == DrawCommand::Kind::Text) continue;
         resolve(cmd, vertices, indices);
         all.insert(all.end(), vertices.begin(), vertices.end());
@@ -329,13 +343,37 @@ void DrawList::image(DrawSpace space, int order, const std::string& image, Vec2 
     append(begin(DrawCommand::Kind::Image, space, order, image), v, 4, idx, 6);
 }
 
+DrawList::Counts DrawList::counts() {
+    Counts c;
+    c.commands = commandCount_;
+    const DrawCommand* last = nullptr;
+    bool lastOpaque = false;
+    for (const DrawCommand& cmd : sorted()) {
+        c.vertices += cmd.vertexCount;
+        if (cmd.kind == DrawCommand::Kind::Text) {
+            ++c.calls;
+            last = nullptr;
+            continue;
+        }
+        const std::vector<DrawVertex>& source = cmd.mesh ? cmd.mesh->vertices : vertices_;
+        bool opaque = cmd.kind != DrawCommand::Kind::Image;
+        for (uint32_t i = 0; opaque && i < cmd.vertexCount && cmd.firstVertex + i < source.size(); ++i)
+            opaque = source[cmd.firstVertex + i].color.a >= 1.0f;
+        if (!last || opaque != lastOpaque || cmd.image != last->image || std::memcmp(cmd.clip, last->clip, sizeof cmd.clip) != 0)
+            ++c.calls;
+        last = &cmd;
+        lastOpaque = opaque;
+    }
+    return c;
+}
+
 DrawList::SortedView DrawList::sorted() {
     // Sort small keys, then list the commands once in that order. The sequence breaks ties, so
     // equal orders keep their submission order.
     sortKeys_.clear();
-    sortKeys_.reserve(commands_.size());
+    sortKeys_.reserve(commandCount_);
     bool inOrder = true;
-    for (const DrawCommand& c : commands_) {
+    for (const DrawCommand& c : commands()) {
         const uint64_t key = (static_cast<uint64_t>(c.space == DrawSpace::Screen) << 63) |
                              (static_cast<uint64_t>(static_cast<uint32_t>(c.sortingOrder) ^ 0x80000000u) << 31) |
                              (c.sequence & 0x7fffffffu);
@@ -343,9 +381,9 @@ DrawList::SortedView DrawList::sorted() {
         sortKeys_.push_back(key);
     }
     sorted_.clear();
-    sorted_.reserve(commands_.size());
+    sorted_.reserve(commandCount_);
     if (inOrder) {
-        for (const DrawCommand& c : commands_) sorted_.push_back(&c);
+        for (const DrawCommand& c : commands()) sorted_.push_back(&c);
         return SortedView(sorted_);
     }
     std::sort(sortKeys_.begin(), sortKeys_.end());

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -156,7 +157,14 @@ public:
         const std::vector<const DrawCommand*>& order_;
     };
     SortedView sorted();
-    const std::vector<DrawCommand>& commands() const { return commands_; }
+    // What a window draws the list with: its draw calls (runs of triangle commands, in drawing
+    // order, that share an image, a clip and being opaque or not; one per text) and vertices
+    // (the list's own and those of the meshes it refers to).
+    struct Counts {
+        size_t commands = 0, calls = 0, vertices = 0;
+    };
+    Counts counts();
+    std::span<const DrawCommand> commands() const { return {commands_.data(), commandCount_}; }
     const std::vector<DrawVertex>& vertices() const { return vertices_; }
     const std::vector<uint32_t>& indices() const { return indices_; }
 
@@ -179,7 +187,11 @@ private:
     void fan(DrawSpace space, int order, const std::vector<Vec2>& convexPoints, Color color);
     float segmentsScale(DrawSpace space) const;
 
+    // Commands are kept from frame to frame and written over, so that their texts and image
+    // names keep their room: the first commandCount_ are this frame's.
     std::vector<DrawCommand> commands_;
+    size_t commandCount_ = 0;
+    DrawCommand& newCommand();
     std::vector<const DrawCommand*> sorted_;
     std::vector<std::shared_ptr<const DrawMesh>> meshes_;  // referenced by this frame's commands
     std::vector<DrawVertex> vertices_;

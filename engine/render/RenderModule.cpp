@@ -73,6 +73,15 @@ void RenderHost::collectRenderers(std::vector<Renderer*>& out) const {
     std::stable_sort(out.begin(), out.end(), [](const Renderer* a, const Renderer* b) { return a->drawOrder() < b->drawOrder(); });
 }
 
+const Affine2& Renderer::placement() const {
+    const uint64_t stamp = transform().changeStamp();
+    if (stamp != placementStamp_) {
+        placement_ = worldAffine(*this);
+        placementStamp_ = stamp;
+    }
+    return placement_;
+}
+
 Affine2 worldAffine(const Component& component) {
     const Transform& t = component.transform();
     return Affine2::make(t.position().xy(), t.rotation(), t.lossyScale());
@@ -149,6 +158,11 @@ std::vector<Renderer*> RenderModule::liveRenderers() const {
     for (const Ref<Renderer>& ref : renderers_)
         if (Renderer* renderer = ref.get(); renderer && renderer->isActiveAndEnabled()) out.push_back(renderer);
     return out;
+}
+
+void RenderModule::endOfFrame() {
+    if (holes_ > 0 && holes_ * 2 >= renderers_.size()) compact();
+    std::erase_if(preparing_, [](const Ref<Renderer>& r) { return !r; });
 }
 
 void RenderModule::draw() {

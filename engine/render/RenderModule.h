@@ -24,6 +24,7 @@ public:
     // A front end with a window turns drawing on; headless runs leave it off, so the frame's
     // draw step costs nothing.
     void setDrawingEnabled(bool on) { drawingEnabled_ = on; }
+    bool drawingEnabled() const { return drawingEnabled_; }
     // The window's drawable size in pixels (the front end keeps it current).
     void setViewport(float width, float height);
     float viewWidth() const { return viewWidth_; }
@@ -33,6 +34,9 @@ public:
     void build(float viewWidth, float viewHeight);
     void build() { build(viewWidth_, viewHeight_); }
     void draw() override;
+    // Lists that only a build would tidy are tidied here too, so that they do not grow in runs
+    // that never draw (headless).
+    void endOfFrame() override;
 
     // The first enabled camera marked main, else the first enabled camera; nullptr when none.
     Camera* mainCamera() const;
@@ -45,6 +49,7 @@ public:
     void prepareBeforeBuild(Renderer* renderer);
     void removeRenderer(Renderer* renderer);
     size_t rendererCount() const { return renderers_.size() - holes_; }
+    size_t rendererSlots() const { return renderers_.size(); }  // registered, and places left by those gone
     // The active and enabled renderers, in submission order.
     std::vector<Renderer*> liveRenderers() const;
     void addCamera(Camera* camera);

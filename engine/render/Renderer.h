@@ -39,6 +39,9 @@ public:
     // Another renderer (a batch) draws this one: it is not submitted on its own meanwhile.
     Renderer* drawnBy() const { return drawnBy_.get(); }
 
+    // worldAffine(*this), kept until the transform or one above it changes.
+    const Affine2& placement() const;
+
 protected:
     // For renderers that draw others: `member` leaves the module's list and is drawn by this one
     // until released; released, it is drawn on its own again (when `redraw` and still enabled).
@@ -57,6 +60,8 @@ private:
     size_t slot_ = kNoSlot;  // index in the module's list while registered
     Ref<Renderer> drawnBy_;
     bool hosted_ = false;
+    mutable Affine2 placement_;
+    mutable uint64_t placementStamp_ = 0;
 };
 
 // A component that draws the renderers below it itself (an interface element showing world

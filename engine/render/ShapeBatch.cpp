@@ -92,7 +92,7 @@ std::shared_ptr<const DrawMesh> pack(Scratch& s, std::vector<MeshRange>& ranges)
         const bool next = i == 0 || p.order != s.pieces[i - 1].order || p.cell != s.pieces[i - 1].cell;
         const uint32_t base = static_cast<uint32_t>(mesh->vertices.size());
         if (next)
-            ranges.push_back({p.order, base, 0, static_cast<uint32_t>(mesh->indices.size()), 0, p.min, p.max});
+            ranges.push_back({p.order, p.cell, base, 0, static_cast<uint32_t>(mesh->indices.size()), 0, p.min, p.max});
         MeshRange& r = ranges.back();
         mesh->vertices.insert(mesh->vertices.end(), s.vertices.begin() + p.firstVertex,
                               s.vertices.begin() + p.firstVertex + p.vertexCount);
@@ -240,7 +240,17 @@ void ShapeBatch::bake(const RenderContext& context) {
         // Pieces of all the group's parts are gathered before packing: keep them per group.
         (void)group;
     }
+    reach_ = 0;
+    for (const Piece& p : still.pieces) {
+        const float centre = (p.min.x + p.max.x) * 0.5f;
+        reach_ = std::max(reach_, std::max(centre - p.min.x, p.max.x - centre));
+    }
     still_ = pack(still, cells_);
+    orders_.clear();
+    for (size_t i = 0; i < cells_.size(); ++i) {
+        if (i == 0 || cells_[i].order != cells_[i - 1].order) orders_.push_back({i, i});
+        orders_.back().end = i + 1;
+    }
     // Each group's parts, baked in the anchor's space.
     for (Group& g : groups_) {
         moving.clear();
@@ -286,29 +296,37 @@ void ShapeBatch::submit(DrawList& list, const RenderContext& context) {
     if (rebake) bake(context);
 
     if (still_) {
-        const Affine2 root = worldAffine(*this);
+        const Affine2& root = placement();
         Vec2 min, max;
         viewIn(root, context.viewMin, context.viewMax, min, max);
-        // Visible cells of one order that follow each other are one command.
+        // Only the cells the view's width can reach are looked at; visible cells of one order
+        // that follow each other are one command.
+        const int64_t firstCell = cellWidth > 0 ? static_cast<int64_t>(std::floor((min.x - reach_) / cellWidth)) : INT64_MIN;
+        const int64_t lastCell = cellWidth > 0 ? static_cast<int64_t>(std::floor((max.x + reach_) / cellWidth)) : INT64_MAX;
         const MeshRange* run = nullptr;
         uint32_t runVertices = 0, runIndices = 0;
         auto flush = [&] {
             if (run) list.mesh(W, run->order, still_, run->firstVertex, runVertices, run->firstIndex, runIndices, root);
             run = nullptr;
         };
-        for (size_t i = 0; i < cells_.size(); ++i) {
-            const MeshRange& cell = cells_[i];
-            if (run && cell.order != run->order) flush();
-            if (!overlaps(cell, min, max)) {
-                flush();
-                continue;
+        for (const OrderRun& o : orders_) {
+            auto at = std::lower_bound(cells_.begin() + static_cast<std::ptrdiff_t>(o.first),
+                                       cells_.begin() + static_cast<std::ptrdiff_t>(o.end), firstCell,
+                                       [](const MeshRange& r, int64_t cell) { return r.cell < cell; });
+            for (; at != cells_.begin() + static_cast<std::ptrdiff_t>(o.end) && at->cell <= lastCell; ++at) {
+                const MeshRange& cell = *at;
+                if (!overlaps(cell, min, max)) {
+                    flush();
+                    continue;
+                }
+                if (!run) {
+                    run = &cell;
+                    runVertices = runIndices = 0;
+                }
+                runVertices += cell.vertexCount;
+                runIndices += cell.indexCount;
             }
-            if (!run) {
-                run = &cell;
-                runVertices = runIndices = 0;
-            }
-            runVertices += cell.vertexCount;
-            runIndices += cell.indexCount;
+            flush();
         }
         flush();
     }

@@ -12,6 +12,7 @@
 // that fill the view (a sky) are always drawn on their own.
 //
 // Content: {"type": "ShapeBatch"}, optionally "cellWidth" (world units along x, default 12).
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -27,6 +28,7 @@ struct DrawMesh;
 // Part of a prepared mesh with one sorting order: the triangles of one cell, or of one moving part.
 struct MeshRange {
     int order;
+    int64_t cell;  // along x (0 for a moving part's)
     uint32_t firstVertex, vertexCount, firstIndex, indexCount;
     Vec2 min, max;  // bounds in the mesh's space
 };
@@ -81,6 +83,9 @@ private:
     std::vector<Ref<ShapeRenderer>> members_;
     std::shared_ptr<const DrawMesh> still_;  // the parts that keep still, in this object's space
     std::vector<MeshRange> cells_;           // by sorting order, then cell along x
+    struct OrderRun { size_t first, end; };
+    std::vector<OrderRun> orders_;           // the cells of each sorting order
+    float reach_ = 0;                        // how far a piece reaches out of its cell
     uint64_t bakedAt_ = 0;                   // the newest transform stamp when last baked
     bool dirty_ = true;
     bool baked_ = false;

@@ -32,7 +32,7 @@ void ShapeRenderer::submit(DrawList& list, const RenderContext& context) {
                               kind == Kind::Gradient ? colorTop : color);
         return;
     }
-    const Affine2 affine = worldAffine(*this);
+    const Affine2& affine = placement();
     const float scale = affine.maxScale();
     int segments = 0;
     if (kind == Kind::Circle || kind == Kind::RoundedRect) {

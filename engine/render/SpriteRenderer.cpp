@@ -6,7 +6,7 @@ namespace engine {
 
 void SpriteRenderer::submit(DrawList& list, const RenderContext& context) {
     if (image.empty()) return;
-    Affine2 affine = worldAffine(*this);
+    Affine2 affine = placement();
     Vec2 low = offset - Vec2{pivot.x * size.x, pivot.y * size.y}, high = low + size;
     const Vec2 centre = (low + high) * 0.5f;
     if (!context.visible(affine.apply(centre), size.length() * 0.5f * affine.maxScale())) return;

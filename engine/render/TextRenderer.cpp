@@ -8,7 +8,7 @@ namespace engine {
 
 void TextRenderer::submit(DrawList& list, const RenderContext& context) {
     if (text.empty()) return;
-    const Affine2 affine = worldAffine(*this);
+    const Affine2& affine = placement();
     const Vec2 anchor = affine.apply(offset);
     const float size = fontSize * std::fabs(affine.scale.y);
     // Rough extent: no line is wider than one font size per byte.

@@ -73,17 +73,20 @@ void UiModule::removeCanvas(Canvas& canvas) {
     dirty_ = true;
 }
 
-std::vector<Canvas*> UiModule::canvasesInOrder() const {
-    std::vector<Canvas*> out;
+const std::vector<Canvas*>& UiModule::canvasesInOrder() const {
+    std::vector<Canvas*>& out = ordered_;
+    out.clear();
     for (const auto& ref : canvases_) {
         Canvas* c = ref.get();
         if (!c) continue;
         // A canvas below another one is laid out as part of it.
         Object* parent = c->object().parent();
         if (parent && parent->getComponentInParent<Canvas>()) continue;
-        out.push_back(c);
+        // In by sorting order, after those of the same order (a handful: no buffer to sort in).
+        auto at = out.end();
+        while (at != out.begin() && (*(at - 1))->sortingOrder > c->sortingOrder) --at;
+        out.insert(at, c);
     }
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return out;
 }
 

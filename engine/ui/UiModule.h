@@ -172,7 +172,8 @@ private:
     static Hold buttonHold(const Source& source, UiButton* button);
     enum class Moment { Down, Up, Click };
     void fire(UiButton& button, Moment moment);
-    std::vector<Canvas*> canvasesInOrder() const;
+    const std::vector<Canvas*>& canvasesInOrder() const;
+    mutable std::vector<Canvas*> ordered_;
     // The layout, rebuilt only when a handler or the input step may have changed the interface.
     const UiLayout& current();
 

@@ -32,9 +32,14 @@ void FxLife::start() {
 // The drawn parts of this object and of children without an FxLife of their own (those fade
 // on their own clock).
 void FxLife::collect(const engine::Object& o) {
-    for (auto* s : o.getComponents<engine::ShapeRenderer>()) parts_.push_back({engine::Ref<engine::Component>(s), s->color, s->colorTop, s->outlineColor});
-    for (auto* s : o.getComponents<engine::SpriteRenderer>()) parts_.push_back({engine::Ref<engine::Component>(s), s->tint, {}, {}});
-    for (auto* t : o.getComponents<engine::TextRenderer>()) parts_.push_back({engine::Ref<engine::Component>(t), t->color, {}, {}});
+    // Shapes, then sprites, then texts, each in component order.
+    for (const auto& c : o.components())
+        if (auto* s = dynamic_cast<engine::ShapeRenderer*>(c.get()))
+            parts_.push_back({engine::Ref<engine::Component>(s), s->color, s->colorTop, s->outlineColor});
+    for (const auto& c : o.components())
+        if (auto* s = dynamic_cast<engine::SpriteRenderer*>(c.get())) parts_.push_back({engine::Ref<engine::Component>(s), s->tint, {}, {}});
+    for (const auto& c : o.components())
+        if (auto* t = dynamic_cast<engine::TextRenderer*>(c.get())) parts_.push_back({engine::Ref<engine::Component>(t), t->color, {}, {}});
     for (const engine::Object* child : o.children())
         if (!child->getComponent<FxLife>()) collect(*child);
 }

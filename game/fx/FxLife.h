@@ -13,6 +13,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Pool.h"
 
 namespace engine {
 class Object;
@@ -48,7 +49,7 @@ private:
     void collect(const engine::Object& o);
     void applyOpacity(float a);
 
-    std::vector<Tinted> parts_;
+    std::vector<Tinted, engine::PoolAllocator<Tinted>> parts_;
     engine::Vec2 baseScale_{1, 1};
     float age_ = 0;
 };

@@ -59,7 +59,8 @@ protected:
 
     nlohmann::ordered_json ride(const std::string& script, double seconds) {
         scenario::GameRun run;
-        run.script(script).seconds(seconds);
+        // The finish goes straight to its panel, which rates the run.
+        run.pref(scenario::kNoSkinOffers).script(script).seconds(seconds);
         run.options.level = GetParam().number;
         auto r = run.go();
         EXPECT_EQ(r.exitCode, 0);

@@ -6,6 +6,7 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -146,10 +147,13 @@ TEST_F(Faults, AReadOnlyFolderIsRefusedWithTheReason) {
 // damage and drops the rest; the store is not taken for corrupt, and the game starts.
 TEST_F(Faults, ADamagedWriteAheadLogKeepsWhatCameBeforeTheDamage) {
     const std::string dir = base_.dataDir() + "/wal";
+    const auto started = std::chrono::steady_clock::now();
     {
         Child first(ride(dir));
         ASSERT_EQ(first.wait(), 0);
     }
+    // The kills land ever later through a whole run, however fast this build runs one.
+    const auto wholeRun = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
     int sessionsBefore = 0;
     {
         auto store = engine::Preferences::open(dir);
@@ -159,7 +163,7 @@ TEST_F(Faults, ADamagedWriteAheadLogKeepsWhatCameBeforeTheDamage) {
     const std::string wal = dir + "/prefs.sqlite-wal";
     for (int attempt = 0; attempt < 20 && !(fs::exists(wal) && fs::file_size(wal) > 4096); ++attempt) {
         Child killed(ride(dir));
-        std::this_thread::sleep_for(std::chrono::milliseconds(60 + 10 * attempt));
+        std::this_thread::sleep_for(std::max(std::chrono::milliseconds(60 + 10 * attempt), wholeRun * (attempt + 1) / 24));
         killed.killNow();
         killed.wait();
     }

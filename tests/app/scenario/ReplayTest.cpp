@@ -186,13 +186,13 @@ TEST_F(Replays, WatchingFromTheFinishPanelLeavesProgressAsItWas) {
     run.options.level = 1;
     // The first finish offers a skin first; the watch button waits for the finish panel after
     // it, the end card's button for the replay's end.
-    run.script("0 down gas\n30 up gas\n30 click popupNewSkin/Card/ClosePopup\n31 click btWatchReplay\n"
-               "32 click btNext\n70 down gas\n")
-        .seconds(72);
+    run.script("0 down gas\n34 up gas\n34 click popupNewSkin/Card/ClosePopup\n35 click btWatchReplay\n"
+               "36 click btNext\n74 down gas\n")
+        .seconds(76);
     const app::RunResult r = run.go();
     ASSERT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.report["levelName"], "A02") << r.report.dump();
-    EXPECT_EQ(r.report["coins"], 1000) << r.report.dump();  // the two-star finish, paid once
+    EXPECT_EQ(r.report["coins"], 1500) << r.report.dump();  // gas alone rides level 1 to three stars, paid once
     EXPECT_EQ(r.report["levelUnlock"], 2);
     EXPECT_FALSE(r.report["finished"].get<bool>());
     const auto runs = recordedRuns(run.dataDir());

@@ -109,7 +109,7 @@ TEST_F(Contacts, CollidersGoingAwayEndTheirContactsWithExits) {
          "zone exit bike, zone exit shell, bike exit zone, shell exit zone"},
     };
     for (const Case& c : cases) {
-        for (Object* root : std::vector<Object*>(world.roots())) world.destroy(root);
+        for (Object* root : ObjectList(world.roots())) world.destroy(root);
         step();
         build();
         step(25);

@@ -197,6 +197,32 @@ TEST(DrawListTest, BatchesConsecutiveShapesThatCanShareADrawCall) {
         for (uint32_t i = 0; i < c.indexCount; ++i) EXPECT_LT(list.indices()[c.firstIndex + i], c.vertexCount);
 }
 
+// A kept mesh (an interface image) followed by list triangles of the same space and order (a
+// view's shapes): the triangles get a command of their own, and the mesh's stays whole.
+TEST(DrawListTest, ShapesAfterAKeptMeshDoNotJoinIt) {
+    auto mesh = std::make_shared<DrawMesh>();
+    mesh->vertices = {{{0, 0}, kRed, {}}, {{1, 0}, kRed, {}}, {{1, 1}, kRed, {}}};
+    mesh->indices = {0, 1, 2};
+    DrawList list;
+    list.mesh(S, 3, mesh, 0, 3, 0, 3, Affine2{});
+    list.rect(S, 3, {0, 0}, {1, 1}, kBlue);
+    list.mesh(S, 3, mesh, 0, 3, 0, 3, Affine2{});
+    list.rect(S, 3, {0, 0}, {1, 1}, kBlue);
+
+    const auto& cmds = list.commands();
+    ASSERT_EQ(cmds.size(), 4u);
+    for (int i : {0, 2}) {
+        EXPECT_EQ(cmds[i].mesh, mesh.get());
+        EXPECT_EQ(cmds[i].vertexCount, 3u);
+        EXPECT_EQ(cmds[i].indexCount, 3u);
+    }
+    for (int i : {1, 3}) {
+        EXPECT_EQ(cmds[i].mesh, nullptr);
+        EXPECT_EQ(cmds[i].vertexCount, 4u);
+        EXPECT_EQ(cmds[i].indexCount, 6u);
+    }
+}
+
 TEST(DrawListTest, TransformMovesShapesButNotText) {
     DrawList list;
     list.setTransform(Affine2::make({10, 0}, 90, {2, 1}));

@@ -241,6 +241,20 @@ TEST_F(RenderModuleTest, ScreenDrawersFollowTheWorldAndDrawingIsOffUntilAFrontEn
     EXPECT_EQ(drawer.sizes.size(), 1u);
 }
 
+// Headless runs never build a draw list: scenes built and torn down again must not leave their
+// renderers' places behind.
+TEST_F(RenderModuleTest, RenderersThatComeAndGoLeaveNoPlacesBehindWithoutDrawing) {
+    for (int round = 0; round < 50; ++round) {
+        Object* scene = world.createObject("scene");
+        for (int i = 0; i < 100; ++i) world.createObject("shape", scene)->addComponent<ShapeRenderer>();
+        world.frame(1.0f / 60);
+        world.destroy(scene);
+        world.frame(1.0f / 60);
+    }
+    EXPECT_EQ(render.rendererCount(), 0u);
+    EXPECT_LE(render.rendererSlots(), 200u);
+}
+
 TEST_F(RenderModuleTest, ABadPolygonIsReportedOnceAndDrawsNothing) {
     log::Capture capture;
     ShapeRenderer* s = shape(Kind::Polygon);

@@ -188,10 +188,12 @@ GroundLean leanOnFlat(bool backLean, float hold, bool gas) {
     const int holdSteps = static_cast<int>(hold * 50 + 0.5f);
     GroundLean r;
     int level = 0;
+    // A death breaks the bike apart: it may be gone by the end of the step.
+    const engine::Ref<newBikeController> bike(&b);
     for (int i = 0; i < holdSteps + 200; ++i) {
         if (i == holdSteps) backLean ? b.btTurnBackClockwiseUp() : b.btRotateClockwiseUp();
         rig.steps(1);
-        if (b.isDie) {
+        if (!bike || bike->isDie) {
             r.died = true;
             break;
         }

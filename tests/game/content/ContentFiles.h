@@ -47,6 +47,25 @@ inline nlohmann::json readJson(const std::string& file) {
 
 inline std::string assetFile(const std::string& resource) { return engine::Content::assetRoot() + "/" + resource + ".json"; }
 
+// The shipped play order (level names), from the remote configuration the game serves offline.
+inline std::vector<std::string> shippedOrder() {
+    const nlohmann::json doc = readJson(assetFile("config/remote_config"));
+    std::vector<std::string> order;
+    if (!doc.is_object() || !doc.contains("map_load_oder") || !doc["map_load_oder"].is_string()) return order;
+    const std::string text = doc["map_load_oder"].get<std::string>();
+    size_t start = 0;
+    for (size_t at; (at = text.find('_', start)) != std::string::npos; start = at + 1)
+        order.push_back(text.substr(start, at - start));
+    order.push_back(text.substr(start));
+    return order;
+}
+
+inline std::string joinedOrder() {
+    std::string s;
+    for (const auto& name : shippedOrder()) s += (s.empty() ? "" : "_") + name;
+    return s;
+}
+
 // The error lines of a capture.
 inline std::vector<std::string> errors(const engine::log::Capture& capture) {
     std::vector<std::string> out;

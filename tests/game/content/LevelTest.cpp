@@ -1,6 +1,7 @@
 // Every shipped level has what a level needs (its name on the root, the level controller on a
 // direct child, spawn, camera, ground on layer 8, a finish), sensible star limits, and the
-// introductory levels can be ridden to the finish.
+// introductory levels that ask for no brake can be ridden to the finish (every level's own
+// proof ride is tests/levels/<name>.script).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -111,10 +112,13 @@ TEST(ShippedLevels, TheFallbackAndTheIntroductoryLevelsExist) {
         EXPECT_TRUE(engine::Content::exists(name)) << name;
 }
 
-TEST(ShippedLevels, LaterLevelsHaveCheckpoints) {
+// From the fifth level of the play order on, a death does not send the rider back to the start.
+TEST(ShippedLevels, FromTheFifthLevelOnEachHasCheckpoints) {
     engine::AudioModule::useSilent();
-    for (const char* name : {"Level/A02", "Level/A03"}) {
+    const std::vector<std::string> order = shippedOrder();
+    for (size_t i = 4; i < order.size(); ++i) {
         engine::World world;
+        const std::string name = "Level/" + order[i];
         engine::Object* root = world.content().instantiate(name, std::nullopt, std::nullopt, nullptr);
         ASSERT_TRUE(root) << name;
         EXPECT_FALSE(factsOf(root).checkpoints.empty()) << name;
@@ -196,8 +200,7 @@ TEST_P(Rideable, ReachesTheFinishAlive) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Intro, Rideable,
-                         ::testing::Values(Ride{"A00", false}, Ride{"A01", false}, Ride{"A02", true},
-                                           Ride{"A03", true}, Ride{"A04", true}, Ride{"A05", true}),
+                         ::testing::Values(Ride{"A00", false}, Ride{"A01", false}, Ride{"A03", true}),
                          [](const auto& info) {
                              return std::string(info.param.level) + (info.param.steer ? "_lean" : "_gasOnly");
                          });

@@ -94,7 +94,67 @@ def cactus(x, y, h, color, order):
             rect((w * 0.2, h * 0.9), dark, order, offset=(x + w * 0.2, y + h * 0.5))]
 
 
+def barn(x, y, h, theme, order):
+    """A red barn with a white-trimmed gable, dimmed with distance like the trees around it."""
+    dim = theme.get("tint", 1.0)
+    red, trim, roof = shade("#b8412f", dim), shade("#efe6d6", dim), shade("#6b2f26", dim)
+    h *= 0.75
+    w = h * 0.9
+    wall = h * 0.45
+    return [rect((w, wall), red, order, offset=(x, y + wall / 2)),
+            poly([(x - w * 0.58, y + wall), (x + w * 0.58, y + wall), (x, y + h * 0.85)], roof, order),
+            poly([(x - w * 0.42, y + wall), (x + w * 0.42, y + wall), (x, y + h * 0.74)], red, order),
+            rect((w * 0.3, wall * 0.62), trim, order, offset=(x, y + wall * 0.31)),
+            rect((w * 0.22, wall * 0.5), shade(red, 0.8), order, offset=(x, y + wall * 0.28))]
+
+
+def chimney(x, y, h, color, order):
+    """A factory chimney with a band near its top and a plume drifting off it."""
+    w = h * 0.14
+    hh = h * 1.5
+    return [poly([(x - w, y), (x + w, y), (x + w * 0.7, y + hh), (x - w * 0.7, y + hh)], color, order),
+            rect((w * 1.7, h * 0.06), shade(color, 1.25), order, offset=(x, y + hh * 0.86)),
+            circle(w * 1.3, alpha("#d9d2cc", 0.35), order - 1, offset=(x + w * 1.4, y + hh + w * 1.4)),
+            circle(w * 1.8, alpha("#d9d2cc", 0.22), order - 1, offset=(x + w * 3.6, y + hh + w * 3.0))]
+
+
+def crane(x, y, h, color, order):
+    """A dock crane: a lattice tower, a long jib and a hook on its cable."""
+    hh = h * 1.4
+    t = h * 0.07
+    shapes = [rect((t * 2, hh), color, order, offset=(x, y + hh / 2)),
+              rect((h * 1.5, t * 1.4), color, order, offset=(x + h * 0.45, y + hh)),
+              rect((h * 0.4, t * 3), color, order, offset=(x - h * 0.25, y + hh - t)),
+              poly([(x - t, y + hh), (x + t, y + hh), (x, y + hh + h * 0.3)], color, order),
+              line([(x, y + hh + h * 0.3), (x + h * 1.1, y + hh)], t * 0.5, color, order),
+              line([(x + h * 1.0, y + hh), (x + h * 1.0, y + hh * 0.55)], t * 0.35, color, order),
+              rect((t * 2.2, t * 1.6), color, order, offset=(x + h * 1.0, y + hh * 0.55))]
+    for k in range(4):
+        yy = y + hh * (k + 0.5) / 4.5
+        shapes.append(line([(x - t, yy), (x + t, yy + hh / 9)], t * 0.4, shade(color, 1.3), order))
+    return shapes
+
+
+def tank(x, y, h, color, order):
+    """A round storage tank with a ladder up its side."""
+    w = h * 0.5
+    hh = h * 0.75
+    return [rect((w * 2, hh), color, order, offset=(x, y + hh / 2)),
+            poly([(x - w, y + hh), (x + w, y + hh), (x + w * 0.6, y + hh + h * 0.16), (x - w * 0.6, y + hh + h * 0.16)],
+                 shade(color, 1.12), order),
+            rect((w * 2, h * 0.05), shade(color, 1.2), order, offset=(x, y + hh * 0.5)),
+            rect((h * 0.05, hh), shade(color, 0.8), order, offset=(x + w * 0.6, y + hh / 2))]
+
+
 def tree(kind, x, y, h, theme, order):
+    if kind == "barn":
+        return barn(x, y, h, theme, order)
+    if kind == "chimney":
+        return chimney(x, y, h, theme["tree"], order)
+    if kind == "crane":
+        return crane(x, y, h, theme["tree"], order)
+    if kind == "tank":
+        return tank(x, y, h, theme["tree"], order)
     if kind == "pine":
         return pine(x, y, h, theme["tree"], theme["trunk"], order)
     if kind == "cactus":
@@ -107,6 +167,7 @@ def tree_line(theme, x0, x1, rng, y, spacing, size, order, tint=1.0, ground=None
     t = dict(theme)
     t["tree"] = shade(theme["tree"], tint)
     t["trunk"] = shade(theme["trunk"], tint)
+    t["tint"] = tint
     x = x0
     while x < x1:
         base = ground(x) if ground else y

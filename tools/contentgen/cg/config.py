@@ -15,13 +15,16 @@ def remote_config():
     entries = []
     for name in levels.ORDER:
         lc = next(c for c in made[name]["children"] if c["name"] == "LevelController")["components"][0]
+        # A level's background picture is its world's (setBG is the world number), and so is its
+        # picture in the level list.
         entries.append({"name": name, "timeStart1": lc["timeStart1"], "timeStart2": lc["timeStart2"],
-                        "timeStart3": lc["timeStart3"], "typeMap": lc.get("setBG", 0) + 1})
-    # Entry 0 is the starting skin; skin k is offered when level k + 1 opens, and the last
-    # ones when the last shipped level opens, so that every offer can be reached.
+                        "timeStart3": lc["timeStart3"], "typeMap": max(1, lc.get("setBG", 1))})
+    # Entry 0 is the starting skin. The five rescue skins are offered as the game goes on: when
+    # level 5 opens, when each world is done (11, 21, 31) and half way through world 2 (16); skin
+    # trials come at other levels. While fewer levels ship, offers move to the last one.
     last = len(levels.ORDER)
-    unlock = {"DataUnlock": [{"levelUnlock": 1}] + [{"levelUnlock": min(k + 1, last)} for k in range(1, 6)],
-              "DataTry": [{"levelTrySkin": 3}, {"levelTrySkin": 5}],
+    unlock = {"DataUnlock": [{"levelUnlock": 1}] + [{"levelUnlock": min(n, last)} for n in (5, 11, 16, 21, 31)],
+              "DataTry": [{"levelTrySkin": min(n, last)} for n in (3, 8, 14, 26, 36)],
               "coinRandomUnlock": 1500}
     return {
         "time_auto_run_game": "3",

@@ -10,7 +10,8 @@ W = (255, 255, 255, 255)
 
 # Map type t (from 1) of a level's button is the picture of its scenery: the level's background
 # index + 1, in this theme order.
-TILE_THEMES = [themes.PRACTICE, themes.GREEN, themes.DESERT, themes.FOREST, themes.SNOW, themes.AUTUMN]
+# A level button shows its world: the level list's map type n (config_map typeMap) is world n.
+TILE_THEMES = themes.WORLDS + [themes.PRACTICE, themes.AUTUMN]
 
 
 def _gear():

@@ -140,8 +140,8 @@ def write_all(force=False):
     from . import themes
     folder = os.path.join(ASSETS, "Sprites")
     os.makedirs(folder, exist_ok=True)
-    for i, theme in enumerate([themes.PRACTICE, themes.GREEN, themes.DESERT, themes.FOREST, themes.SNOW,
-                               themes.AUTUMN, themes.FOUNDRY, themes.FROST]):
+    # Picture n is world n's (the levels' setBG); 0 is the practice level's.
+    for i, theme in enumerate([themes.PRACTICE] + themes.WORLDS + [themes.AUTUMN]):
         path = os.path.join(folder, "bg_%d.png" % i)
         if force or not os.path.exists(path):
             landscape(path, theme, i + 1)

@@ -65,3 +65,27 @@ FROST = dict(
     stone="#5b6b88", grass_over=0.1, grass_depth=0.46, grass_teeth=0.12, flowers=None,
     aurora="#5cf2b4", star="#ffffff", lamp="#ffd98a",
 )
+
+# World 1, Meadow Mill: a bright summer valley of timber yards, pines and wildflowers.
+WORLD1 = dict(
+    sky_top="#3d95e0", sky_bottom="#d2effa", sun="#fff6c4", sun_at=(-3.4, 2.7), cloud="#ffffff",
+    cloud_far="#ffffffb8", mountain="#93b3d6", mountain_shadow="#7b9cc2", snow="#f6f9fd", hill="#7fc46a",
+    hill_near="#5aa84e", tree="#37864a", trunk="#72492f", trees=["pine", "round", "pine", "round", "pine", "round", "round", "pine", "barn"],
+    grass="#62bb45", grass_dark="#428f32", grass_light="#9fe06c", dirt="#9c6638", dirt_band="#87562d",
+    stone="#8a6b4e", grass_over=0.08, grass_depth=0.42, grass_teeth=0.15,
+    flowers=["#ffe14a", "#ff6f91", "#ffffff", "#9a7bff"],
+)
+
+# World 2, Rust Harbour: docks and foundries at dusk, concrete over rusty earth, cranes and
+# chimneys on the skyline.
+WORLD2 = dict(
+    sky_top="#3e4277", sky_bottom="#f4a868", sun="#ffd58f", sun_at=(3.3, 1.5), cloud="#f3c0a4",
+    cloud_far="#e8ad9a90", mountain="#6d5a7c", mountain_shadow="#5a4969", snow=None, hill="#5d5f73",
+    hill_near="#44475a", tree="#34364a", tree_far="#4f5166", trunk="#2a2c3a", trees=["chimney", "crane", "tank", "chimney"],
+    grass="#9a9ca3", grass_dark="#6b6d75", grass_light="#c4c6cc", dirt="#7c4c36", dirt_band="#69402e",
+    stone="#5c4a44", grass_over=0.07, grass_depth=0.34, grass_teeth=0.06, flowers=None,
+)
+
+# The look of each world, in world order: the level list's picture of world n is the n-th, and
+# so is the pause panel's.
+WORLDS = [WORLD1, WORLD2, FOUNDRY, FROST]

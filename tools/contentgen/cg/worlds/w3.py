@@ -4,7 +4,7 @@ from ..levels import flip_kicker
 from . import course as K
 from .looks import FOUNDRY
 
-BG = 6  # the pause panel's picture
+BG = 3  # the world number: its pause-panel and level-list picture
 
 # Star limits (1, 2, 3 stars), from the proof rides in tests/levels.
 LIMITS = {

@@ -6,7 +6,7 @@ from ..levels import flip_kicker
 from . import course as K
 from .looks import FROST
 
-BG = 7  # the pause panel's picture
+BG = 4  # the world number: its pause-panel and level-list picture
 
 # Star limits (1, 2, 3 stars), from the proof rides in tests/levels.
 LIMITS = {name: (99, 98, 97) for name in ("A31", "A32", "A33", "A34", "A35", "A36", "A37", "A38", "A39", "A40")}

@@ -1,0 +1,196 @@
+// Memory over a long session, and heap allocations while riding.
+//
+// BM_RestartsKeepMemoryFlat/<level>: resident memory after 60 restarts and after 600 (with a
+// moment of riding before each), headless as the runner plays; target: within 1 MB. The
+// reference shown is the memory after 60.
+//
+// BM_AllocationsWhileRiding/<level>: heap allocations per frame once the level runs (the
+// recorded ride, gas held, up to its end), counted in the physics step (with its contact
+// callbacks) and in the whole frame; target: none. With MOTOFLIP_BENCH_ALLOC_TRACE=N the first N allocations of the
+// whole frame are printed with their call stacks.
+#include <benchmark/benchmark.h>
+
+#include <execinfo.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <new>
+#include <string>
+
+#include "bench/support/HeadlessGame.h"
+#include "bench/support/Levels.h"
+#include "bench/support/Targets.h"
+#include "engine/core/System.h"
+#include "engine/core/World.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "game/GameTypes.h"
+#include "game/save/Data.h"
+
+namespace {
+
+// Counting is on while `counting` is; only the main thread's allocations are counted.
+thread_local bool counting = false;
+thread_local bool tracing = false;
+thread_local long counted = 0;
+long traceLeft = 0;
+
+void noteAllocation() {
+    if (!counting) return;
+    ++counted;
+    if (traceLeft > 0 && !tracing) {
+        tracing = true;  // backtrace itself may allocate
+        --traceLeft;
+        void* frames[24];
+        const int n = backtrace(frames, 24);
+        std::fprintf(stderr, "allocation in a frame:\n");
+        backtrace_symbols_fd(frames, n, 2);
+        tracing = false;
+    }
+}
+
+}  // namespace
+
+// The replaceable global forms (aligned forms are left to the library). GCC sees malloc and free
+// meet in one file and warns of a mismatch that is not there.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    noteAllocation();
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    noteAllocation();
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace {
+
+constexpr int kRideFrames = 60;
+
+double residentMegabytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+    return 0;
+}
+
+void rideAndRestart(bench::HeadlessGame& game) {
+    game.pressGas();
+    for (int f = 0; f < kRideFrames && !game.bikeDead() && !game.finished(); ++f) game.frame();
+    game.releaseGas();
+    game.restart();
+}
+
+void BM_RestartsKeepMemoryFlat(benchmark::State& state, const std::string& level) {
+    for (auto _ : state) {
+        // As the headless runner plays: no draw list is ever built.
+        bench::GameConfig config = bench::GameConfig::shipped(level);
+        config.buildDrawList = false;
+        bench::HeadlessGame game(config);
+        if (!game.waitForBike()) {
+            state.SkipWithError("the gameplay scene did not start");
+            return;
+        }
+        for (int i = 0; i < 60; ++i) rideAndRestart(game);
+        const double after60 = residentMegabytes();
+        for (int i = 60; i < 600; ++i) rideAndRestart(game);
+        const double after600 = residentMegabytes();
+        state.counters["rss_after_60_MB"] = after60;
+        state.counters["rss_after_600_MB"] = after600;
+        bench::addSample(state, {"RSS growth " + level + " (60->600 restarts)", "MB", 1.0, bench::Target::Kind::Absolute},
+                         after600 - after60, after60);
+    }
+}
+
+// Switches counting on around the physics step: one system before the physics world, one after.
+bool tracePhysicsOnly = false;
+struct CountFrom : engine::System {
+    void physicsStep(float) override {
+        counting = true;
+        tracing = false;
+    }
+};
+struct CountTo : engine::System {
+    long* into = nullptr;
+    void physicsStep(float) override {
+        *into += counted;
+        counted = 0;
+        counting = false;
+        if (tracePhysicsOnly) tracing = true;  // not traced outside the step
+    }
+};
+
+void BM_AllocationsWhileRiding(benchmark::State& state, const std::string& level) {
+    for (auto _ : state) {
+        bench::HeadlessGame game(bench::GameConfig::shipped(level));
+        // The counting systems go around the physics world, which exists once a level is built.
+        CountFrom from;
+        game.world().addSystem(&from);
+        game.world().removeSystem(&game.world().module<engine::PhysicsWorld>());
+        game.world().addSystem(&game.world().module<engine::PhysicsWorld>());
+        CountTo to;
+        long inPhysics = 0;
+        to.into = &inPhysics;
+        game.world().addSystem(&to);
+        if (!game.waitForBike()) {
+            state.SkipWithError("the gameplay scene did not start");
+            return;
+        }
+        game.pressGas();
+        for (int f = 0; f < 120; ++f) game.frame();  // the level runs: effects started, caches warm
+        inPhysics = 0;
+        long inFrames = 0;
+        int frames = 0;
+        if (const char* trace = std::getenv("MOTOFLIP_BENCH_ALLOC_TRACE")) traceLeft = std::atol(trace);
+        tracePhysicsOnly = std::getenv("MOTOFLIP_BENCH_ALLOC_TRACE_PHYSICS") != nullptr;
+        tracing = tracePhysicsOnly;
+        // Riding on: the frame that ends the ride (the finish, a crash) is an event of its own
+        // (a sound, a report, saved records) and is left out, with its physics step.
+        for (; frames < 1200; ++frames) {
+            const long physicsBefore = inPhysics;
+            counted = 0;
+            counting = true;
+            if (tracePhysicsOnly) tracing = true;
+            game.frame();
+            counting = false;
+            if (game.bikeDead() || game.finished()) {
+                inPhysics = physicsBefore;
+                break;
+            }
+            inFrames += counted;
+        }
+        traceLeft = 0;
+        counted = 0;
+        game.world().removeSystem(&from);
+        game.world().removeSystem(&to);
+        const double perFrame = frames ? static_cast<double>(inFrames) / frames : 0;
+        const double inPhysicsPerFrame = frames ? static_cast<double>(inPhysics) / frames : 0;
+        state.counters["frames"] = frames;
+        bench::addSample(state, {"allocations/physics step " + level, "n", 0, bench::Target::Kind::Absolute},
+                         inPhysicsPerFrame, 0);
+        bench::addSample(state, {"allocations/frame " + level, "n", 0, bench::Target::Kind::Absolute}, perFrame, 0);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    game::registerGameTypes();
+    for (const std::string& level : bench::shippedLevels())
+        benchmark::RegisterBenchmark(("BM_AllocationsWhileRiding/" + level).c_str(), BM_AllocationsWhileRiding, level)
+            ->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
+    for (const std::string& level : {std::string("A01"), std::string("A05")})
+        benchmark::RegisterBenchmark(("BM_RestartsKeepMemoryFlat/" + level).c_str(), BM_RestartsKeepMemoryFlat, level)
+            ->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
+    return bench::runAndReport(argc, argv);
+}
