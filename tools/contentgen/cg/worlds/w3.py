@@ -248,4 +248,7 @@ def a30():
     return c.level("A30", "Iron Heart", FOUNDRY, LIMITS["A30"], BG)
 
 
-LEVELS = [a21, a22, a23, a24, a25, a26, a27, a28, a29, a30]
+# A level ships once a recorded ride proves it (tests/levels); a draft moves up to LEVELS to be
+# ridden.
+LEVELS = [a21, a22, a23, a24, a25, a27]
+DRAFTS = [a26, a28, a29, a30]

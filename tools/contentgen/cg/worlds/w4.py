@@ -278,4 +278,7 @@ def a40():
     return c.level("A40", "Last Light", FROST, LIMITS["A40"], BG)
 
 
-LEVELS = [a31, a32, a33, a34, a35, a36, a37, a38, a39, a40]
+# A level ships once a recorded ride proves it (tests/levels); a draft moves up to LEVELS to be
+# ridden.
+LEVELS = []
+DRAFTS = [a31, a32, a33, a34, a35, a36, a37, a38, a39, a40]
