@@ -36,7 +36,8 @@ const char* usage() {
     return "usage: motoflip [--headless] [--frame-time S] [--frames N] [--max-seconds S] [--seed N]\n"
            "                [--data-dir DIR] [--assets DIR] [--pref KEY=int:V|float:V|str:V]...\n"
            "                [--level N] [--level-file PATH] [--script FILE] [--screenshot FILE]\n"
-           "                [--window WIDTHxHEIGHT] [--record-film FILE [--record-from S]] [--replay FILE]\n";
+           "                [--window WIDTHxHEIGHT] [--record-film FILE [--record-from S]] [--replay FILE]\n"
+           "                [--stats]\n";
 }
 
 bool parsePref(const std::string& text, PrefAssignment& out, std::string& error) {
@@ -98,6 +99,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
         std::string v;
         if (a == "--headless") {
             out.headless = true;
+        } else if (a == "--stats") {
+            out.stats = true;
         } else if (a == "--help" || a == "-h") {
             out.help = true;
         } else if (a == "--frame-time") {

@@ -32,6 +32,7 @@ struct Options {
     double recordFrom = 0;       // seconds of the run before the recording starts
     int windowWidth = 1280, windowHeight = 720;
     bool help = false;
+    bool stats = false;  // where the frames' time went, added to the report (printed alone with a window)
 };
 
 // False with a message in `error` on a bad argument, or on options that cannot go together.

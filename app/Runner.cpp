@@ -12,6 +12,7 @@
 
 #include "app/Frontend.h"
 #include "app/Script.h"
+#include "app/Stats.h"
 #include "engine/core/Content.h"
 #include "engine/core/InputFile.h"
 #include "engine/core/Log.h"
@@ -131,7 +132,13 @@ void reportUnmatched(const ScriptEvent& e) {
 
 int run(const Options& options) {
     RunResult result = runGame(options);
-    if (options.headless && !result.report.empty()) std::printf("%s\n", result.report.dump().c_str());
+    if (options.headless && !result.report.empty()) {
+        std::printf("%s\n", result.report.dump().c_str());
+    } else if (options.stats && result.report.contains("stats")) {
+        nlohmann::ordered_json alone;
+        alone["stats"] = result.report["stats"];
+        std::printf("%s\n", alone.dump().c_str());
+    }
     return result.exitCode;
 }
 
@@ -223,6 +230,14 @@ RunResult runGame(const Options& options) {
         result.exitCode = 2;
         return result;
     }
+    std::unique_ptr<RunStats> stats;
+    if (options.stats) {
+        stats = std::make_unique<RunStats>();
+        world->setMeasuring(true);
+        // Headless, the draw list is built too, so that a frame's drawing can be seen (the report
+        // stays the same: drawing changes nothing in the game).
+        world->module<engine::RenderModule>().setDrawingEnabled(true);
+    }
     world->loadSceneNow(0);
     if (replay) game::startReplay(*world, replay, options.headless);
 
@@ -263,10 +278,16 @@ RunResult runGame(const Options& options) {
         if (!game::beforeFrame(dt)) break;
         if (!options.headless && options.screenshotFile.empty()) pace.frame(game::replayPlaying(), dt);
         uint64_t loadsBefore = world->sceneLoadCount();
+        const auto frameStart = std::chrono::steady_clock::now();
         world->frame(dt);
+        const auto frameEnd = std::chrono::steady_clock::now();
         sceneFrames = world->sceneLoadCount() == loadsBefore ? sceneFrames + 1 : 0;
         if (sceneFrames == 0) store->retryPending();  // a scene change: kept writes try again
         frontend->endFrame();
+        if (stats)
+            stats->frame(*world, std::chrono::duration<double>(frameEnd - frameStart).count(),
+                         std::chrono::duration<double>(std::chrono::steady_clock::now() - frameEnd).count(),
+                         !options.headless);
         elapsed += dt;
         if (film) film->afterFrame(*world, elapsed);
         ++frames;
@@ -289,6 +310,7 @@ RunResult runGame(const Options& options) {
     // never landed: the run's progress is then not all saved, and the exit status says so.
     report["failedWrites"] = store->failedWrites();
     report["unsavedWrites"] = store->pendingWrites();
+    if (stats) stats->fill(report);
     world.reset();     // before the window: modules may still hold SDL resources
     frontend.reset();
     game::uninstallGame();

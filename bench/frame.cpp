@@ -3,12 +3,14 @@
 // BM_FrameAgainstRawBox2D/<level>: the recorded ride (gas held from the spawn to the finish) of
 // every shipped level, headless, each frame with its logic, physics and draw-list build, against
 // a plain Box2D world built from the same level file and bike template, stepped at the same rate
-// in the same loop. Target: at most 3x.
+// in the same loop (its bike kept at the spot the game's bike rides). Target: at most 3x, frame
+// for frame (medians; the means are shown too).
 //
 // BM_LongLevelAtTheSameSpot/<level>: the first 15 s of the same ride on the level and on a level
 // ten times as long (its copies laid end to end), frame for frame. Target: at most 1.2x.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "bench/support/HeadlessGame.h"
@@ -27,15 +29,26 @@ constexpr int kMaxRideFrames = 90 * 60;
 constexpr int kSameSpotFrames = 15 * 60;
 constexpr int kCopies = 10;
 
-// Mean seconds per frame of a ride of at most `frames` frames (it ends at the finish or a crash).
-// With a raw world, that world is stepped after each game frame and timed on its own.
+// Seconds per frame of a ride of at most `frames` frames (it ends at the finish or a crash): the
+// median frame, which a busy machine's preemptions do not move, and the mean. With a raw world,
+// that world is stepped after each game frame and timed on its own.
 struct Ride {
-    double game = 0, raw = 0;
+    double game = 0, raw = 0;          // medians
+    double gameMean = 0, rawMean = 0;
     int frames = 0;
 };
 
+double median(std::vector<double>& v) {
+    if (v.empty()) return 0;
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
 Ride ride(bench::HeadlessGame& game, bench::RawWorld* raw, int frames) {
     Ride r;
+    std::vector<double> gameTimes, rawTimes;
+    gameTimes.reserve(static_cast<size_t>(frames));
+    rawTimes.reserve(static_cast<size_t>(frames));
     game.pressGas();
     for (int i = 0; i < frames && !game.finished() && !game.bikeDead(); ++i) {
         const Clock::time_point start = Clock::now();
@@ -46,14 +59,18 @@ Ride ride(bench::HeadlessGame& game, bench::RawWorld* raw, int frames) {
         double x, y;
         float angle, vx, vy;
         if (raw && game.bikePose(x, y, angle, vx, vy)) raw->follow(x, y, angle, vx, vy);
-        r.game += std::chrono::duration<double>(middle - start).count();
-        r.raw += std::chrono::duration<double>(end - middle).count();
+        gameTimes.push_back(std::chrono::duration<double>(middle - start).count());
+        rawTimes.push_back(std::chrono::duration<double>(end - middle).count());
+        r.gameMean += gameTimes.back();
+        r.rawMean += rawTimes.back();
         ++r.frames;
     }
     if (r.frames) {
-        r.game /= r.frames;
-        r.raw /= r.frames;
+        r.gameMean /= r.frames;
+        r.rawMean /= r.frames;
     }
+    r.game = median(gameTimes);
+    r.raw = median(rawTimes);
     return r;
 }
 
@@ -70,8 +87,10 @@ void BM_FrameAgainstRawBox2D(benchmark::State& state, const std::string& level) 
         }
         bench::RawWorld raw(file, bike, spawnX, spawnY);
         const Ride r = ride(game, &raw, kMaxRideFrames);
-        state.SetIterationTime(r.game * r.frames);
+        state.SetIterationTime(r.gameMean * r.frames);
         state.counters["frames"] = r.frames;
+        state.counters["mean_us"] = r.gameMean * 1e6;
+        state.counters["reference_mean_us"] = r.rawMean * 1e6;
         auto& list = game.world().module<engine::RenderModule>().drawList();
         state.counters["commands"] = static_cast<double>(list.commands().size());
         state.counters["vertices"] = static_cast<double>(list.vertices().size());
@@ -102,7 +121,9 @@ void BM_LongLevelAtTheSameSpot(benchmark::State& state, const std::string& level
             }
             tenTimes = ride(game, nullptr, once.frames);
         }
-        state.SetIterationTime(tenTimes.game * tenTimes.frames);
+        state.SetIterationTime(tenTimes.gameMean * tenTimes.frames);
+        state.counters["mean_us"] = tenTimes.gameMean * 1e6;
+        state.counters["reference_mean_us"] = once.gameMean * 1e6;
         state.counters["frames"] = tenTimes.frames;
         bench::addSample(state, {"frame " + level + " x10 vs x1", "us", 1.2}, tenTimes.game * 1e6, once.game * 1e6);
     }

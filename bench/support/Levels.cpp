@@ -205,8 +205,12 @@ TempFolder::~TempFolder() {
 }
 
 std::string TempFolder::write(const std::string& name, const json& content) const {
+    return writeText(name, content.dump());
+}
+
+std::string TempFolder::writeText(const std::string& name, const std::string& text) const {
     const std::string path = path_ + "/" + name;
-    std::ofstream(path) << content.dump();
+    std::ofstream(path) << text;
     return path;
 }
 

@@ -31,6 +31,7 @@ public:
     const std::string& path() const { return path_; }
     // Writes JSON to a file in the folder; returns its path.
     std::string write(const std::string& name, const nlohmann::json& content) const;
+    std::string writeText(const std::string& name, const std::string& text) const;
 
 private:
     std::string path_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 #include <cmath>
 
 #include "engine/core/Content.h"
@@ -51,6 +52,10 @@ struct FrameGuard {
     explicit FrameGuard(bool& f) : flag(f) { flag = true; }
     ~FrameGuard() { flag = false; }
 };
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
 
 WorldSettings sanitized(WorldSettings s) {
     if (!(s.fixedDeltaTime > 0) || !std::isfinite(s.fixedDeltaTime)) s.fixedDeltaTime = 1.0f / 50.0f;
@@ -472,6 +477,7 @@ void World::fixedSteps() {
         fixedAccumulator_ = std::max(0.0, fixedAccumulator_ - step);
         inFixedStep_ = true;
         runHook(fixedUpdates_, &Component::fixedUpdate, "fixedUpdate");
+        const auto physicsStart = measuring_ ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
         ++systemsIterating_;
         for (size_t i = 0; i < systems_.size(); ++i) {
             if (System* s = systems_[i]) {
@@ -483,6 +489,7 @@ void World::fixedSteps() {
             }
         }
         --systemsIterating_;
+        if (measuring_) frameTimes_.physics += secondsSince(physicsStart);
         inFixedStep_ = false;
         ++steps;
     }
@@ -495,6 +502,8 @@ void World::frame(float realDeltaSeconds) {
         return;
     }
     FrameGuard guard(inFrame_);
+    const auto frameStart = measuring_ ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
+    frameTimes_ = {};
 
     runSystems(&System::input);
 
@@ -526,7 +535,13 @@ void World::frame(float realDeltaSeconds) {
 
     runHook(lateUpdates_, &Component::lateUpdate, "lateUpdate");
 
-    runSystems(&System::draw);
+    if (measuring_) {
+        const auto drawStart = std::chrono::steady_clock::now();
+        runSystems(&System::draw);
+        frameTimes_.draw = secondsSince(drawStart);
+    } else {
+        runSystems(&System::draw);
+    }
 
     flushDestroys();
     runSystems(&System::endOfFrame);
@@ -536,6 +551,27 @@ void World::frame(float realDeltaSeconds) {
         loadSceneNow(scene);
     }
     compactComponents();
+    if (measuring_) frameTimes_.logic = std::max(0.0, secondsSince(frameStart) - frameTimes_.physics - frameTimes_.draw);
+}
+
+namespace {
+void countBelow(const Object& o, size_t& objects, size_t& components) {
+    ++objects;
+    components += o.components().size();
+    for (const Object* child : o.children()) countBelow(*child, objects, components);
+}
+}  // namespace
+
+size_t World::objectCount() const {
+    size_t objects = 0, components = 0;
+    for (const Object* root : rootView_) countBelow(*root, objects, components);
+    return objects;
+}
+
+size_t World::componentCount() const {
+    size_t objects = 0, components = 0;
+    for (const Object* root : rootView_) countBelow(*root, objects, components);
+    return components;
 }
 
 void World::addSystem(System* system) {

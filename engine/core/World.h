@@ -76,6 +76,17 @@ public:
     // - Fixed steps run on scaled time; past maxFixedStepsPerFrame the rest of the time is dropped.
     void frame(float realDeltaSeconds);
     void addSystem(System* system);  // not owned; call removeSystem before it dies
+
+    // Where the last frame's time went (seconds), measured only while asked for: the physics
+    // steps (with their contact callbacks), the draw step, and all the rest.
+    struct FrameTimes {
+        double logic = 0, physics = 0, draw = 0;
+    };
+    void setMeasuring(bool on) { measuring_ = on; }
+    const FrameTimes& lastFrameTimes() const { return frameTimes_; }
+    // Objects alive (all of them, active or not) and their components.
+    size_t objectCount() const;
+    size_t componentCount() const;
     void removeSystem(System* system);
     // Runs onApplicationQuit on every component.
     void quit();
@@ -169,6 +180,8 @@ private:
     ScratchLists<Ref<Object>> refLists_;
     std::vector<Ref<Component>> componentDestroyScratch_;
     uint64_t frameCount_ = 0;
+    bool measuring_ = false;
+    FrameTimes frameTimes_;
     Random random_;
     std::unique_ptr<TweenManager> tweens_;
     std::unique_ptr<Scheduler> scheduler_;

@@ -343,6 +343,30 @@ void DrawList::image(DrawSpace space, int order, const std::string& image, Vec2 
     append(begin(DrawCommand::Kind::Image, space, order, image), v, 4, idx, 6);
 }
 
+DrawList::Counts DrawList::counts() {
+    Counts c;
+    c.commands = commandCount_;
+    const DrawCommand* last = nullptr;
+    bool lastOpaque = false;
+    for (const DrawCommand& cmd : sorted()) {
+        c.vertices += cmd.vertexCount;
+        if (cmd.kind == DrawCommand::Kind::Text) {
+            ++c.calls;
+            last = nullptr;
+            continue;
+        }
+        const std::vector<DrawVertex>& source = cmd.mesh ? cmd.mesh->vertices : vertices_;
+        bool opaque = cmd.kind != DrawCommand::Kind::Image;
+        for (uint32_t i = 0; opaque && i < cmd.vertexCount && cmd.firstVertex + i < source.size(); ++i)
+            opaque = source[cmd.firstVertex + i].color.a >= 1.0f;
+        if (!last || opaque != lastOpaque || cmd.image != last->image || std::memcmp(cmd.clip, last->clip, sizeof cmd.clip) != 0)
+            ++c.calls;
+        last = &cmd;
+        lastOpaque = opaque;
+    }
+    return c;
+}
+
 DrawList::SortedView DrawList::sorted() {
     // Sort small keys, then list the commands once in that order. The sequence breaks ties, so
     // equal orders keep their submission order.

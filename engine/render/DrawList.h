@@ -157,6 +157,13 @@ public:
         const std::vector<const DrawCommand*>& order_;
     };
     SortedView sorted();
+    // What a window draws the list with: its draw calls (runs of triangle commands, in drawing
+    // order, that share an image, a clip and being opaque or not; one per text) and vertices
+    // (the list's own and those of the meshes it refers to).
+    struct Counts {
+        size_t commands = 0, calls = 0, vertices = 0;
+    };
+    Counts counts();
     std::span<const DrawCommand> commands() const { return {commands_.data(), commandCount_}; }
     const std::vector<DrawVertex>& vertices() const { return vertices_; }
     const std::vector<uint32_t>& indices() const { return indices_; }

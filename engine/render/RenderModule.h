@@ -24,6 +24,7 @@ public:
     // A front end with a window turns drawing on; headless runs leave it off, so the frame's
     // draw step costs nothing.
     void setDrawingEnabled(bool on) { drawingEnabled_ = on; }
+    bool drawingEnabled() const { return drawingEnabled_; }
     // The window's drawable size in pixels (the front end keeps it current).
     void setViewport(float width, float height);
     float viewWidth() const { return viewWidth_; }

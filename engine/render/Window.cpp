@@ -96,6 +96,10 @@ bool Window::open(const std::string& title, int width, int height) {
     // Fingers arrive as touches only, not also as a pretend mouse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    // Where the GL is drawn in software (Mesa's llvmpipe, as under Xvfb or in a machine without
+    // a GPU), one thread draws a frame of this game for less CPU than a thread per core, whose
+    // hand-overs cost more than they save. LP_NUM_THREADS set by the user is kept.
+    setenv("LP_NUM_THREADS", "1", 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("no display could be opened");
     d.videoStarted = true;
     // With no display SDL falls back to drivers that show nothing; take them only when asked

@@ -34,27 +34,47 @@ struct Parts {
     bool mask = false;
 };
 
-// One pass over the components; disabled components take no part. The interface's own types are
-// told apart by their exact type first (no cast to try), their subclasses by the casts.
+// Which interface parts a component's type is (one bit per kind), worked out once per type with
+// the casts and then looked up by the type alone.
+enum : uint32_t { kRect = 1, kImage = 2, kText = 4, kButton = 8, kSlider = 16, kView = 32, kScope = 64, kFilm = 128, kMask = 256 };
+
+uint32_t kindsOf(Component& c) {
+    static std::vector<std::pair<const std::type_info*, uint32_t>> known;
+    const std::type_info* type = &typeid(c);
+    for (const auto& k : known)
+        if (k.first == type) return k.second;
+    uint32_t kinds = 0;
+    if (dynamic_cast<UiRect*>(&c)) kinds |= kRect;
+    if (dynamic_cast<UiImage*>(&c)) kinds |= kImage;
+    if (dynamic_cast<UiText*>(&c)) kinds |= kText;
+    if (dynamic_cast<UiButton*>(&c)) kinds |= kButton;
+    if (dynamic_cast<UiSlider*>(&c)) kinds |= kSlider;
+    if (dynamic_cast<UiView*>(&c)) kinds |= kView;
+    if (dynamic_cast<UiFocusScope*>(&c)) kinds |= kScope;
+    if (dynamic_cast<UiFilm*>(&c)) kinds |= kFilm;
+    if (dynamic_cast<UiMask*>(&c)) kinds |= kMask;
+    known.emplace_back(type, kinds);
+    return kinds;
+}
+
+// One pass over the components; disabled components take no part. A component takes the first
+// of its kinds not yet taken on the object (the order below).
 Parts partsOf(const Object& object) {
     Parts p;
     for (const auto& owned : object.components()) {
         Component* c = owned.get();
         if (!c->enabled()) continue;
-        const std::type_info& type = typeid(*c);
-        if (type == typeid(UiRect)) { if (!p.rect) p.rect = static_cast<UiRect*>(c); continue; }
-        if (type == typeid(UiImage)) { if (!p.image) p.image = static_cast<UiImage*>(c); continue; }
-        if (type == typeid(UiText)) { if (!p.text) p.text = static_cast<UiText*>(c); continue; }
-        if (type == typeid(UiButton)) { if (!p.button) p.button = static_cast<UiButton*>(c); continue; }
-        if (!p.rect) if (auto* r = dynamic_cast<UiRect*>(c)) { p.rect = r; continue; }
-        if (!p.image) if (auto* i = dynamic_cast<UiImage*>(c)) { p.image = i; continue; }
-        if (!p.text) if (auto* t = dynamic_cast<UiText*>(c)) { p.text = t; continue; }
-        if (!p.button) if (auto* b = dynamic_cast<UiButton*>(c)) { p.button = b; continue; }
-        if (!p.slider) if (auto* s = dynamic_cast<UiSlider*>(c)) { p.slider = s; continue; }
-        if (!p.view) if (auto* v = dynamic_cast<UiView*>(c)) { p.view = v; continue; }
-        if (!p.scope) if (auto* f = dynamic_cast<UiFocusScope*>(c)) { p.scope = f; continue; }
-        if (!p.film) if (auto* f = dynamic_cast<UiFilm*>(c)) { p.film = f; continue; }
-        if (dynamic_cast<UiMask*>(c)) p.mask = true;
+        const uint32_t k = kindsOf(*c);
+        if (!k) continue;
+        if (!p.rect && (k & kRect)) { p.rect = dynamic_cast<UiRect*>(c); continue; }
+        if (!p.image && (k & kImage)) { p.image = dynamic_cast<UiImage*>(c); continue; }
+        if (!p.text && (k & kText)) { p.text = dynamic_cast<UiText*>(c); continue; }
+        if (!p.button && (k & kButton)) { p.button = dynamic_cast<UiButton*>(c); continue; }
+        if (!p.slider && (k & kSlider)) { p.slider = dynamic_cast<UiSlider*>(c); continue; }
+        if (!p.view && (k & kView)) { p.view = dynamic_cast<UiView*>(c); continue; }
+        if (!p.scope && (k & kScope)) { p.scope = dynamic_cast<UiFocusScope*>(c); continue; }
+        if (!p.film && (k & kFilm)) { p.film = dynamic_cast<UiFilm*>(c); continue; }
+        if (k & kMask) p.mask = true;
     }
     return p;
 }

@@ -355,6 +355,8 @@ void SpinPopup::saveCountdown() {
 void SpinPopup::Close() {
     saveCountdown();
     object().setActive(false);
+    // The menu behind shows the balance the wheel paid into.
+    if (StartController* start = StartController::instance.get()) start->UpdateCoin();
 }
 
 void SpinPopup::onApplicationQuit() {

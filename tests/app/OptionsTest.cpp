@@ -11,10 +11,11 @@ TEST(Options, ParsesEveryOption) {
     ASSERT_TRUE(app::parseOptions({"--headless", "--frame-time", "0.02", "--frames", "120", "--max-seconds", "10",
                                    "--seed", "7", "--data-dir", "/tmp/x", "--level", "3", "--level-file", "t.json",
                                    "--script", "s.txt", "--pref", "map_load_oder=str:A01_A02", "--pref", "coin=int:5",
-                                   "--pref", "time_bonus_flip=float:0.5"},
+                                   "--pref", "time_bonus_flip=float:0.5", "--stats"},
                                   o, err))
         << err;
     EXPECT_TRUE(o.headless);
+    EXPECT_TRUE(o.stats);
     EXPECT_FLOAT_EQ(o.frameTime, 0.02f);
     EXPECT_EQ(*o.frames, 120);
     EXPECT_DOUBLE_EQ(*o.maxSeconds, 10.0);

@@ -40,6 +40,9 @@ def write_levels():
     for make in levels.LEVELS:
         name, doc = make()
         write_json("assets/Level/%s.json" % name, doc)
+    from cg.worlds import course
+    for path, doc in course.assets().items():
+        write_json("assets/%s.json" % path, doc)
 
 
 def write_skin_views():

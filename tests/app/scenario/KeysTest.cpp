@@ -39,6 +39,37 @@ TEST(Keys, ConfirmPressesTheMainButtonOfEachPanel) {
     engine::log::setQuiet(false);
 }
 
+// The arrow keys walk a panel's other buttons: a pad alone can leave a level for the menu or
+// reach the finish panel's offers. The first arrow shows the highlight on the confirm button.
+TEST(Keys, ArrowsReachEveryButtonOfAPanel) {
+    engine::log::setQuiet(true);
+    scenario::GameRun paused;
+    paused.options.level = 1;
+    paused.script("0 down gas\n3 click btPause\n4 key Down\n4.2 key Right\n4.4 key Right\n4.6 key Return\n").seconds(6);
+    auto p = paused.go();
+    ASSERT_EQ(p.exitCode, 0);
+    EXPECT_EQ(p.report["scene"], "Start") << "pause, SKIP, LEVELS: " << p.report.dump();
+
+    // On the finish panel: FREE, left of NEXT, opens the free-coins popup; there WATCH comes first
+    // and pays the video's 1000 coins, while the back key closes the popup unpaid.
+    auto finish = [](const char* onThePopup) {
+        scenario::GameRun run;
+        run.options.levelFile = scenario::testLevel("CheckpointRun.json");
+        run.pref(scenario::kNoSkinOffers)
+            .script(std::string("0 down gas\n10 up gas\n10 key Down\n10.2 key Left\n10.4 key Return\n10.6 key ") +
+                    onThePopup + "\n")
+            .seconds(18);
+        return run.go();
+    };
+    auto watched = finish("Return"), closed = finish("Escape");
+    ASSERT_EQ(watched.exitCode, 0);
+    ASSERT_EQ(closed.exitCode, 0);
+    ASSERT_TRUE(closed.report["finished"].get<bool>()) << closed.report.dump();
+    EXPECT_EQ(closed.report["panel"], "PanelFinished") << closed.report.dump();
+    EXPECT_EQ(watched.report["coins"].get<int>(), closed.report["coins"].get<int>() + 1000) << watched.report.dump();
+    engine::log::setQuiet(false);
+}
+
 // The pause key pauses; the time scale is back at 1 after the confirm: the clock runs on.
 TEST(Keys, PauseKeyThenConfirmLetsTheClockRunOn) {
     engine::log::setQuiet(true);

@@ -105,4 +105,29 @@ TEST_F(Ride, ARecordedRunIsDeterministic) {
     EXPECT_EQ(first, second);
 }
 
+// --stats adds where the frames' time went and what was drawn; the run itself is the same.
+TEST_F(Ride, StatsAddToTheReportAndChangeNothingElse) {
+    auto ride = [](bool stats) {
+        scenario::GameRun run;
+        run.pref("map_load_oder=str:A01_A02_A03").script("0 down gas\n").seconds(8);
+        run.options.level = 1;
+        run.options.stats = stats;
+        return run.go().report;
+    };
+    nlohmann::ordered_json plain = ride(false), measured = ride(true);
+    ASSERT_TRUE(measured.contains("stats")) << measured.dump();
+    const auto& s = measured["stats"];
+    EXPECT_EQ(s["frames"], measured["frames"]);
+    for (const char* part : {"frameMs", "logicMs", "physicsMs", "drawMs"}) {
+        ASSERT_TRUE(s[part].contains("p50")) << part;
+        EXPECT_GE(s[part]["max"].get<double>(), s[part]["p50"].get<double>()) << part;
+    }
+    EXPECT_GT(s["drawCalls"]["p50"].get<double>(), 0);
+    EXPECT_GT(s["vertices"]["p50"].get<double>(), s["drawCalls"]["p50"].get<double>());
+    EXPECT_GT(s["objects"]["max"].get<int>(), 100);
+    EXPECT_GE(s["components"]["max"].get<int>(), s["objects"]["max"].get<int>());
+    measured.erase("stats");
+    EXPECT_EQ(measured, plain);
+}
+
 }  // namespace

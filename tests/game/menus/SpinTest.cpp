@@ -118,6 +118,8 @@ TEST_F(Spin, TheFirstOpeningIsFreeAndTheSpinStartsTheTwelveHours) {
     EXPECT_TRUE(find("btnFree")->getComponent<engine::UiButton>()->interactable());
     run(1.0f);
     EXPECT_EQ(text("textTimer"), "11:59:58");
+    spin.Close();
+    EXPECT_EQ(text("textCoin"), std::to_string(10 + spin.coinRewards[0])) << "the menu's balance after the wheel";
 }
 
 TEST_F(Spin, TheCountdownGoesOnWhileClosedAndAfterAQuit) {

@@ -119,6 +119,16 @@ def switch(name, caption, picture, pos, op, tick_id):
                                                                           box=(140, 60)), box])
 
 
+def keys_walk(first, cancel=None):
+    """Keys and gamepads walk the panel's buttons from its confirm button. Without a cancel button
+    the back keys go on to the pause key, so Escape still closes the pause panel."""
+    c = comp("UiFocusScope")
+    c["first"] = first
+    if cancel:
+        c["cancel"] = cancel
+    return c
+
+
 def pause_panel():
     size = (920, 760)
     c = card("Card", size, pos=(0, PANEL_Y), title="PAUSED", title_size=72, children=[
@@ -127,7 +137,7 @@ def pause_panel():
             oid="panelBG"),
         label("textLevel", "#1", 46, pos=(0, 180), box=(300, 76), oid="textLevel"),
         big_button("btResume", "RESUME", "Sprites/icon_play", (0, 40), (540, 130), GREEN, GREEN_TOP,
-                   [binding(GC, "btPlay")], action=CONFIRM),
+                   [binding(GC, "btPlay")], oid="btResume", action=CONFIRM),
         round_button("btRestartPause", "RESTART", "Sprites/icon_restart", (-324, -125), BLUE, BLUE_TOP,
                      [binding(GC, "btRestart")], size=140),
         # Back to the last checkpoint with the clock and the revives as they are; clickable once
@@ -141,7 +151,8 @@ def pause_panel():
         switch("btMusic", "MUSIC", "Sprites/icon_music", (-180, -300), "offMusic", "btTichmusic"),
         switch("btSound", "SOUND", "Sprites/icon_sound", (180, -300), "offSound", "btTichSound"),
     ])
-    return obj("PanelPause", [stretch()], [overlay()] + shadowed(c), active=False, oid="PanelPause")
+    return obj("PanelPause", [stretch(), keys_walk("btResume")], [overlay()] + shadowed(c), active=False,
+               oid="PanelPause")
 
 
 def revive_panel():
@@ -158,7 +169,8 @@ def revive_panel():
         big_button("btSkipRevive", "SKIP", "Sprites/icon_skip", (170, -175), (320, 116), GREY, GREY_TOP,
                    [binding(GC, "skipLevel", "screen_revive")], caption_size=38),
     ])
-    return obj("PanelRevive", [stretch()], [overlay()] + shadowed(c), active=False, oid="PanelRevive")
+    return obj("PanelRevive", [stretch(), keys_walk("btRevive")], [overlay()] + shadowed(c), active=False,
+               oid="PanelRevive")
 
 
 def star_slot(i, x, y, size, limit_id):
@@ -215,7 +227,8 @@ def finish_panel():
                on_click=[binding(GC, "btWatchReplay")]),
     ]
     c = card("Card", size, pos=(0, PANEL_Y), children=rows)
-    return obj("PanelFinished", [stretch()], [overlay("Dim", "90")] + shadowed(c), active=False, oid="PanelFinished")
+    return obj("PanelFinished", [stretch(), keys_walk("btNextLC")], [overlay("Dim", "90")] + shadowed(c), active=False,
+               oid="PanelFinished")
 
 
 def earn_coin_popup():
@@ -224,11 +237,13 @@ def earn_coin_popup():
         label("textBtEarnCoin", "+1000", 72, pos=(80, 40), box=(300, 100), color=GOLD, oid="textBtEarnCoin"),
         label("Hint", "Watch a short video", 34, pos=(0, -50), box=(640, 50), color="#ffffffb0", bold=False),
         big_button("btWatch", "WATCH", "Sprites/icon_video", (0, -160), (420, 120), ORANGE, ORANGE_TOP,
-                   [binding(GC, "btWatchVideoToEarnCoin")], caption_size=46),
+                   [binding(GC, "btWatchVideoToEarnCoin")], caption_size=46, oid="btWatchEarnCoin"),
         button("btClose", (330, 230), (96, 96), color=RED, top=RED_TOP, radius=48,
-               children=[icon("Icon", "Sprites/icon_close", 52)], on_click=[binding(GC, "ClosePopupEarnCoin")]),
+               children=[icon("Icon", "Sprites/icon_close", 52)], on_click=[binding(GC, "ClosePopupEarnCoin")],
+               oid="btCloseEarnCoin"),
     ])
-    return obj("popupEarnCoin", [stretch()], [overlay()] + shadowed(c), active=False, oid="popupEarnCoin")
+    return obj("popupEarnCoin", [stretch(), keys_walk("btWatchEarnCoin", "btCloseEarnCoin")], [overlay()] + shadowed(c),
+               active=False, oid="popupEarnCoin")
 
 
 def error_popup():

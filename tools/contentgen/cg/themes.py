@@ -46,6 +46,26 @@ AUTUMN = dict(
     flowers=["#ff9a3a", "#e84a3a"],
 )
 
+# The machine worlds (cg/worlds/looks.py draws their skylines): the Iron Works at dusk and Frost
+# Night.
+FOUNDRY = dict(
+    sky_top="#33264a", sky_bottom="#f2925a", sun="#ffd58f", sun_at=(-3.6, 1.2), cloud="#b9747a", cloud_far="#9a5e6a90",
+    mountain="#5d4866", mountain_shadow="#4b3955", snow=None, hill="#4d4f3d", hill_near="#3b3e30",
+    tree="#2b3a2c", trunk="#3a2a22", trees=["pine", "pine", "round"],
+    grass="#77803e", grass_dark="#545c2c", grass_light="#a3ac58", dirt="#5c4538", dirt_band="#4b382d",
+    stone="#6e625a", grass_over=0.07, grass_depth=0.36, grass_teeth=0.12, flowers=None,
+    works="#3a2d42", works_light="#ffb65a", smoke="#6a5a6a",
+)
+
+FROST = dict(
+    sky_top="#0a1230", sky_bottom="#2f4d7e", sun="#f3f0dc", sun_at=(4.2, 3.0), cloud="#41507a", cloud_far="#33437090",
+    mountain="#33466f", mountain_shadow="#26365c", snow="#c9d7ef", hill="#3c5481", hill_near="#2c4268",
+    tree="#1c3146", trunk="#2a2430", trees=["pine"],
+    grass="#eaf2fb", grass_dark="#b4c5dc", grass_light="#ffffff", dirt="#47577a", dirt_band="#3c4a69",
+    stone="#5b6b88", grass_over=0.1, grass_depth=0.46, grass_teeth=0.12, flowers=None,
+    aurora="#5cf2b4", star="#ffffff", lamp="#ffd98a",
+)
+
 # World 1, Meadow Mill: a bright summer valley of timber yards, pines and wildflowers.
 WORLD1 = dict(
     sky_top="#3d95e0", sky_bottom="#d2effa", sun="#fff6c4", sun_at=(-3.4, 2.7), cloud="#ffffff",
@@ -67,5 +87,5 @@ WORLD2 = dict(
 )
 
 # The look of each world, in world order: the level list's picture of world n is the n-th, and
-# so is the pause panel's. Worlds 3 and 4 bring their own.
-WORLDS = [WORLD1, WORLD2, DESERT, SNOW]
+# so is the pause panel's.
+WORLDS = [WORLD1, WORLD2, FOUNDRY, FROST]

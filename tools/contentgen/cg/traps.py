@@ -243,17 +243,20 @@ def muzzle(name, x, y):
 
 
 def tnt_trap(name, x, y, listTNT=(), listObjectFall=(), gameObjectOn=None, bullect=FUSE, direction=(1, 1),
-             Force=3.0, dx=0.0, dy=0.0, delay=False, timeDelay=0.1, changeRB=False, massNew=3.0, timeDelayOn=0.1):
+             Force=3.0, dx=0.0, dy=0.0, delay=False, timeDelay=0.1, changeRB=False, massNew=3.0, timeDelayOn=0.1,
+             trigger=1.3):
     """`TNTsGun`: a crate that goes off when the bike's body touches it; sets off the armed
     crates of `listTNT` (ids), drops `listObjectFall` (ids), and throws `bullect` from 0.5 above
-    it (plus dx, dy, the component's x and y) with an impulse of Force along `direction`."""
+    it (plus dx, dy, the component's x and y) with an impulse of Force along `direction`. The
+    body's trigger sits 0.45 behind the front wheel's edge, so a crate that a rider drives into
+    needs a `trigger` of 2.4 or so."""
     fields = dict(boom=TNT_BOOM, bullect=bullect, direction=list(direction), Force=Force, x=dx, y=dy, delay=delay,
                   timeDelay=timeDelay, changeRB=changeRB, massNew=massNew, timeDelayOn=timeDelayOn,
                   listTNT=list(listTNT), listObjectFall=list(listObjectFall))
     if gameObjectOn:
         fields["gameObjectOn"] = gameObjectOn
     return obj(name, [comp("TNTsGun", **fields), comp("BoxCollider", size=[1.0, 1.0], friction=0.6),
-                      trigger_box(1.3, 1.3)] + crate_shapes(1.0) + [
+                      trigger_box(trigger, trigger)] + crate_shapes(1.0) + [
                           rect((0.08, 0.35), "#5a3a24", O_CRATE + 4, offset=(0.25, 0.62)),
                           circle(0.07, "#ff9a2a", O_CRATE + 5, offset=(0.25, 0.82))],
                position=[x, y], layer=LAYER_DEFAULT, oid=name)
