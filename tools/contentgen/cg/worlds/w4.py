@@ -282,5 +282,5 @@ def a40():
 
 # A level ships once a recorded ride proves it (tests/levels); a draft moves up to LEVELS to be
 # ridden.
-LEVELS = [a37]
-DRAFTS = [a31, a32, a33, a34, a35, a36, a38, a39, a40]
+LEVELS = [a36, a37]
+DRAFTS = [a31, a32, a33, a34, a35, a38, a39, a40]
