@@ -98,8 +98,6 @@ def a12():
     return level("A12", "Press Works", t, extras, 112)
 
 
-
-
 # ---------------------------------------------------------------- the second half: A16 to A20
 
 def blade(t, name, run=12.0, length=4.2, moveSpeed=70.0, useClock=False, reach=None):
@@ -144,5 +142,5 @@ def a16():
 
 # A level ships once a recorded ride proves it (tests/levels); a draft moves up to LEVELS to be
 # ridden.
-LEVELS = [a16]
-DRAFTS = [a11, a12]
+LEVELS = [a11, a12, a16]
+DRAFTS = []
