@@ -15,7 +15,7 @@ LIMITS = {
     "A25": (99, 74, 55),
     "A26": (99, 98, 97),
     "A27": (99, 98, 97),
-    "A28": (99, 98, 97),
+    "A28": (124, 93, 68),
     "A29": (99, 98, 97),
     "A30": (99, 98, 97),
 }
@@ -250,5 +250,5 @@ def a30():
 
 # A level ships once a recorded ride proves it (tests/levels); a draft moves up to LEVELS to be
 # ridden.
-LEVELS = [a21, a22, a23, a24, a25, a27]
-DRAFTS = [a26, a28, a29, a30]
+LEVELS = [a21, a22, a23, a24, a25, a27, a28]
+DRAFTS = [a26, a29, a30]
