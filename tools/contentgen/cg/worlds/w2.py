@@ -100,5 +100,5 @@ def a12():
 
 # A level ships once a recorded ride proves it (tests/levels); a draft moves up to LEVELS to be
 # ridden.
-LEVELS = []
-DRAFTS = [a11, a12]
+LEVELS = [a11, a12]
+DRAFTS = []
