@@ -14,6 +14,7 @@ LIMITS.update({
     "A31": (72, 54, 40),
     "A32": (84, 63, 46),
     "A33": (88, 66, 49),
+    "A35": (81, 61, 45),
 })
 
 
@@ -289,5 +290,5 @@ def a40():
 
 # A level ships once a recorded ride proves it (tests/levels); a draft moves up to LEVELS to be
 # ridden.
-LEVELS = [a31, a32, a33, a36, a37, a38]
-DRAFTS = [a34, a35, a39, a40]
+LEVELS = [a31, a32, a33, a35, a36, a37, a38]
+DRAFTS = [a34, a39, a40]
