@@ -322,5 +322,5 @@ def a20():
 
 # A level ships once a recorded ride proves it (tests/levels); a draft moves up to LEVELS to be
 # ridden.
-LEVELS = [a11, a12, a16, a17, a18, a19]
-DRAFTS = [a20]
+LEVELS = [a11, a12, a16, a17, a18, a19, a20]
+DRAFTS = []
