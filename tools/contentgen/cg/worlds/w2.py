@@ -2,7 +2,10 @@
 that collapse, presses, wrecking balls and swinging blades, saws loose in the water, wind from
 the harbour's fans), each with the mill's machines from world 1, and the last levels combine
 them all."""
+import math
+
 from .. import platforms, props, themes, traps
+from ..common import comp, obj
 from ..levels import SPAWN_HEIGHT, assemble, board, cliff, spiked_block
 from ..terrain import Track
 from . import w1
@@ -98,7 +101,63 @@ def a12():
     return level("A12", "Press Works", t, extras, 112)
 
 
+def zoom(x, y, out=True, height=30.0):
+    """A camera zone: out widens the view so a machine is seen before it acts, in narrows it."""
+    return obj("ZoomOut" if out else "ZoomIn",
+               [comp("BoxCollider", isTrigger=True, size=[0.6, height], offset=[0, height / 2 - 6])],
+               position=[x, y], tag="TAs" if out else "TBs", layer=2)
+
+
+def ball_pit(t, name, trig=7.0, kick=2.5, lip=0.7, pit=4.0, off=1.5, height=6.0, length=3.6, time=3.6,
+             beta=70.0, anpha=-85.0, radius=0.8, run=12.0):
+    """A wrecking ball held up ahead of a kicker over a spiked pit; it swings back over the pit
+    when the bike comes within `trig` metres of the kicker. At full speed the bike meets it in
+    the air and is knocked back into the pit; the rider brakes short of the kicker, lets it swing
+    and rises to rest, and jumps after it. Returns the furniture."""
+    x0, y0 = t.end
+    t.flat(trig).kicker(kick, lip).gap(pit, lip)
+    kx = x0 + trig + kick
+    px = kx + off
+    t.flat(run)
+    reach = math.hypot(px - x0, height - 1.0)
+    return [*platforms.pendulum(name, px, y0 + height, beta=beta, anpha=anpha, time=time, length=length,
+                                radius=radius, reach=reach),
+            props.ramp_stripes(t, x0 + trig + 0.3, kx),
+            props.spikes_pit(kx, kx + pit, y0 - 2.5, shadow=2.5),
+            zoom(x0 - 10, y0), zoom(kx + pit + run - 2, y0, out=False)]
+
+
+def a13():
+    """Wrecking Yard: wrecking balls hang over the pits, held up ahead of the kickers; they swing
+    back as the bike comes. At full speed it meets a ball in the air and drops into the spikes;
+    the rider brakes, lets it swing and jumps after it."""
+    t = Track(-20, 0).flat(44).slope(12, 0.8).flat(10)
+    b1x = t.end[0]
+    b1 = ball_pit(t, "Ball1")
+    t.flat(6).mark("cp1").flat(10).bumps(12, 3, 0.4).flat(10)
+    k1x = t.end[0]
+    k1 = catwalk(t, "Walk1", planks=10)
+    t.flat(4)
+    b2x = t.end[0]
+    b2 = ball_pit(t, "Ball2", pit=4.5, time=3.4)
+    t.flat(6).slope(14, -1.5).flat(6).mark("cp2").flat(10)
+    b3x = t.end[0]
+    b3 = ball_pit(t, "Ball3", pit=5.0, kick=3.0, lip=0.9, time=3.8)
+    p1x = t.end[0]
+    p1 = press(t, "Press1", count=2, spacing=5.0, rowDelay=1.5)
+    t.flat(6).hill(16, 1.2)
+    flip = finale(t)
+    extras = [board(*at(t, 9), "WRECKING|YARD"),
+              board(*at(t, b1x - 9), "BALL! BRAKE \u25c0|LET IT SWING"), *b1,
+              props.checkpoint("CheckPoint1", *t.marks["cp1"]),
+              board(*at(t, k1x - 10), "CATWALK|FULL GAS \u25b6"), *k1, *b2,
+              props.checkpoint("CheckPoint2", *t.marks["cp2"]),
+              board(*at(t, b3x - 9), "WAIT FOR|THE BALL"), *b3,
+              board(*at(t, p1x - 4), "PRESSES"), *p1] + flip
+    return level("A13", "Wrecking Yard", t, extras, 113)
+
+
 # A level ships once a recorded ride proves it (tests/levels); a draft moves up to LEVELS to be
 # ridden.
-LEVELS = [a11, a12]
+LEVELS = [a11, a12, a13]
 DRAFTS = []
