@@ -214,6 +214,23 @@ Object* Content::instantiateText(const std::string& text, const std::string& fil
     return instantiateJson(*doc, file, parent);
 }
 
+// A scene's objects, built as one batch; an object that fails to build is logged and the rest
+// stand.
+bool Content::buildScene(const Template& t, const std::string& label) {
+    if (!t.isList()) {
+        log::error(label, ": a scene file is {\"objects\": [ ... ]}");
+        return false;
+    }
+    world_.beginBuild();
+    BuildGuard guard{world_, [](World& w) { w.endBuild(); }};
+    try {
+        t.buildAll(world_, nullptr);
+    } catch (const std::exception& e) {
+        log::error(label, ": loading failed: ", e.what());
+    }
+    return true;
+}
+
 bool Content::loadSceneJson(const json& scene, const std::string& label) {
     std::unique_ptr<Template> t;
     try {
@@ -222,18 +239,7 @@ bool Content::loadSceneJson(const json& scene, const std::string& label) {
         log::error(label, ": reading failed: ", e.what());
         return false;
     }
-    if (!t->isList()) {
-        log::error(label, ": a scene file is {\"objects\": [ ... ]}");
-        return false;
-    }
-    world_.beginBuild();
-    BuildGuard guard{world_, [](World& w) { w.endBuild(); }};
-    try {
-        t->buildAll(world_, nullptr);
-    } catch (const std::exception& e) {
-        log::error(label, ": loading failed: ", e.what());
-    }
-    return true;
+    return buildScene(*t, label);
 }
 
 Object* Content::instantiateJson(const json& tree, const std::string& file, Object* parent) {
@@ -256,18 +262,7 @@ bool Content::loadScene(std::string_view resourcePath) {
     }
     const Template* t = templateAt(key, key, withJson(resourcePath));
     if (!t) return false;
-    if (!t->isList()) {
-        log::error(t->label(), ": a scene file is {\"objects\": [ ... ]}");
-        return false;
-    }
-    world_.beginBuild();
-    BuildGuard guard{world_, [](World& w) { w.endBuild(); }};
-    try {
-        t->buildAll(world_, nullptr);
-    } catch (const std::exception& e) {
-        log::error(t->label(), ": loading failed: ", e.what());
-    }
-    return true;
+    return buildScene(*t, t->label());
 }
 
 }  // namespace engine

@@ -66,6 +66,7 @@ public:
 private:
     // Prepared once per file (keyed by the file's full path); nullptr when it cannot be read.
     const Template* templateAt(const std::string& key, const std::string& filesystemPath, const std::string& label);
+    bool buildScene(const Template& t, const std::string& label);
 
     World& world_;
     // Keyed by the file's full path, so that a change of asset root never serves a stale file.

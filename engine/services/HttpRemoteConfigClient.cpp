@@ -4,32 +4,18 @@
 // that is due (kDueWaitSeconds), so a headless run against a quick server sees it in the same
 // frame every time; a slow server costs at most that once, and its answer lands when it comes.
 #include <atomic>
-#include <chrono>
 #include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/services/BasicRemoteConfigClient.h"
 #include "engine/services/Http.h"
-#include "engine/services/MainThreadDispatcher.h"
-#include "engine/services/RemoteConfigClient.h"
 
 namespace engine {
 namespace {
 
 constexpr double kDefaultThrottleSeconds = 60;
 constexpr double kDueWaitSeconds = 0.25;
-
-uint64_t unixTimeMs() {
-    using namespace std::chrono;
-    return static_cast<uint64_t>(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
-}
-
-// Main-thread state; the worker's result reaches it only while the client lives.
-struct HttpState {
-    std::map<std::string, std::string> fetched, active, defaults;
-    RemoteConfigInfo info;
-    bool hasFetched = false;
-};
 
 // What the worker brings back.
 struct Answer {
@@ -70,32 +56,19 @@ Answer askServer(const std::string& url, double timeoutSeconds, const std::atomi
     return answer;
 }
 
-class HttpRemoteConfigClient final : public RemoteConfigClient {
+class HttpRemoteConfigClient final : public BasicRemoteConfigClient {
 public:
     HttpRemoteConfigClient(World& world, RemoteConfigSettings settings)
-        : dispatcher_(world.module<MainThreadDispatcher>()), settings_(std::move(settings)),
-          state_(std::make_shared<HttpState>()) {}
+        : BasicRemoteConfigClient(world), settings_(std::move(settings)) {}
 
     ~HttpRemoteConfigClient() override {
         cancel_ = true;
         if (worker_.joinable()) worker_.join();
     }
 
-    void checkDependencies(std::function<void(DependencyStatus)> done) override {
-        dispatcher_.post([alive = std::weak_ptr(state_), done = std::move(done)] {
-            if (alive.lock() && done) done(DependencyStatus::Available);
-        });
-    }
-
-    void setDefaults(std::map<std::string, std::string> defaults) override { state_->defaults = std::move(defaults); }
-
     void fetch(double cacheExpirySeconds, std::function<void(FetchOutcome)> done) override {
         RemoteConfigInfo& info = state_->info;
-        auto answerNow = [&](FetchOutcome outcome) {
-            dispatcher_.post([alive = std::weak_ptr(state_), done = std::move(done), outcome] {
-                if (alive.lock() && done) done(outcome);
-            });
-        };
+        auto answerNow = [&](FetchOutcome outcome) { answerLater(std::move(done), outcome); };
         if (info.lastFetchStatus == LastFetchStatus::Pending) return answerNow(FetchOutcome::Cancelled);
         const uint64_t now = unixTimeMs();
         if (info.throttledEndTimeMs > now) {
@@ -125,35 +98,11 @@ public:
         });
     }
 
-    RemoteConfigInfo info() const override { return state_->info; }
-
-    void activate(std::function<void(bool)> done) override {
-        const bool changed = state_->hasFetched && state_->active != state_->fetched;
-        if (state_->hasFetched) state_->active = state_->fetched;
-        dispatcher_.post([alive = std::weak_ptr(state_), done = std::move(done), changed] {
-            if (alive.lock() && done) done(changed);
-        });
-    }
-
-    RemoteValue getValue(std::string_view key) const override {
-        const std::string k(key);
-        if (auto it = state_->active.find(k); it != state_->active.end()) return {it->second, ValueSource::Remote};
-        if (auto it = state_->defaults.find(k); it != state_->defaults.end()) return {it->second, ValueSource::Default};
-        return {};
-    }
-
 private:
-    static FetchOutcome complete(HttpState& state, const Answer& answer) {
+    static FetchOutcome complete(RemoteConfigValues& state, const Answer& answer) {
         RemoteConfigInfo& info = state.info;
         switch (answer.kind) {
-            case Answer::Kind::Values:
-                for (const std::string& w : answer.doc.warnings) log::error(w);
-                state.fetched = answer.doc.values;
-                state.hasFetched = true;
-                info.lastFetchStatus = LastFetchStatus::Success;
-                info.failureReason = FetchFailureReason::None;
-                info.fetchTimeMs = unixTimeMs();
-                return FetchOutcome::Completed;
+            case Answer::Kind::Values: return state.take(answer.doc);
             case Answer::Kind::Throttled:
                 info.lastFetchStatus = LastFetchStatus::Failure;
                 info.failureReason = FetchFailureReason::Throttled;
@@ -161,15 +110,10 @@ private:
                 return FetchOutcome::Faulted;
             case Answer::Kind::Failed: break;
         }
-        log::error(answer.error);
-        info.lastFetchStatus = LastFetchStatus::Failure;
-        info.failureReason = FetchFailureReason::Error;
-        return FetchOutcome::Faulted;
+        return state.fail(answer.error);
     }
 
-    MainThreadDispatcher& dispatcher_;
     RemoteConfigSettings settings_;
-    std::shared_ptr<HttpState> state_;
     std::atomic<bool> cancel_{false};
     std::thread worker_;
 };

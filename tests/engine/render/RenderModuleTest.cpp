@@ -13,6 +13,7 @@
 #include "engine/render/RenderModule.h"
 #include "engine/render/ScreenDrawer.h"
 #include "engine/render/ShapeRenderer.h"
+#include "tests/engine/render/CoveredArea.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextRenderer.h"
 
@@ -21,17 +22,7 @@ namespace {
 
 using Kind = ShapeRenderer::Kind;
 
-float coveredArea(const DrawList& list) {
-    float area = 0;
-    for (const DrawCommand& cmd : list.commands())
-        for (uint32_t i = 0; i < cmd.indexCount; i += 3) {
-            Vec2 p[3];
-            for (int k = 0; k < 3; ++k)
-                p[k] = list.vertices()[cmd.firstVertex + list.indices()[cmd.firstIndex + i + static_cast<uint32_t>(k)]].position;
-            area += std::fabs((p[1] - p[0]).x * (p[2] - p[0]).y - (p[1] - p[0]).y * (p[2] - p[0]).x) * 0.5f;
-        }
-    return area;
-}
+using test::coveredArea;
 
 class RenderModuleTest : public ::testing::Test {
 protected:

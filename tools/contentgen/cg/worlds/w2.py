@@ -157,7 +157,49 @@ def a13():
     return level("A13", "Wrecking Yard", t, extras, 113)
 
 
+# ---------------------------------------------------------------- the second half: A16 to A20
+
+def blade(t, name, run=12.0, length=4.2, moveSpeed=70.0, useClock=False, reach=None):
+    """An axe blade swinging for ever across the track from a pivot `run` / 2 metres on: low at the
+    bottom of its swing it cuts the rider, high at either end it clears him. The rider waits out of
+    its reach and goes as it swings away. Returns the furniture."""
+    x0, y0 = t.end
+    t.flat(run)
+    return platforms.swing_blade(name, x0 + run / 2, y0 + length + 2.0, moveSpeed=moveSpeed, leftAngle=-0.64,
+                                 rightAngle=0.64, useClock=useClock, length=length, reach=reach)
+
+
+def a16():
+    """Blade Hall: axe blades swing for ever across the harbour's shed floor; the rider stops out
+    of reach, watches one swing and goes behind it. Presses and a catwalk on the way."""
+    t = Track(-20, 0).flat(44).slope(12, 0.6).flat(8)
+    b1x = t.end[0]
+    b1 = blade(t, "Blade1", run=16.0)
+    t.flat(10).bumps(12, 3, 0.4).flat(8).mark("cp1").flat(10)
+    b2x = t.end[0]
+    b2 = blade(t, "Blade2", run=18.0, moveSpeed=75.0)
+    b3 = blade(t, "Blade3", run=18.0, moveSpeed=75.0, useClock=True)
+    t.flat(12)
+    p1x = t.end[0]
+    p1 = press(t, "Press1", count=2, spacing=5.0, rowDelay=1.6)
+    t.flat(10).mark("cp2").flat(14).slope(12, 1.0).flat(8)
+    k1 = catwalk(t, "Walk1", planks=12)
+    t.flat(6)
+    b4x = t.end[0]
+    b4 = blade(t, "Blade4", run=16.0, length=4.6, moveSpeed=90.0)
+    t.flat(10).hill(16, 1.2)
+    flip = finale(t)
+    extras = [board(*at(t, 9), "BLADE|HALL"),
+              board(*at(t, b1x - 3), "IT SWINGS!|GO BEHIND IT"), *b1,
+              props.checkpoint("CheckPoint1", *t.marks["cp1"]),
+              board(*at(t, b2x - 3), "TWO MORE"), *b2, *b3,
+              board(*at(t, p1x - 4), "PRESSES"), *p1,
+              props.checkpoint("CheckPoint2", *t.marks["cp2"]),
+              *k1, *b4] + flip
+    return level("A16", "Blade Hall", t, extras, 116)
+
+
 # A level ships once a recorded ride proves it (tests/levels); a draft moves up to LEVELS to be
 # ridden.
-LEVELS = [a11, a12, a13]
+LEVELS = [a11, a12, a13, a16]
 DRAFTS = []

@@ -10,6 +10,9 @@ BG = 4  # the world number: its pause-panel and level-list picture
 
 # Star limits (1, 2, 3 stars), from the proof rides in tests/levels.
 LIMITS = {name: (99, 98, 97) for name in ("A31", "A32", "A33", "A34", "A35", "A36", "A37", "A38", "A39", "A40")}
+LIMITS.update({
+    "A32": (84, 63, 46),
+})
 
 
 def shout(c, x):
@@ -280,5 +283,5 @@ def a40():
 
 # A level ships once a recorded ride proves it (tests/levels); a draft moves up to LEVELS to be
 # ridden.
-LEVELS = []
-DRAFTS = [a31, a32, a33, a34, a35, a36, a37, a38, a39, a40]
+LEVELS = [a32]
+DRAFTS = [a31, a33, a34, a35, a36, a37, a38, a39, a40]
