@@ -151,9 +151,11 @@ def a36():
     c.t.slope(14, -1.2).flat(6)
     K.runaway_cart(c, gap=6.0, park=6.0)
     c.t.flat(4)
-    K.boxes(c, columns=2, rows=4)
     K.lift(c, rise=4.0, seconds=2.0)
-    c.t.flat(6)
+    c.t.flat(4)
+    # The burst boxes go ahead of the bike: a jump takes them off the road before the saw.
+    K.boxes(c, columns=2, rows=4)
+    K.jump(c, 3.5)
     K.swing_saw(c)
     c.t.flat(4)
     flip_finish(c)
@@ -283,5 +285,5 @@ def a40():
 
 # A level ships once a recorded ride proves it (tests/levels); a draft moves up to LEVELS to be
 # ridden.
-LEVELS = [a32]
-DRAFTS = [a31, a33, a34, a35, a36, a37, a38, a39, a40]
+LEVELS = [a32, a36, a37]
+DRAFTS = [a31, a33, a34, a35, a38, a39, a40]
