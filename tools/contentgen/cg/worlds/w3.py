@@ -13,11 +13,11 @@ LIMITS = {
     "A23": (101, 76, 56),
     "A24": (104, 78, 58),
     "A25": (99, 74, 55),
-    "A26": (99, 98, 97),
+    "A26": (130, 98, 72),
     "A27": (99, 98, 97),
-    "A28": (99, 98, 97),
-    "A29": (99, 98, 97),
-    "A30": (99, 98, 97),
+    "A28": (124, 93, 68),
+    "A29": (117, 88, 64),
+    "A30": (161, 121, 89),
 }
 
 
@@ -250,5 +250,5 @@ def a30():
 
 # A level ships once a recorded ride proves it (tests/levels); a draft moves up to LEVELS to be
 # ridden.
-LEVELS = [a21, a22, a23, a24, a25, a27]
-DRAFTS = [a26, a28, a29, a30]
+LEVELS = [a21, a22, a23, a24, a25, a26, a27, a28, a29, a30]
+DRAFTS = []

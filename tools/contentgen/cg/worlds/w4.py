@@ -227,7 +227,9 @@ def a39():
     c.checkpoint()
     K.runaway_cart(c)
     c.t.flat(4)
+    # The toppled boxes go ahead of the bike: a jump takes them off the road before the shaft.
     K.boxes(c, choose=2)
+    K.jump(c, 3.5)
     K.elevator(c, rise=4.0, relay_back=18.0)
     c.t.flat(4)
     c.checkpoint()
@@ -285,5 +287,5 @@ def a40():
 
 # A level ships once a recorded ride proves it (tests/levels); a draft moves up to LEVELS to be
 # ridden.
-LEVELS = [a32, a36, a37]
-DRAFTS = [a31, a33, a34, a35, a38, a39, a40]
+LEVELS = [a32, a36, a37, a38]
+DRAFTS = [a31, a33, a34, a35, a39, a40]
