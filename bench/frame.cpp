@@ -1,10 +1,12 @@
 // What a frame costs while riding, against what it would cost with nothing but Box2D.
 //
-// BM_FrameAgainstRawBox2D/<level>: the recorded ride (gas held from the spawn to the finish) of
-// every shipped level, headless, each frame with its logic, physics and draw-list build, against
-// a plain Box2D world built from the same level file and bike template, stepped at the same rate
-// in the same loop (its bike kept at the spot the game's bike rides). Target: at most 3x, frame
-// for frame (medians; the means are shown too).
+// BM_FrameAgainstRawBox2D/<level>: the recorded ride (the script that proves the level, played
+// as the runner plays it) of every shipped level in the play order, headless, from the bike's
+// first frame to the finish, each frame with its logic, physics and draw-list build, against a
+// plain Box2D world built from the same level file and bike template, stepped at the same rate in
+// the same loop (its bike kept at the spot the game's bike rides). Target: at most 3x, frame for
+// frame (medians; the means are shown too). The counter `finished` says the ride reached the
+// finish as its proof does.
 //
 // BM_LongLevelAtTheSameSpot/<level>: the first 15 s of the same ride on the level and on a level
 // ten times as long (its copies laid end to end), frame for frame. Target: at most 1.2x.
@@ -36,6 +38,7 @@ struct Ride {
     double game = 0, raw = 0;          // medians
     double gameMean = 0, rawMean = 0;
     int frames = 0;
+    bool finished = false;
 };
 
 double median(std::vector<double>& v) {
@@ -49,7 +52,6 @@ Ride ride(bench::HeadlessGame& game, bench::RawWorld* raw, int frames) {
     std::vector<double> gameTimes, rawTimes;
     gameTimes.reserve(static_cast<size_t>(frames));
     rawTimes.reserve(static_cast<size_t>(frames));
-    game.pressGas();
     for (int i = 0; i < frames && !game.finished() && !game.bikeDead(); ++i) {
         const Clock::time_point start = Clock::now();
         game.frame();
@@ -71,6 +73,7 @@ Ride ride(bench::HeadlessGame& game, bench::RawWorld* raw, int frames) {
     }
     r.game = median(gameTimes);
     r.raw = median(rawTimes);
+    r.finished = game.finished();
     return r;
 }
 
@@ -79,8 +82,13 @@ void BM_FrameAgainstRawBox2D(benchmark::State& state, const std::string& level) 
     const nlohmann::json bike = bench::loadContent("Bike/Bike0");
     double spawnX = 0, spawnY = 0;
     bench::spawnOf(file, spawnX, spawnY);
+    const bench::GameConfig config = bench::GameConfig::riding(level);
+    if (config.rideFile.empty()) {
+        state.SkipWithError(("no recorded ride for " + level).c_str());
+        return;
+    }
     for (auto _ : state) {
-        bench::HeadlessGame game(bench::GameConfig::shipped(level));
+        bench::HeadlessGame game(config);
         if (!game.waitForBike()) {
             state.SkipWithError("the gameplay scene did not start");
             return;
@@ -89,6 +97,7 @@ void BM_FrameAgainstRawBox2D(benchmark::State& state, const std::string& level) 
         const Ride r = ride(game, &raw, kMaxRideFrames);
         state.SetIterationTime(r.gameMean * r.frames);
         state.counters["frames"] = r.frames;
+        state.counters["finished"] = r.finished;
         state.counters["mean_us"] = r.gameMean * 1e6;
         state.counters["reference_mean_us"] = r.rawMean * 1e6;
         auto& list = game.world().module<engine::RenderModule>().drawList();
@@ -101,10 +110,15 @@ void BM_FrameAgainstRawBox2D(benchmark::State& state, const std::string& level) 
 void BM_LongLevelAtTheSameSpot(benchmark::State& state, const std::string& level) {
     const bench::TempFolder folder;
     const std::string longFile = folder.write(level + "x10.json", bench::repeatLevel(bench::loadContent("Level/" + level), kCopies));
+    const bench::GameConfig shipped = bench::GameConfig::riding(level);
+    if (shipped.rideFile.empty()) {
+        state.SkipWithError(("no recorded ride for " + level).c_str());
+        return;
+    }
     for (auto _ : state) {
         Ride once, tenTimes;
         {
-            bench::HeadlessGame game(bench::GameConfig::shipped(level));
+            bench::HeadlessGame game(shipped);
             if (!game.waitForBike()) {
                 state.SkipWithError("the gameplay scene did not start");
                 return;
@@ -112,7 +126,7 @@ void BM_LongLevelAtTheSameSpot(benchmark::State& state, const std::string& level
             once = ride(game, nullptr, kSameSpotFrames);
         }
         {
-            bench::GameConfig config;
+            bench::GameConfig config = shipped;
             config.levelFile = longFile;
             bench::HeadlessGame game(config);
             if (!game.waitForBike()) {

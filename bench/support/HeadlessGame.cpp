@@ -21,6 +21,13 @@
 
 namespace bench {
 
+GameConfig GameConfig::riding(std::string name) {
+    GameConfig c;
+    c.rideFile = rideOf(name);
+    c.level = std::move(name);
+    return c;
+}
+
 HeadlessGame::HeadlessGame(const GameConfig& config) {
     engine::log::setQuiet(true);
     std::string pattern = (std::filesystem::temp_directory_path() / "moto-bench-XXXXXX").string();
@@ -28,6 +35,25 @@ HeadlessGame::HeadlessGame(const GameConfig& config) {
     dir_ = pattern;
     store_ = engine::Preferences::open(dir_);
     if (!store_) std::abort();
+    if (!config.rideFile.empty()) {
+        std::string error;
+        if (!app::loadScript(config.rideFile, ride_, error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            std::exit(2);
+        }
+    }
+    // As the runner's --level and --pref put them in the store before the game starts: the
+    // shipped order, the level, and no skin offers in the way of a ride.
+    const int number = config.level.empty() ? 1 : levelNumber(config.level);
+    if (number == 0) {
+        std::fprintf(stderr, "%s is not in the shipped level order %s\n", config.level.c_str(), levelOrder().c_str());
+        std::exit(2);
+    }
+    store_->setString("map_load_oder", levelOrder());
+    store_->setInt("levelSelect", number);
+    store_->setString("config_level_unlock_skin",
+                      R"({"DataUnlock":[{"levelUnlock":999},{"levelUnlock":999},{"levelUnlock":999},)"
+                      R"({"levelUnlock":999},{"levelUnlock":999},{"levelUnlock":999}],"DataTry":[],"coinRandomUnlock":1500})");
     world_ = std::make_unique<engine::World>();
     engine::AudioModule::useSilent(true);
     world_->module<engine::AudioModule>();
@@ -39,18 +65,12 @@ HeadlessGame::HeadlessGame(const GameConfig& config) {
 
     game::LaunchOptions launch;
     launch.levelFile = config.levelFile;
-    launch.pinnedPrefs = {"map_load_oder", "levelSelect"};
+    launch.pinnedPrefs = {"map_load_oder", "levelSelect", "config_level_unlock_skin"};
+    launch.playLevelAtLaunch = true;
     if (!game::installGame(*world_, store_.get(), launch)) {
         std::fprintf(stderr, "the game's content is incomplete\n");
         std::exit(2);
     }
-    game::Data::Map_load_oder(levelOrder());
-    int index = 1;
-    for (const std::string& name : shippedLevels()) {
-        if (name == config.level) break;
-        ++index;
-    }
-    game::Data::levelSelected(config.level.empty() ? 1 : index);
     world_->loadSceneNow(0);
 }
 
@@ -88,7 +108,41 @@ bool HeadlessGame::bikePose(double& x, double& y, float& angle, float& vx, float
     return true;
 }
 
-void HeadlessGame::frame() { world_->frame(kFrame); }
+void HeadlessGame::frame() {
+    if (!ride_.empty()) playRide();
+    const uint64_t loads = world_->sceneLoadCount();
+    world_->frame(kFrame);
+    sceneFrames_ = world_->sceneLoadCount() == loads ? sceneFrames_ + 1 : 0;
+    elapsed_ += kFrame;
+}
+
+// The runner's rules: an event is due at its time; it waits until the current scene has run a
+// frame and its target is found, and a newer event for the same name replaces one still waiting.
+void HeadlessGame::playRide() {
+    while (nextEvent_ < ride_.size() && ride_[nextEvent_].time <= elapsed_ + 1e-9) {
+        const app::ScriptEvent& e = ride_[nextEvent_++];
+        std::erase_if(waiting_, [&](const app::ScriptEvent& w) { return w.name == e.name; });
+        waiting_.push_back(e);
+    }
+    if (sceneFrames_ == 0) return;
+    auto& ui = world_->module<engine::UiModule>();
+    std::erase_if(waiting_, [&](const app::ScriptEvent& e) {
+        switch (e.action) {
+            case app::ScriptEvent::Action::Down: return ui.pressByName(e.name);
+            case app::ScriptEvent::Action::Up: return ui.releaseByName(e.name);
+            case app::ScriptEvent::Action::Click: return ui.clickByName(e.name);
+            case app::ScriptEvent::Action::Key:
+                for (auto type : {engine::InputEvent::Type::KeyDown, engine::InputEvent::Type::KeyUp}) {
+                    engine::InputEvent key;
+                    key.type = type;
+                    key.key = e.name;
+                    ui.feed(key);
+                }
+                return true;
+        }
+        return false;
+    });
+}
 
 bool HeadlessGame::waitForBike(int maxFrames) {
     for (int i = 0; i < maxFrames; ++i) {

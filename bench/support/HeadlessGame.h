@@ -1,12 +1,16 @@
 #pragma once
-// The whole game in this process, headless, as `motoflip --headless` runs it, on a fresh save
-// store in a temporary folder: the start scene, then the gameplay scene with the chosen level.
-// Each frame is 1/60 s of game time and, unlike the plain headless run, also builds the frame's
-// draw list (world and interface), so that a frame costs what it costs with a window minus the
-// pixels.
+// The whole game in this process, headless, as `motoflip --headless --level N` runs it, on a
+// fresh save store in a temporary folder: the start scene, then the gameplay scene with the chosen
+// level. Each frame is 1/60 s of game time and, unlike the plain headless run, also builds the
+// frame's draw list (world and interface), so that a frame costs what it costs with a window minus
+// the pixels. With a ride, its timed input is played from the first frame as the runner plays a
+// --script, so that the level is ridden as its proof rides it.
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "app/Script.h"
 
 namespace engine {
 class World;
@@ -18,6 +22,7 @@ namespace bench {
 struct GameConfig {
     std::string level;      // shipped level name ("A01"), or
     std::string levelFile;  // a level file to play instead (the longer levels)
+    std::string rideFile;   // a script of timed input played from the first frame, or ""
     bool buildDrawList = true;
     float viewWidth = 1920, viewHeight = 1080;
     static GameConfig shipped(std::string name) {
@@ -25,6 +30,8 @@ struct GameConfig {
         c.level = std::move(name);
         return c;
     }
+    // The level with its recorded ride (none when it has no ride).
+    static GameConfig riding(std::string name);
 };
 
 class HeadlessGame {
@@ -43,6 +50,8 @@ public:
     // never came (content missing).
     bool waitForBike(int maxFrames = 1200);
     void frame();
+    // A ride was given and every one of its events has been played.
+    bool rideOver() const { return !ride_.empty() && nextEvent_ >= ride_.size() && waiting_.empty(); }
 
     bool hasBike() const;
     bool bikeDead() const;
@@ -64,10 +73,15 @@ public:
 
 private:
     double timeUntilBike(const char* button);
+    void playRide();
 
     std::string dir_;
     std::unique_ptr<engine::Preferences> store_;
     std::unique_ptr<engine::World> world_;
+    std::vector<app::ScriptEvent> ride_, waiting_;
+    size_t nextEvent_ = 0;
+    double elapsed_ = 0;
+    int sceneFrames_ = 0;  // frames the current scene has run
 };
 
 using Clock = std::chrono::steady_clock;

@@ -9,31 +9,44 @@
 #include <set>
 
 #include "engine/core/Content.h"
+#include "game/session/LevelOrder.h"
 
 namespace bench {
 
 using nlohmann::json;
 
+std::string levelOrder() {
+    static const std::string order = [] {
+        const std::string path = engine::Content::assetRoot() + "/config/remote_config.json";
+        std::ifstream in(path);
+        const json doc = json::parse(in, nullptr, false);
+        auto it = doc.is_object() ? doc.find("map_load_oder") : doc.end();
+        if (!doc.is_object() || it == doc.end() || !it->is_string() || it->get<std::string>().find('_') == std::string::npos) {
+            std::fprintf(stderr, "%s: expected a level order under 'map_load_oder'\n", path.c_str());
+            std::exit(2);
+        }
+        return it->get<std::string>();
+    }();
+    return order;
+}
+
 std::vector<std::string> shippedLevels() {
     std::vector<std::string> names;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(engine::Content::assetRoot() + "/Level", ec))
-        if (entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
-    std::sort(names.begin(), names.end());
-    if (names.empty()) {
-        std::fprintf(stderr, "no levels under %s/Level\n", engine::Content::assetRoot().c_str());
-        std::exit(2);
-    }
+    for (const std::string& name : game::splitLevelOrder(levelOrder()))
+        if (game::isLevelName(name)) names.push_back(name);
     return names;
 }
 
-std::string levelOrder() {
-    std::string order;
-    for (const std::string& name : shippedLevels()) {
-        if (!order.empty()) order += '_';
-        order += name;
-    }
-    return order;
+int levelNumber(const std::string& name) {
+    const std::vector<std::string> order = game::splitLevelOrder(levelOrder());
+    auto it = std::find(order.begin(), order.end(), name);
+    return it == order.end() ? 0 : static_cast<int>(it - order.begin()) + 1;
+}
+
+std::string rideOf(const std::string& name) {
+    const std::string path = std::string(MOTOFLIP_RIDES_DIR) + "/" + name + ".script";
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec) ? path : std::string();
 }
 
 json loadContent(const std::string& resourcePath) {

@@ -1,6 +1,6 @@
 #pragma once
-// The shipped levels as the benchmarks use them: their names, their files, and a level made
-// longer by laying copies of one end to end.
+// The shipped levels as the benchmarks use them: their names, their recorded rides, their files,
+// and a level made longer by laying copies of one end to end.
 #include <string>
 #include <vector>
 
@@ -8,10 +8,15 @@
 
 namespace bench {
 
-// "A00", "A01", ... : every file under assets/Level, in name order.
-std::vector<std::string> shippedLevels();
-// The level order that puts every shipped level in the game's numbering (level n is the n-th).
+// The level order the game ships ("A01_A02_..."), from the remote configuration it serves
+// offline; aborts with a message when it cannot be read.
 std::string levelOrder();
+// Its levels in play order: level n of the game is the n-th.
+std::vector<std::string> shippedLevels();
+// The level's number in the play order (from 1), or 0 when it is not shipped.
+int levelNumber(const std::string& name);
+// The path of the level's recorded ride (the script that proves it), or "" when it has none.
+std::string rideOf(const std::string& name);
 // Parsed content file by resource path ("Level/A01"); aborts with a message when it is missing.
 nlohmann::json loadContent(const std::string& resourcePath);
 

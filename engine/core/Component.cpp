@@ -64,15 +64,9 @@ bool Component::invoke(std::string_view operation, float delaySeconds) {
                    operation, "'): ", op ? "the operation takes an argument" : "no such operation");
         return false;
     }
-    // Looked up again when due: the call only needs a live owner.
-    Ref<Component> self(this);
-    std::string name(operation);
-    world().scheduler().invoke(*this, name, [self, name] {
-        Component* c = self.get();
-        std::string error;
-        if (c && !Registry::instance().call(*c, name, {}, &error))
-            log::error("delayed call '", name, "' on '", c->object().name, "': ", error);
-    }, delaySeconds);
+    // Looked up again when due, by name (no callable: the scheduler calls the operation), so
+    // that an invoke made every few frames allocates nothing.
+    world().scheduler().invoke(*this, std::string(operation), {}, delaySeconds);
     return true;
 }
 

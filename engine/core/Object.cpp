@@ -128,6 +128,7 @@ void Object::setParent(Object* parent, bool keepWorldPosition) {
     Vec2 worldScale = transform_.lossyScale();
     bool wasActive = activeInHierarchy();
 
+    transform_.touch();  // the parents it leaves see a change below them
     std::unique_ptr<Object> self = detachFromOwner();
     if (!self) return;
     ++gHierarchyVersion;

@@ -23,6 +23,12 @@ constexpr size_t kDelayedCall = SIZE_MAX;
 
 }  // namespace
 
+Scheduler::Scheduler(World& world) : world_(world) {
+    // Room for a busy scene's timers from the start: riding allocates nothing for them.
+    delayed_.reserve(256);
+    batch_.reserve(64);
+}
+
 Scheduler::~Scheduler() {
     for (auto& r : sequences_)
         if (r.handle) r.handle.destroy();
@@ -200,7 +206,11 @@ void Scheduler::run() {
         if (!owner) continue;
         std::string what;
         try {
-            d.call();
+            if (d.call) {
+                d.call();
+            } else if (std::string error; !Registry::instance().call(*owner, d.name, {}, &error)) {
+                log::error("delayed call '", d.name, "' on '", owner->object().name, "': ", error);
+            }
             continue;
         } catch (const std::exception& e) {
             what = concat(": ", e.what());

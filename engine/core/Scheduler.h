@@ -16,13 +16,14 @@ class World;
 
 class Scheduler {
 public:
-    explicit Scheduler(World& world) : world_(world) {}
+    explicit Scheduler(World& world);
     ~Scheduler();
 
     SequenceHandle start(Component& owner, Sequence seq);
     void stop(SequenceHandle h);
     void stopAll(const Component& owner);
 
+    // Without a callable, the owner's operation called `name` is called (looked up when due).
     void invoke(Component& owner, std::string name, std::function<void()> call, float delay);
     void cancel(const Component& owner, std::string_view name);  // empty name: all of the owner's
     bool isInvoking(const Component& owner, std::string_view name) const;

@@ -15,7 +15,10 @@ Transform* Transform::parent() const {
     return p ? &p->transform() : nullptr;
 }
 
-void Transform::touch() { stamp_ = ++gStampCounter; }
+void Transform::touch() {
+    stamp_ = ++gStampCounter;
+    for (Transform* p = parent(); p; p = p->parent()) p->below_ = stamp_;
+}
 uint64_t Transform::latestStamp() { return gStampCounter; }
 
 uint64_t Transform::changeStamp() const {

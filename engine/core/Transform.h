@@ -52,15 +52,20 @@ public:
     // `ownStamp() > a stamp read earlier` means it changed since.
     uint64_t ownStamp() const { return stamp_; }
     static uint64_t latestStamp();
+    // The newest change of any transform below this one (children, theirs, ...), a child put
+    // under it or taken away included: unchanged means nothing below moved relative to it.
+    uint64_t stampBelow() const { return below_; }
 
 private:
     friend class Object;
+    friend class World;
     void touch();
     Object& owner_;
     Vec3 localPosition_{};
     float localRotation_ = 0;
     Vec2 localScale_{1, 1};
     uint64_t stamp_ = 0;
+    uint64_t below_ = 0;
     mutable Vec3 position_{};           // world position, valid while the chain's stamp is positionStamp_
     mutable uint64_t positionStamp_ = 0;
 };

@@ -74,6 +74,10 @@ World::World(WorldSettings settings)
       content_(std::make_unique<Content>(*this)) {
     previous_ = liveWorlds().empty() ? nullptr : liveWorlds().back();
     liveWorlds().push_back(this);
+    // Room for the effects that come and go while riding: none of them allocates here.
+    delayedDestroys_.reserve(256);
+    destroyQueue_.reserve(256);
+    componentDestroyQueue_.reserve(64);
 }
 
 // Objects go first, with their hooks (components unregister from modules in onDisable and
@@ -128,6 +132,7 @@ Object* World::createObject(std::string name, Object* parent) {
     std::unique_ptr<Object> owned(new Object(*this, std::move(name)));
     Object* raw = owned.get();
     raw->parent_ = parent;
+    raw->transform_.touch();  // its parents see something new below them
     if (parent) {
         parent->children_.push_back(std::move(owned));
         parent->childView_.push_back(raw);

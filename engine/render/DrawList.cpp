@@ -67,14 +67,21 @@ float DrawList::segmentsScale(DrawSpace space) const {
 
 // A command as new, written over a kept one where there is one (its strings keep their room).
 DrawCommand& DrawList::newCommand() {
-    if (commandCount_ == commands_.size()) commands_.emplace_back();
+    if (commandCount_ == commands_.size()) {
+        // Made many at a time, each with room for an image path and a short text: a frame with
+        // more to draw than any before it seldom allocates.
+        const size_t more = std::max<size_t>(commands_.size(), 256);
+        commands_.reserve(commands_.size() + more);
+        for (size_t i = 0; i < more; ++i) {
+            DrawCommand& fresh = commands_.emplace_back();
+            fresh.image.reserve(64);
+            fresh.text.reserve(32);
+        }
+    }
     DrawCommand& cmd = commands_[commandCount_++];
-    std::string image = std::move(cmd.image), text = std::move(cmd.text);
-    image.clear();
-    text.clear();
-    cmd = DrawCommand{};
-    cmd.image = std::move(image);
-    cmd.text = std::move(text);
+    // Copied from a blank one: the empty texts are assigned into the room the old ones had.
+    static const DrawCommand blank;
+    cmd = blank;
     return cmd;
 }
 

@@ -280,7 +280,12 @@ void ShapeBatch::submit(DrawList& list, const RenderContext& context) {
     if (dirty_) collect();
     bool rebake = !baked_;
     // A part that moved relative to what it was baked with moves with something else from now on.
-    for (size_t i = 0; baked_ && i < parts_.size(); ++i) {
+    // Parts and their anchors are all below this object: when nothing there changed since the
+    // last look, none of them moved.
+    const uint64_t below = transform().stampBelow();
+    const bool look = baked_ && below != lookedAt_;
+    lookedAt_ = below;
+    for (size_t i = 0; look && i < parts_.size(); ++i) {
         Part& part = parts_[i];
         const Object* o = part.object.get();
         if (!o) continue;

@@ -87,6 +87,7 @@ private:
     std::vector<OrderRun> orders_;           // the cells of each sorting order
     float reach_ = 0;                        // how far a piece reaches out of its cell
     uint64_t bakedAt_ = 0;                   // the newest transform stamp when last baked
+    uint64_t lookedAt_ = 0;                  // the stamp below this object when its parts were last looked at
     bool dirty_ = true;
     bool baked_ = false;
 };

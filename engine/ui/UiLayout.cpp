@@ -35,7 +35,7 @@ struct Parts {
 };
 
 // Which interface parts a component's type is (one bit per kind), worked out once per type with
-// the casts and then looked up by the type alone.
+// the casts and then looked up by the type alone: a kind found so makes the plain cast safe.
 enum : uint32_t { kRect = 1, kImage = 2, kText = 4, kButton = 8, kSlider = 16, kView = 32, kScope = 64, kFilm = 128, kMask = 256 };
 
 uint32_t kindsOf(Component& c) {
@@ -66,14 +66,14 @@ Parts partsOf(const Object& object) {
         if (!c->enabled()) continue;
         const uint32_t k = kindsOf(*c);
         if (!k) continue;
-        if (!p.rect && (k & kRect)) { p.rect = dynamic_cast<UiRect*>(c); continue; }
-        if (!p.image && (k & kImage)) { p.image = dynamic_cast<UiImage*>(c); continue; }
-        if (!p.text && (k & kText)) { p.text = dynamic_cast<UiText*>(c); continue; }
-        if (!p.button && (k & kButton)) { p.button = dynamic_cast<UiButton*>(c); continue; }
-        if (!p.slider && (k & kSlider)) { p.slider = dynamic_cast<UiSlider*>(c); continue; }
-        if (!p.view && (k & kView)) { p.view = dynamic_cast<UiView*>(c); continue; }
-        if (!p.scope && (k & kScope)) { p.scope = dynamic_cast<UiFocusScope*>(c); continue; }
-        if (!p.film && (k & kFilm)) { p.film = dynamic_cast<UiFilm*>(c); continue; }
+        if (!p.rect && (k & kRect)) { p.rect = static_cast<UiRect*>(c); continue; }
+        if (!p.image && (k & kImage)) { p.image = static_cast<UiImage*>(c); continue; }
+        if (!p.text && (k & kText)) { p.text = static_cast<UiText*>(c); continue; }
+        if (!p.button && (k & kButton)) { p.button = static_cast<UiButton*>(c); continue; }
+        if (!p.slider && (k & kSlider)) { p.slider = static_cast<UiSlider*>(c); continue; }
+        if (!p.view && (k & kView)) { p.view = static_cast<UiView*>(c); continue; }
+        if (!p.scope && (k & kScope)) { p.scope = static_cast<UiFocusScope*>(c); continue; }
+        if (!p.film && (k & kFilm)) { p.film = static_cast<UiFilm*>(c); continue; }
         if (k & kMask) p.mask = true;
     }
     return p;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/World.h"
 
 namespace engine {
@@ -100,6 +102,37 @@ TEST(Transform, ChangeStampSeesOwnAndParentChanges) {
     uint64_t s2 = t.changeStamp();
     r.child->setParent(nullptr);
     EXPECT_GT(t.changeStamp(), s2);
+}
+
+// What a batch of drawn shapes relies on to skip looking at its parts: any move below an object,
+// however deep, and any child put under it or taken away, changes its stamp below; its own moves,
+// its parents' and another branch's do not.
+TEST(Transform, StampBelowSeesEveryChangeUnderAnObjectAndNothingElse) {
+    Rig r;
+    Object* grandchild = r.world.createObject("grandchild", r.child);
+    Object* other = r.world.createObject("other");
+    Transform& top = r.parent->transform();
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool seen;
+    };
+    const Step steps[] = {
+        {"a grandchild moves", [&] { grandchild->transform().translate({1, 0}); }, true},
+        {"a child turns", [&] { r.child->transform().rotate(10); }, true},
+        {"a child scales", [&] { r.child->transform().setLocalScale({3, 3}); }, true},
+        {"a child is made under it", [&] { r.world.createObject("new", grandchild); }, true},
+        {"a child leaves it", [&] { grandchild->setParent(other); }, true},
+        {"a child comes under it", [&] { grandchild->setParent(r.child); }, true},
+        {"it moves itself", [&] { top.translate({0, 2}); }, false},
+        {"another branch moves", [&] { other->transform().translate({5, 5}); }, false},
+        {"a value set to what it was", [&] { r.child->transform().setLocalPosition(r.child->transform().localPosition()); }, false},
+    };
+    for (const Step& step : steps) {
+        const uint64_t before = top.stampBelow();
+        step.change();
+        EXPECT_EQ(top.stampBelow() != before, step.seen) << step.what;
+    }
 }
 
 }  // namespace
