@@ -87,6 +87,7 @@ void newBikeController::onTriggerEnter(engine::Collider& otherCollider) {
         if (SeamlessData* seamless = SeamlessData::instance.get()) {
             seamless->touchCheckPoint = true;
             seamless->vtCreatePlayer = other.transform().position().xy();
+            bikeRunStats().checkpointTouched(seamless->vtCreatePlayer.x, seamless->vtCreatePlayer.y, seamless->time);
         }
     } else if (other.compareTag("finished") && !touchFinished) {
         touchFinished = true;

@@ -9,4 +9,10 @@ BikeRunStats& bikeRunStats() {
 
 void resetBikeRunStats() { bikeRunStats() = {}; }
 
+void BikeRunStats::checkpointTouched(float x, float y, float clock) {
+    for (const Checkpoint& c : checkpoints)
+        if (c.x == x && c.y == y) return;
+    checkpoints.push_back({x, y, clock});
+}
+
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/session/SessionReport.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/World.h"
 #include "engine/ui/UiText.h"
@@ -80,6 +81,11 @@ void fillSessionReport(engine::World& world, nlohmann::ordered_json& report) {
     report["flips"] = stats.flips;
     report["deaths"] = stats.deaths;
     report["deathCause"] = stats.deathCause;
+    // The clock at each checkpoint the run reached, in hundredths as the clock shows them.
+    nlohmann::ordered_json checkpoints = nlohmann::ordered_json::array();
+    for (const BikeRunStats::Checkpoint& c : stats.checkpoints)
+        checkpoints.push_back(std::round(static_cast<double>(c.clock) * 100.0) / 100.0);
+    report["checkpointClocks"] = checkpoints;
 }
 
 }  // namespace game

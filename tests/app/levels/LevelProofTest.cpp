@@ -1,6 +1,8 @@
 // Every shipped level is proven by its recorded ride: tests/levels/<name>.script finishes it
-// alive within its three-star limit, headless, as `motoflip --headless --level N --script` does.
+// alive within its three-star limit, headless, as `motoflip --headless --level N --script` does,
+// and from the fifth level on passes a checkpoint at least every 40 s.
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -52,6 +54,13 @@ std::string readFile(const std::string& path) {
     return ss.str();
 }
 
+// "01:02:34" (minutes, seconds, hundredths) in seconds.
+double clockSeconds(const std::string& clock) {
+    int minutes = 0, seconds = 0, hundredths = 0;
+    if (std::sscanf(clock.c_str(), "%d:%d:%d", &minutes, &seconds, &hundredths) != 3) return -1;
+    return minutes * 60 + seconds + hundredths / 100.0;
+}
+
 class LevelProof : public ::testing::TestWithParam<Proof> {
 protected:
     void SetUp() override { engine::log::setQuiet(true); }
@@ -76,6 +85,15 @@ TEST_P(LevelProof, ItsScriptFinishesItAliveWithThreeStars) {
     EXPECT_TRUE(report["finished"].get<bool>()) << report.dump();
     EXPECT_EQ(report["deaths"], 0) << report["deathCause"];
     EXPECT_EQ(report["stars"], 3) << "clock " << report["clock"];
+
+    // From the fifth level on, a crash costs at most 40 s of riding: from the start to the first
+    // checkpoint, between checkpoints, and from the last one to the finish.
+    if (GetParam().number < 5) return;
+    std::vector<double> marks{0.0};
+    for (const auto& clock : report["checkpointClocks"]) marks.push_back(clock.get<double>());
+    marks.push_back(clockSeconds(report["clock"].get<std::string>()));
+    for (size_t i = 1; i < marks.size(); ++i)
+        EXPECT_LE(marks[i] - marks[i - 1], 40.0) << "no checkpoint from " << marks[i - 1] << " s to " << marks[i] << " s";
 }
 
 // From the fourth level on, the player has to do more than hold gas for three stars.

@@ -314,7 +314,84 @@ def a16():
     return level("A16", "Blade Hall", t, extras, 116)
 
 
+
+def saw_pier(t, name, drop=4.0, pocket=6.0, deck=4.0, tunnel=12.0, time=2.0, x_speed=5.0, linearDrag=0.1):
+    """A pier over a flooded channel `drop` metres down, ending in a plank that sinks under the
+    bike; beyond it, rock spiked down its face, with the channel running on under it. Braked on
+    the plank, the bike goes down with it and is bucked at the bottom; that starts the saw under
+    the pier, which rolls through the water after the bike: the rider goes at once. Ridden off at
+    speed, the bike flies into the spikes. Returns the furniture."""
+    x0, y0 = t.end
+    yf = y0 - drop
+    t.gap(0.01, drop).flat(pocket + deck + 3.5 + tunnel + 8).slope(10, drop)
+    h = 0.35
+    px = x0 + pocket + deck / 2
+    plank = platforms.wood_plank(name, px, y0 - h, rise=drop, time=time, width=deck)
+    for c in plank[0]["components"]:
+        if c["type"] == "WoodMove":
+            c["y"] = yf + h / 2
+    bx = x0 + pocket + deck + 3.5
+    return [traps.ledge(name + "Pier", x0, x0 + pocket - 0.95, y0), *plank,
+            *spiked_block(name + "Block", bx, bx + tunnel, yf + 3.0, y0 + 5.5, THEME),
+            *platforms.water_saw(name + "Saw", x0 + 1.1, yf + 0.82, x_speed=x_speed, gravityScale=0.2,
+                                 linearDrag=linearDrag),
+            *platforms.water(name + "Water", x0, bx + tunnel + 8 + 4, yf + 1.3, depth=1.3)]
+
+
+def ball_gap(t, name, lead=10.0, gap=4.0, drop=0.6, reach=13.0):
+    """A spiked gap with a wrecking ball held up over its far side: the bike coming within `reach`
+    of the pivot lets it go. At full speed the ball meets the bike as it lands and knocks it back
+    into the gap; the rider who stops short watches it swing past and then jumps. Returns the
+    furniture."""
+    x0, y0 = t.end
+    xe = x0 + lead
+    t.flat(lead).gap(gap, drop).flat(14)
+    xp, yp = xe + gap + 2.0, y0 - drop + 5.2
+    return [*platforms.pendulum(name, xp, yp, beta=70, anpha=-55, time=1.2, length=4.0, radius=0.7, reach=reach),
+            props.spikes_pit(xe, xe + gap, y0 - 3.5, shadow=3.0)]
+
+
+def wind_gap(t, name, run=14.0, gap=9.0, drop=1.0, force=0.8):
+    """A spiked gap too wide to jump with the harbour wind at the bike's back from `run` metres
+    before it: at full gas the wind carries it over. Returns the furniture."""
+    x0, y0 = t.end
+    t.flat(run).gap(gap, drop).flat(12)
+    return [*platforms.pressure_zone(name, x0, y0, width=run + gap, height=4.5, force=force, direction=1),
+            props.spikes_pit(x0 + run, x0 + run + gap, y0 - drop - 3.5, shadow=3.0)]
+
+
+def a17():
+    """Flooded Dock: the harbour wind carries the bike over a wide gap, a wrecking ball guards a
+    gap, and a plank sinks into the flooded channel where a saw wakes and chases the bike."""
+    t = Track(-20, 0).flat(40).slope(12, 0.6).flat(6)
+    w1x = t.end[0]
+    wg = wind_gap(t, "Wind1")
+    t.flat(10).bumps(12, 3, 0.4).flat(8).mark("cp1").flat(10)
+    g1x = t.end[0]
+    g1 = ball_gap(t, "Ball1")
+    t.flat(14)
+    s1x = t.end[0]
+    s1 = saw_pier(t, "Pier1")
+    t.flat(10).mark("cp2").flat(14)
+    p1x = t.end[0]
+    p1 = press(t, "Press1", count=2, spacing=4.5, rowDelay=0.8)
+    t.flat(12)
+    w2x = t.end[0]
+    wg2 = wind_gap(t, "Wind2", run=16.0)
+    t.flat(8).hill(16, 1.2)
+    flip = finale(t)
+    extras = [board(*at(t, 9), "FLOODED|DOCK"),
+              board(*at(t, w1x - 2), "WIND AT YOUR|BACK: FULL GAS"), *wg,
+              props.checkpoint("CheckPoint1", *t.marks["cp1"]),
+              board(*at(t, g1x - 2), "WRECKING BALL|LET IT SWING"), *g1,
+              board(*at(t, s1x - 6), "PLANK DOWN|BRAKE \u25c0"), *s1,
+              board(s1x + 14, t.surface_y(s1x + 14), "SAW!|GO \u25b6"),
+              props.checkpoint("CheckPoint2", *t.marks["cp2"]),
+              board(*at(t, p1x - 4), "PRESSES"), *p1,
+              board(*at(t, w2x - 2), "WIND \u25b6|FULL GAS"), *wg2] + flip
+    return level("A17", "Flooded Dock", t, extras, 117)
+
 # A level ships once a recorded ride proves it (tests/levels); a draft moves up to LEVELS to be
 # ridden.
-LEVELS = [a11, a12, a13, a14, a15, a16]
+LEVELS = [a11, a12, a13, a14, a15, a16, a17]
 DRAFTS = []

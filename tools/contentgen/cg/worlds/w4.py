@@ -11,7 +11,10 @@ BG = 4  # the world number: its pause-panel and level-list picture
 # Star limits (1, 2, 3 stars), from the proof rides in tests/levels.
 LIMITS = {name: (99, 98, 97) for name in ("A31", "A32", "A33", "A34", "A35", "A36", "A37", "A38", "A39", "A40")}
 LIMITS.update({
+    "A31": (72, 54, 40),
     "A32": (84, 63, 46),
+    "A33": (88, 66, 49),
+    "A35": (81, 61, 45),
 })
 
 
@@ -44,7 +47,7 @@ def a31():
     K.windmill(c, arms=4, hub=5.8, arm=3.6, anpha=30.0, n=1, start=20.0)
     c.t.slope(14, 1.4).flat(8)
     K.windmill(c, start=100.0, run=4.0)
-    K.windmill(c, n=-2, start=10.0, lead=2.0)
+    K.windmill(c, n=-2, start=112.0, lead=2.0)
     c.t.slope(14, -1.4).flat(10)
     flip_finish(c)
     return c.level("A31", "Frozen Mill", FROST, LIMITS["A31"], BG)
@@ -287,5 +290,5 @@ def a40():
 
 # A level ships once a recorded ride proves it (tests/levels); a draft moves up to LEVELS to be
 # ridden.
-LEVELS = [a32, a36, a37, a38]
-DRAFTS = [a31, a33, a34, a35, a39, a40]
+LEVELS = [a31, a32, a33, a35, a36, a37, a38]
+DRAFTS = [a34, a39, a40]
