@@ -391,7 +391,110 @@ def a17():
               board(*at(t, w2x - 2), "WIND \u25b6|FULL GAS"), *wg2] + flip
     return level("A17", "Flooded Dock", t, extras, 117)
 
+
+def a18():
+    """Catwalk Presses: catwalks that collapse under the bike, rows of presses, a wrecking ball
+    over a gap and the harbour wind over a wider one, then a press at the head of a catwalk: wait
+    for it to lift, then full gas across."""
+    t = Track(-20, 4.0).flat(44).slope(12, 0.6).flat(8)
+    k1x = t.end[0]
+    k1 = catwalk(t, "Walk1")
+    t.flat(10)
+    p1x = t.end[0]
+    p1 = press(t, "Press1", count=3, spacing=4.2, rowDelay=0.7)
+    t.flat(12).mark("cp1").flat(12)
+    g1x = t.end[0]
+    g1 = ball_gap(t, "Ball1")
+    t.flat(10)
+    w1x = t.end[0]
+    wg = wind_gap(t, "Wind1")
+    t.flat(8).mark("cp2").flat(14)
+    p2x = t.end[0]
+    p2 = press(t, "Press2", count=1, lead=10.0, run=10.0)
+    k2 = catwalk(t, "Walk2", planks=14, drop=3.0, spikes=5.0)
+    t.flat(12).bumps(12, 3, 0.4).flat(10)
+    g2 = ball_gap(t, "Ball2", lead=12.0)
+    t.flat(6).hill(16, 1.2)
+    flip = finale(t)
+    extras = [board(*at(t, 9), "CATWALK|PRESSES"),
+              board(*at(t, k1x - 10), "CATWALK|FULL GAS \u25b6"), *k1,
+              board(*at(t, p1x - 4), "THREE|PRESSES"), *p1,
+              props.checkpoint("CheckPoint1", *t.marks["cp1"]),
+              board(*at(t, g1x - 2), "BALL!|LET IT SWING"), *g1,
+              board(*at(t, w1x - 2), "WIND \u25b6|FULL GAS"), *wg,
+              props.checkpoint("CheckPoint2", *t.marks["cp2"]),
+              board(*at(t, p2x - 4), "WAIT, THEN|FULL GAS"), *p2, *k2, *g2] + flip
+    return level("A18", "Catwalk Presses", t, extras, 118)
+
+
+def a19():
+    """Saw Channel: blades over the quay, a wrecking ball over a gap, presses, a sunken plank with
+    a saw behind it in the channel, and blades again over the last stretch."""
+    t = Track(-20, 2.0).flat(40).slope(12, 0.6).flat(8)
+    b1x = t.end[0]
+    b1 = blade(t, "Blade1", run=16.0, moveSpeed=80.0)
+    t.flat(8)
+    g1x = t.end[0]
+    g1 = ball_gap(t, "Ball1")
+    t.flat(8).mark("cp1").flat(12)
+    p1x = t.end[0]
+    p1 = press(t, "Press1", count=2, spacing=6.0, rowDelay=2.0)
+    t.flat(12)
+    s1x = t.end[0]
+    s1 = saw_pier(t, "Pier1")
+    t.flat(8).mark("cp2").flat(14)
+    b2x = t.end[0]
+    b2 = blade(t, "Blade2", run=18.0, moveSpeed=85.0, useClock=True)
+    b3 = blade(t, "Blade3", run=18.0, moveSpeed=85.0)
+    t.flat(10)
+    g2 = ball_gap(t, "Ball2", lead=12.0, gap=4.5)
+    t.flat(6).hill(16, 1.2)
+    flip = finale(t)
+    extras = [board(*at(t, 9), "SAW|CHANNEL"),
+              board(*at(t, b1x - 3), "BLADE!"), *b1,
+              board(*at(t, g1x - 2), "THEN A BALL"), *g1,
+              props.checkpoint("CheckPoint1", *t.marks["cp1"]), *p1,
+              board(*at(t, s1x - 6), "PLANK DOWN|BRAKE \u25c0"), *s1,
+              board(s1x + 14, t.surface_y(s1x + 14), "SAW!|GO \u25b6"),
+              props.checkpoint("CheckPoint2", *t.marks["cp2"]),
+              board(*at(t, b2x - 3), "TWO BLADES"), *b2, *b3, *g2] + flip
+    return level("A19", "Saw Channel", t, extras, 119)
+
+
+def a20():
+    """Harbour Finale: everything the harbour has, one after another: the wind over a gap, a
+    catwalk, blades, presses, a wrecking ball, the sunken plank with the saw behind it, and the
+    big flip at the end."""
+    t = Track(-20, 4.0).flat(40).slope(12, 0.6).flat(6)
+    wg1 = wind_gap(t, "Wind1")
+    t.flat(10)
+    k1 = catwalk(t, "Walk1")
+    t.flat(8)
+    b1 = blade(t, "Blade1", run=16.0, moveSpeed=85.0)
+    t.flat(6).mark("cp1").flat(12)
+    p1 = press(t, "Press1", count=3, spacing=4.2, rowDelay=0.6)
+    t.flat(10)
+    g1 = ball_gap(t, "Ball1")
+    t.flat(12)
+    s1 = saw_pier(t, "Pier1")
+    t.flat(8).mark("cp2").flat(14)
+    b2 = blade(t, "Blade2", run=18.0, moveSpeed=90.0, useClock=True)
+    t.flat(6)
+    p2 = press(t, "Press2", count=1, lead=10.0, run=10.0)
+    k2 = catwalk(t, "Walk2", planks=14, drop=3.0, spikes=5.0)
+    t.flat(10).mark("cp3").flat(12)
+    wg2 = wind_gap(t, "Wind2", run=16.0)
+    t.flat(8)
+    g2 = ball_gap(t, "Ball2", lead=12.0, gap=4.5)
+    t.flat(6).hill(16, 1.2)
+    flip = finale(t)
+    extras = [board(*at(t, 9), "LAST ONE!|HARBOUR FINALE"), *wg1, *k1, *b1,
+              props.checkpoint("CheckPoint1", *t.marks["cp1"]), *p1, *g1, *s1,
+              props.checkpoint("CheckPoint2", *t.marks["cp2"]), *b2, *p2, *k2,
+              props.checkpoint("CheckPoint3", *t.marks["cp3"]), *wg2, *g2] + flip
+    return level("A20", "Harbour Finale", t, extras, 120)
+
 # A level ships once a recorded ride proves it (tests/levels); a draft moves up to LEVELS to be
 # ridden.
-LEVELS = [a11, a12, a13, a14, a15, a16, a17]
-DRAFTS = []
+LEVELS = [a11, a12, a13, a14, a15, a16, a17, a18, a19]
+DRAFTS = [a20]
