@@ -9,7 +9,8 @@
 // finish as its proof does.
 //
 // BM_LongLevelAtTheSameSpot/<level>: the first 15 s of the same ride on the level and on a level
-// ten times as long (its copies laid end to end), frame for frame. Target: at most 1.2x.
+// ten times as long (its copies laid end to end), frame for frame. Target: at most 1.2x. The
+// raw Box2D worlds of both are stepped alongside, and their ratio shown (box2d_ratio).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -109,7 +110,12 @@ void BM_FrameAgainstRawBox2D(benchmark::State& state, const std::string& level) 
 
 void BM_LongLevelAtTheSameSpot(benchmark::State& state, const std::string& level) {
     const bench::TempFolder folder;
-    const std::string longFile = folder.write(level + "x10.json", bench::repeatLevel(bench::loadContent("Level/" + level), kCopies));
+    const nlohmann::json file = bench::loadContent("Level/" + level);
+    const nlohmann::json longLevel = bench::repeatLevel(file, kCopies);
+    const std::string longFile = folder.write(level + "x10.json", longLevel);
+    const nlohmann::json bike = bench::loadContent("Bike/Bike0");
+    double spawnX = 0, spawnY = 0;
+    bench::spawnOf(file, spawnX, spawnY);
     const bench::GameConfig shipped = bench::GameConfig::riding(level);
     if (shipped.rideFile.empty()) {
         state.SkipWithError(("no recorded ride for " + level).c_str());
@@ -123,7 +129,8 @@ void BM_LongLevelAtTheSameSpot(benchmark::State& state, const std::string& level
                 state.SkipWithError("the gameplay scene did not start");
                 return;
             }
-            once = ride(game, nullptr, kSameSpotFrames);
+            bench::RawWorld raw(file, bike, spawnX, spawnY);
+            once = ride(game, &raw, kSameSpotFrames);
         }
         {
             bench::GameConfig config = shipped;
@@ -133,12 +140,18 @@ void BM_LongLevelAtTheSameSpot(benchmark::State& state, const std::string& level
                 state.SkipWithError("the longer level did not start");
                 return;
             }
-            tenTimes = ride(game, nullptr, once.frames);
+            bench::RawWorld raw(longLevel, bike, spawnX, spawnY);
+            tenTimes = ride(game, &raw, once.frames);
         }
         state.SetIterationTime(tenTimes.gameMean * tenTimes.frames);
         state.counters["mean_us"] = tenTimes.gameMean * 1e6;
         state.counters["reference_mean_us"] = once.gameMean * 1e6;
         state.counters["frames"] = tenTimes.frames;
+        // What Box2D alone does with the longer level at the same spot: bodies that never sleep
+        // (content that asks for it) cost it as much in every copy.
+        state.counters["box2d_x1_us"] = once.raw * 1e6;
+        state.counters["box2d_x10_us"] = tenTimes.raw * 1e6;
+        state.counters["box2d_ratio"] = once.raw > 0 ? tenTimes.raw / once.raw : 0;
         bench::addSample(state, {"frame " + level + " x10 vs x1", "us", 1.2}, tenTimes.game * 1e6, once.game * 1e6);
     }
 }

@@ -4,10 +4,11 @@
 // moment of riding before each), headless as the runner plays; target: within 1 MB. The
 // reference shown is the memory after 60.
 //
-// BM_AllocationsWhileRiding/<level>: heap allocations per frame once the level runs (the
-// recorded ride, gas held, up to its end), counted in the physics step (with its contact
-// callbacks) and in the whole frame; target: none. With MOTOFLIP_BENCH_ALLOC_TRACE=N the first N allocations of the
-// whole frame are printed with their call stacks.
+// BM_AllocationsWhileRiding/<level>: heap allocations per frame once the level runs (its
+// recorded ride, the proof script, for up to 20 s; gas held on a level without one), counted
+// in the physics step (with its contact callbacks) and in the whole frame; target: none. With
+// MOTOFLIP_BENCH_ALLOC_TRACE=N the first N allocations of the whole frame are printed with their
+// call stacks.
 #include <benchmark/benchmark.h>
 
 #include <execinfo.h>
@@ -132,7 +133,8 @@ struct CountTo : engine::System {
 
 void BM_AllocationsWhileRiding(benchmark::State& state, const std::string& level) {
     for (auto _ : state) {
-        bench::HeadlessGame game(bench::GameConfig::shipped(level));
+        const bench::GameConfig config = bench::GameConfig::riding(level);
+        bench::HeadlessGame game(config);
         // The counting systems go around the physics world, which exists once a level is built.
         CountFrom from;
         game.world().addSystem(&from);
@@ -146,7 +148,7 @@ void BM_AllocationsWhileRiding(benchmark::State& state, const std::string& level
             state.SkipWithError("the gameplay scene did not start");
             return;
         }
-        game.pressGas();
+        if (config.rideFile.empty()) game.pressGas();
         for (int f = 0; f < 120; ++f) game.frame();  // the level runs: effects started, caches warm
         inPhysics = 0;
         long inFrames = 0;

@@ -1,6 +1,6 @@
 // The game in a window, as a player starts it: the executable run with --stats at 1280x720 on a
-// shipped level (gas held), under the display in DISPLAY (Xvfb's software renderer on a machine
-// without a screen: run this benchmark under xvfb-run).
+// shipped level (the first 12 s of its recorded ride), under the display in DISPLAY (Xvfb's
+// software renderer on a machine without a screen: run this benchmark under xvfb-run).
 //
 // BM_WindowedFrameCpu/<level>: CPU time per frame of the whole process (every thread: the
 // software renderer's too), once warm. Target: 8 ms. The reference is an empty frame in a window
@@ -116,19 +116,20 @@ bool haveDisplay(benchmark::State& state) {
     return false;
 }
 
-std::vector<std::string> gameArgs(const bench::TempFolder& folder, int level, double seconds) {
+std::vector<std::string> gameArgs(const bench::TempFolder& folder, int level, double seconds, const std::string& script) {
     return {"--window", "1280x720", "--level", std::to_string(level), "--pref", "map_load_oder=str:" + bench::levelOrder(),
-            "--script", folder.path() + "/gas.txt", "--max-seconds", std::to_string(seconds), "--data-dir",
-            folder.path() + "/data", "--stats"};
+            "--script", script, "--max-seconds", std::to_string(seconds), "--data-dir", folder.path() + "/data", "--stats"};
 }
 
 void BM_WindowedFrameCpu(benchmark::State& state, int level, const std::string& name) {
     if (!haveDisplay(state)) return;
     for (auto _ : state) {
         bench::TempFolder folder;
-        folder.writeText("gas.txt", "0 down gas\n");
+        // The level's recorded ride, or gas held when it has none.
+        std::string script = bench::rideOf(name);
+        if (script.empty()) script = folder.writeText("gas.txt", "0 down gas\n");
         double started = 0;
-        const nlohmann::json stats = runGame(gameArgs(folder, level, 12), started);
+        const nlohmann::json stats = runGame(gameArgs(folder, level, 12, script), started);
         if (!stats.contains("cpuMsPerFrame")) {
             state.SkipWithError("the game did not run in a window (see its log)");
             return;
@@ -145,9 +146,9 @@ void BM_FirstDrawnFrame(benchmark::State& state) {
     if (!haveDisplay(state)) return;
     for (auto _ : state) {
         bench::TempFolder folder;
-        folder.writeText("gas.txt", "");
+        const std::string script = folder.writeText("still.txt", "");
         double started = 0;
-        const nlohmann::json stats = runGame(gameArgs(folder, 1, 0.5), started);
+        const nlohmann::json stats = runGame(gameArgs(folder, 1, 0.5, script), started);
         if (!stats.contains("firstDrawnFrameAt")) {
             state.SkipWithError("the game did not run in a window (see its log)");
             return;

@@ -162,6 +162,13 @@ const Template* Content::prefabTemplate(std::string_view resourcePath, std::stri
     return t;
 }
 
+void Content::prepareLater(std::string_view resourcePath) {
+    const std::string key = resolvePath(resourcePath);
+    if (key.empty() || templates_.count(key) || !isRegularFile(key)) return;
+    if (std::find(building_.begin(), building_.end(), key) != building_.end()) return;
+    templateAt(key, key, withJson(resourcePath));
+}
+
 Object* Content::instantiate(std::string_view resourcePath, std::optional<Vec3> position, std::optional<float> rotation,
                              Object* parent) {
     if (byResourceRoot_ != assetRoot()) {

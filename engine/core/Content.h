@@ -62,6 +62,9 @@ public:
     // The prepared template of a prefab named by an instance in another file; nullptr with the
     // reason in `why` (unsafe path, missing or unreadable file, a file that includes itself).
     const Template* prefabTemplate(std::string_view resourcePath, std::string& why);
+    // Prepares a prefab that content names for later (an effect a trap spawns), so that making
+    // it reads no file; a missing file is left to whoever makes it.
+    void prepareLater(std::string_view resourcePath);
 
 private:
     // Prepared once per file (keyed by the file's full path); nullptr when it cannot be read.

@@ -213,6 +213,7 @@ struct Template::Reader {
                     error(label + "." + key, (why.empty() ? std::string("the value does not fit") : why) + "; the default is kept");
                     continue;
                 }
+                if (field->kind == FieldKind::Prefab && it->is_string()) content.prepareLater(it->get_ref<const std::string&>());
                 FieldStep s;
                 s.field = field;
                 s.value = std::move(value);

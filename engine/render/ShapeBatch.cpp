@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "engine/core/Object.h"
 #include "engine/core/Registry.h"
@@ -250,6 +251,9 @@ void ShapeBatch::bake(const RenderContext& context) {
     for (size_t i = 0; i < cells_.size(); ++i) {
         if (i == 0 || cells_[i].order != cells_[i - 1].order) orders_.push_back({i, i});
         orders_.back().end = i + 1;
+        if (i == 0) stillMin_ = cells_[i].min, stillMax_ = cells_[i].max;
+        grow(stillMin_, stillMax_, cells_[i].min);
+        grow(stillMin_, stillMax_, cells_[i].max);
     }
     // Each group's parts, baked in the anchor's space.
     for (Group& g : groups_) {
@@ -304,6 +308,9 @@ void ShapeBatch::submit(DrawList& list, const RenderContext& context) {
         const Affine2& root = placement();
         Vec2 min, max;
         viewIn(root, context.viewMin, context.viewMax, min, max);
+        // A batch far from the view costs no more than this test.
+        const bool inView = !cells_.empty() && stillMax_.x >= min.x && stillMin_.x <= max.x && stillMax_.y >= min.y &&
+                            stillMin_.y <= max.y;
         // Only the cells the view's width can reach are looked at; visible cells of one order
         // that follow each other are one command.
         const int64_t firstCell = cellWidth > 0 ? static_cast<int64_t>(std::floor((min.x - reach_) / cellWidth)) : INT64_MIN;
@@ -314,7 +321,7 @@ void ShapeBatch::submit(DrawList& list, const RenderContext& context) {
             if (run) list.mesh(W, run->order, still_, run->firstVertex, runVertices, run->firstIndex, runIndices, root);
             run = nullptr;
         };
-        for (const OrderRun& o : orders_) {
+        for (const OrderRun& o : inView ? std::span<const OrderRun>(orders_) : std::span<const OrderRun>()) {
             auto at = std::lower_bound(cells_.begin() + static_cast<std::ptrdiff_t>(o.first),
                                        cells_.begin() + static_cast<std::ptrdiff_t>(o.end), firstCell,
                                        [](const MeshRange& r, int64_t cell) { return r.cell < cell; });

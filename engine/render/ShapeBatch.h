@@ -83,6 +83,7 @@ private:
     std::vector<Ref<ShapeRenderer>> members_;
     std::shared_ptr<const DrawMesh> still_;  // the parts that keep still, in this object's space
     std::vector<MeshRange> cells_;           // by sorting order, then cell along x
+    Vec2 stillMin_, stillMax_;               // bounds of all the cells
     struct OrderRun { size_t first, end; };
     std::vector<OrderRun> orders_;           // the cells of each sorting order
     float reach_ = 0;                        // how far a piece reaches out of its cell

@@ -95,6 +95,18 @@ TEST_F(ContentFiles, BuildsTheTreeResolvesReferencesThenWakes) {
     EXPECT_EQ(placed->transform().rotation(), 30);
 }
 
+// An effect a trap makes in the middle of a ride is read with the trap, not when it is made.
+TEST_F(ContentFiles, APrefabThatAFieldNamesIsReadWithTheFileThatNamesIt) {
+    write("Fx/Spark", R"({"name": "Spark", "components": [{"type": "CoreTestProbe", "label": "spark"}]})");
+    write("Traps/Gun", R"({"name": "Gun", "components": [{"type": "CoreTestFields", "prefab": "Fx/Spark"}]})");
+    World world;
+    ASSERT_NE(world.content().instantiate("Traps/Gun", std::nullopt, std::nullopt, nullptr), nullptr);
+    fs::remove(dir_ / "Fx/Spark.json");
+    Object* spark = world.instantiate(PrefabRef{"Fx/Spark"}, {1, 2, 0});
+    ASSERT_NE(spark, nullptr) << "made from what was read with the gun";
+    EXPECT_NE(spark->getComponent<CoreTestProbe>(), nullptr);
+}
+
 TEST_F(ContentFiles, ScenesResolveAcrossRootsAndFilesAreCached) {
     write("Scenes/Arena", R"({"objects": [
         {"id": "a", "name": "A", "components": [{"type": "CoreTestFields", "other": "b"}]},
