@@ -1,7 +1,9 @@
 #include "game/menus/MenuReport.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/ui/UiText.h"
+#include "game/menus/PopupSelectLV.h"
 #include "game/menus/ShopController.h"
 #include "game/menus/SpinPopup.h"
 #include "game/menus/StartController.h"
@@ -24,6 +26,9 @@ void fillMenuReport(nlohmann::ordered_json& report) {
     report["panel"] = open.empty() ? nlohmann::ordered_json(nullptr) : open.back();
     menu["open"] = open;
     menu["coinText"] = start->textCoin ? start->textCoin->text : std::string();
+    if (const engine::Object* list = start->popupLevel.get(); list && list->activeInHierarchy())
+        if (const auto* pages = list->getComponent<PopupSelectLV>())
+            menu["levelPage"] = engine::concat(pages->n + 1, "/", pages->pageCount());
     const ShopController* shop = ShopController::instance.get();
     if (shop && shop->object().activeInHierarchy()) {
         using Tab = ShopController::Tab;

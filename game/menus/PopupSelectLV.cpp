@@ -25,7 +25,8 @@ void PopupSelectLV::start() {
 
 int PopupSelectLV::pageCount() const {
     const StartController* start = StartController::instance.get();
-    const int levels = start ? static_cast<int>(start->ListBtSelectLevel.size()) : 0;
+    const int buttons = start ? static_cast<int>(start->ListBtSelectLevel.size()) : 0;
+    const int levels = std::max(buttons, places);
     return std::max(1, (levels + kLevelsPerPage - 1) / kLevelsPerPage);
 }
 
@@ -63,6 +64,7 @@ void PopupSelectLV::btPrevPage() {
 }
 
 MOTOFLIP_COMPONENT(PopupSelectLV, FIELD(you), FIELD(levelU), FIELD(n), FIELD(pageWidth), FIELD(turnSeconds),
-                   FIELD(textPage), FIELD(btPagePrev), FIELD(btPageNext), OPERATION(btNextPage), OPERATION(btPrevPage));
+                   FIELD(places), FIELD(textPage), FIELD(btPagePrev), FIELD(btPageNext), OPERATION(btNextPage),
+                   OPERATION(btPrevPage));
 
 }  // namespace game

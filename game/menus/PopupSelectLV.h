@@ -7,6 +7,8 @@
 //   you          UiRect  the content panel holding every level button, page p at p * pageWidth
 //   textPage     UiText  "2 / 7" (optional)
 //   btPagePrev, btPageNext   objects with a UiButton, bound to btPrevPage / btNextPage
+//   places       int     places in the list, the levels still to come included (their locked
+//                        tiles follow the level buttons); 0: as many as there are level buttons
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Registry.h"
@@ -27,6 +29,7 @@ public:
     int n = 0;  // the page shown, from 0
     float pageWidth = 1400;
     float turnSeconds = 0.35f;
+    int places = 0;
     engine::Ref<engine::UiText> textPage;
     engine::Ref<engine::Object> btPagePrev, btPageNext;
 

@@ -116,4 +116,30 @@ TEST(Keys, PauseOverTheCrashPanelThenReviveRidesOn) {
     engine::log::setQuiet(false);
 }
 
+// The level list turns its pages by keys as by mouse: the arrows walk from CONTINUE up to the
+// levels and on to the page arrow, the confirm key turns it, and the pages run on to the places
+// of the levels still to come (four worlds of ten).
+TEST(Keys, TheLevelListTurnsItsPagesByKeysAndByMouse) {
+    engine::log::setQuiet(true);
+    struct Case { const char* what; const char* script; const char* page; };
+    const Case cases[] = {
+        {"keys: to the next-page arrow, turned once",
+         "5 key Up\n5.2 key Right\n5.4 key Right\n5.6 key Right\n5.8 key Return\n", "2/4"},
+        {"keys: turned to the last page", "5 key Up\n5.2 key Right\n5.4 key Right\n5.6 key Right\n5.8 key Return\n"
+         "6.4 key Return\n7 key Return\n", "4/4"},
+        {"mouse: on to the end and one back", "5 click btNextPage\n5.6 click btNextPage\n6.2 click btNextPage\n"
+         "6.8 click btPrevPage\n", "3/4"},
+    };
+    for (const Case& c : cases) {
+        scenario::GameRun run;
+        run.pref("firstTimePlay=int:1").pref("session=int:3").pref("levelUnlock=int:8");
+        run.script(std::string("4.5 click btStart\n") + c.script).seconds(9);
+        auto r = run.go();
+        ASSERT_EQ(r.exitCode, 0) << c.what;
+        EXPECT_EQ(r.report["scene"], "Start") << c.what << ": " << r.report.dump();
+        EXPECT_EQ(r.report["menu"]["levelPage"], c.page) << c.what << ": " << r.report.dump();
+    }
+    engine::log::setQuiet(false);
+}
+
 }  // namespace

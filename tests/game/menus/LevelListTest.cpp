@@ -126,6 +126,25 @@ TEST_F(LevelList, ThePageButtonsTurnOnePageAndStopAtTheEnds) {
     EXPECT_NEAR(contentX(), 100, 0.5);
 }
 
+// The places of levels still to come are pages of the list too, though no button stands there.
+TEST_F(LevelList, ThePagesReachThePlacesOfTheLevelsStillToCome) {
+    struct Case { int buttons, places, pages; };
+    for (const Case c : {Case{27, 40, 4}, Case{27, 0, 3}, Case{30, 30, 3}, Case{31, 12, 4}}) {
+        TearDown();
+        SetUp();
+        Data::levelUnlock(27);
+        build(c.buttons);
+        selector->places = c.places;
+        StartController::instance->openPopupLevel();
+        frames(1);
+        EXPECT_EQ(selector->pageCount(), c.pages) << c.buttons << " buttons, " << c.places << " places";
+        for (int turn = 0; turn < 5; ++turn) selector->btNextPage();
+        EXPECT_EQ(selector->n, c.pages - 1) << c.buttons << " buttons, " << c.places << " places";
+        EXPECT_EQ(StartController::instance->textStar->text, "0/" + std::to_string(c.buttons * 3))
+            << "only shipped levels have stars to earn";
+    }
+}
+
 TEST_F(LevelList, AButtonShowsItsSavedStarsAndItsMapPicture) {
     for (int n = 1; n <= 5; ++n) Data::SetSaveStarLevel(n, n - 1);  // 0, 1, 2, 3, then 4 (not a star count)
     Data::Config_map(R"({"map":[{"typeMap":1},{"typeMap":2},{"typeMap":3},{"typeMap":9},{"typeMap":0}]})");

@@ -31,6 +31,14 @@ PURPLE, PURPLE_TOP = "#7a3cc8", "#a066f0"
 TEAL, TEAL_TOP = "#14908a", "#2cc4b8"
 PER_PAGE = 10
 PAGE_WIDTH = 1400
+# The game's four worlds of ten: the list keeps a locked place for every level still to come.
+PLACES = 40
+
+
+def coming_worlds():
+    """The worlds of the levels still to come, in the order they will take in the list."""
+    shipped = set(ORDER)
+    return [(n - 1) // 10 + 1 for n in range(1, PLACES + 1) if "A%02d" % n not in shipped]
 POLICY_URL = "https://motoflip.example.com/privacy"
 OTHER_GAME_URL = "https://motoflip.example.com/more-games"
 
@@ -168,13 +176,33 @@ def level_button(n, x, y):
     return b
 
 
+def coming_place(n, world, x, y):
+    """A locked tile in the list for a level not shipped yet: its world's picture, a lock, "SOON".
+    Not a level button, so nothing counts it, unlocks it or plays it."""
+    size = 220
+    kids = [
+        obj("Picture", [ui_rect((0, 0), (size - 20, size - 20)),
+                        image(WHITE, picture="Sprites/lvbt_%d" % world, raycast=False)]),
+        obj("Lock", [ui_rect((0, 0), (size - 20, size - 20)), image("#0e1420d0", 30, raycast=False)],
+            [icon("Icon", "Sprites/icon_lock", 80, pos=(0, 26)),
+             label("Caption", "SOON", 40, pos=(0, -58), box=(size - 30, 50), color="#ffffffb0")]),
+    ]
+    return obj("soon%d" % n, [ui_rect((x, y), (size, size)),
+                              image("#c8ccd4", 36, outline=7, outline_color=INK, raycast=False)], kids)
+
+
 def level_popup():
     count = len(ORDER)
     buttons = []
-    for i in range(count):
+    coming = coming_worlds()
+    for i in range(max(count, count + len(coming))):
         page, k = divmod(i, PER_PAGE)
         row, col = divmod(k, 5)
-        buttons.append(level_button(i + 1, page * PAGE_WIDTH + (col - 2) * 270, 135 - row * 270))
+        x, y = page * PAGE_WIDTH + (col - 2) * 270, 135 - row * 270
+        if i < count:
+            buttons.append(level_button(i + 1, x, y))
+        else:
+            buttons.append(coming_place(i + 1, coming[i - count], x, y))
     content = obj("you", [ui_rect((0, 0), (PAGE_WIDTH, 560))], buttons, oid="you")
     window = obj("Pages", [ui_rect((0, -10), (PAGE_WIDTH, 580)), comp("UiMask")], [content])
     header = [
@@ -197,7 +225,7 @@ def level_popup():
     ]
     c = card("Card", (1620, 960), children=header + [window] + footer)
     selector = comp("PopupSelectLV", you="you", pageWidth=PAGE_WIDTH, textPage="textPage", btPagePrev="btPrevPage",
-                    btPageNext="btNextPage")
+                    btPageNext="btNextPage", places=count + len(coming))
     return popup(LEVELS, shadowed(c), first="btNext", cancel="btBack", extra=[selector]), \
         ["level%d" % (i + 1) for i in range(count)]
 

@@ -314,7 +314,6 @@ def a16():
     return level("A16", "Blade Hall", t, extras, 116)
 
 
-
 def saw_pier(t, name, drop=4.0, pocket=6.0, deck=4.0, tunnel=12.0, time=2.0, x_speed=5.0, linearDrag=0.1):
     """A pier over a flooded channel `drop` metres down, ending in a plank that sinks under the
     bike; beyond it, rock spiked down its face, with the channel running on under it. Braked on
@@ -326,6 +325,8 @@ def saw_pier(t, name, drop=4.0, pocket=6.0, deck=4.0, tunnel=12.0, time=2.0, x_s
     t.gap(0.01, drop).flat(pocket + deck + 3.5 + tunnel + 8).slope(10, drop)
     h = 0.35
     px = x0 + pocket + deck / 2
+    # The kit's plank rises; built as one that rises `drop` (its rams long enough to reach the
+    # channel floor) and then aimed down instead.
     plank = platforms.wood_plank(name, px, y0 - h, rise=drop, time=time, width=deck)
     for c in plank[0]["components"]:
         if c["type"] == "WoodMove":
@@ -333,6 +334,8 @@ def saw_pier(t, name, drop=4.0, pocket=6.0, deck=4.0, tunnel=12.0, time=2.0, x_s
     bx = x0 + pocket + deck + 3.5
     return [traps.ledge(name + "Pier", x0, x0 + pocket - 0.95, y0), *plank,
             *spiked_block(name + "Block", bx, bx + tunnel, yf + 3.0, y0 + 5.5, THEME),
+            # Buoyed by the water (light on the floor), the saw slides on far enough to catch a rider
+            # who waits.
             *platforms.water_saw(name + "Saw", x0 + 1.1, yf + 0.82, x_speed=x_speed, gravityScale=0.2,
                                  linearDrag=linearDrag),
             *platforms.water(name + "Water", x0, bx + tunnel + 8 + 4, yf + 1.3, depth=1.3)]
@@ -496,5 +499,5 @@ def a20():
 
 # A level ships once a recorded ride proves it (tests/levels); a draft moves up to LEVELS to be
 # ridden.
-LEVELS = [a11, a12, a13, a14, a15, a16, a17, a18, a19]
-DRAFTS = [a20]
+LEVELS = [a11, a12, a13, a14, a15, a16, a17, a18, a19, a20]
+DRAFTS = []
