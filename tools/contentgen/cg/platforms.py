@@ -532,15 +532,16 @@ def water(name, x0, x1, y, depth=1.2):
     return [obj(name, looks, position=[x0, y])] + waves
 
 
-def water_saw(name, x, y, x_speed=3.0, radius=0.9, body="dynamic", gravityScale=1.0, linearDrag=1.2):
+def water_saw(name, x, y, x_speed=3.0, radius=0.9, body="dynamic", gravityScale=1.0, linearDrag=1.2, reach=None):
     """`SawInWater`: a saw blade sitting in water (x, y its centre) that kills the rider when the
-    body's trigger meets it; a rising plank's throw (WoodMove) sets it moving sideways at `x_speed`
-    m/s (the component's `x`); the water's drag slows it."""
+    body's trigger comes within `reach` of its hub (default: its radius); a rising plank's throw
+    (WoodMove) sets it moving sideways at `x_speed` m/s (the component's `x`); the water's drag
+    slows it."""
     blade = spinner(name + "_blade", saw_shapes(radius), -420)
     return [obj(name, [comp("RigidBody", bodyType=body, mass=3, gravityScale=gravityScale, linearDrag=linearDrag,
                             angularDrag=5, freezeRotation=True),
                        comp("CircleCollider", radius=radius * 0.9, friction=0.1),
-                       comp("CircleCollider", isTrigger=True, radius=radius),
+                       comp("CircleCollider", isTrigger=True, radius=radius if reach is None else reach),
                        comp("SawInWater", x=x_speed)],
                 children=[blade], position=[x, y], layer=LAYER_DEFAULT, oid=name)]
 

@@ -2,7 +2,10 @@
 that collapse, presses, wrecking balls and swinging blades, saws loose in the water, wind from
 the harbour's fans), each with the mill's machines from world 1, and the last levels combine
 them all."""
+import math
+
 from .. import platforms, props, themes, traps
+from ..common import comp, obj
 from ..levels import SPAWN_HEIGHT, assemble, board, cliff, spiked_block
 from ..terrain import Track
 from . import w1
@@ -96,6 +99,177 @@ def a12():
               props.checkpoint("CheckPoint2", *t.marks["cp2"]),
               *p3, *k1] + flip
     return level("A12", "Press Works", t, extras, 112)
+
+
+def zoom(x, y, out=True, height=30.0):
+    """A camera zone: out widens the view so a machine is seen before it acts, in narrows it."""
+    return obj("ZoomOut" if out else "ZoomIn",
+               [comp("BoxCollider", isTrigger=True, size=[0.6, height], offset=[0, height / 2 - 6])],
+               position=[x, y], tag="TAs" if out else "TBs", layer=2)
+
+
+def ball_pit(t, name, trig=7.0, kick=2.5, lip=0.7, pit=4.0, off=1.5, height=6.0, length=3.6, time=3.6,
+             beta=70.0, anpha=-85.0, radius=0.8, run=12.0):
+    """A wrecking ball held up ahead of a kicker over a spiked pit; it swings back over the pit
+    when the bike comes within `trig` metres of the kicker. At full speed the bike meets it in
+    the air and is knocked back into the pit; the rider brakes short of the kicker, lets it swing
+    and rises to rest, and jumps after it. Returns the furniture."""
+    x0, y0 = t.end
+    t.flat(trig).kicker(kick, lip).gap(pit, lip)
+    kx = x0 + trig + kick
+    px = kx + off
+    t.flat(run)
+    reach = math.hypot(px - x0, height - 1.0)
+    return [*platforms.pendulum(name, px, y0 + height, beta=beta, anpha=anpha, time=time, length=length,
+                                radius=radius, reach=reach),
+            props.ramp_stripes(t, x0 + trig + 0.3, kx),
+            props.spikes_pit(kx, kx + pit, y0 - 2.5, shadow=2.5),
+            zoom(x0 - 10, y0), zoom(kx + pit + run - 2, y0, out=False)]
+
+
+def a13():
+    """Wrecking Yard: wrecking balls hang over the pits, held up ahead of the kickers; they swing
+    back as the bike comes. At full speed it meets a ball in the air and drops into the spikes;
+    the rider brakes, lets it swing and jumps after it."""
+    t = Track(-20, 0).flat(44).slope(12, 0.8).flat(10)
+    b1x = t.end[0]
+    b1 = ball_pit(t, "Ball1")
+    t.flat(6).mark("cp1").flat(10).bumps(12, 3, 0.4).flat(10)
+    k1x = t.end[0]
+    k1 = catwalk(t, "Walk1", planks=10)
+    t.flat(4)
+    b2x = t.end[0]
+    b2 = ball_pit(t, "Ball2", pit=4.5, time=3.4)
+    t.flat(6).slope(14, -1.5).flat(6).mark("cp2").flat(10)
+    b3x = t.end[0]
+    b3 = ball_pit(t, "Ball3", pit=5.0, kick=3.0, lip=0.9, time=3.8)
+    p1x = t.end[0]
+    p1 = press(t, "Press1", count=2, spacing=5.0, rowDelay=1.5)
+    t.flat(6).hill(16, 1.2)
+    flip = finale(t)
+    extras = [board(*at(t, 9), "WRECKING|YARD"),
+              board(*at(t, b1x - 9), "BALL! BRAKE \u25c0|LET IT SWING"), *b1,
+              props.checkpoint("CheckPoint1", *t.marks["cp1"]),
+              board(*at(t, k1x - 10), "CATWALK|FULL GAS \u25b6"), *k1, *b2,
+              props.checkpoint("CheckPoint2", *t.marks["cp2"]),
+              board(*at(t, b3x - 9), "WAIT FOR|THE BALL"), *b3,
+              board(*at(t, p1x - 4), "PRESSES"), *p1] + flip
+    return level("A13", "Wrecking Yard", t, extras, 113)
+
+
+def pool(t, name, width=5.0, depth=1.6, saws=(0.5,), x_speed=3.0):
+    """A flooded pit `width` wide and `depth` deep straight on from here, spikes on its floor and
+    saws standing in it (at these fractions of its width), their blades out of the water; then the
+    ground goes on at the level it left. The last saw a level builds is the one a rising plank's
+    throw sets moving (at `x_speed`). Returns the furniture."""
+    x0, y0 = t.end
+    t.gap(0.01, depth).flat(width).gap(0.01, -depth)
+    fy = y0 - depth
+    x1 = x0 + width
+    out = [cliff(name + "Near", x0, fy, y0, THEME, facing_left=False), cliff(name + "Far", x1, fy, y0, THEME),
+           props.spikes_pit(x0, x1, fy + 0.1, depth=1.0)]
+    for i, f in enumerate(saws):
+        out += platforms.water_saw("%sSaw%d" % (name, i), x0 + width * f, fy + 0.82, x_speed=x_speed, radius=0.9,
+                                   reach=1.2)
+    return out + platforms.water(name + "Water", x0, x1, fy + 1.3, depth=1.3)
+
+
+def saw_pool(t, name, lead=8.0, kick=3.0, lip=0.7, width=5.0, saws=(0.5,), x_speed=3.0):
+    """A kicker over a flooded pit with saws in it: at speed the bike clears it. Returns the
+    furniture."""
+    x0, y0 = t.end
+    t.flat(lead).kicker(kick, lip)
+    kx = t.end[0]
+    t.flat(0.01)
+    return [props.ramp_stripes(t, x0 + lead + 0.3, kx)] + pool(t, name, width, 1.6 + lip, saws, x_speed)
+
+
+def fan_pool(t, name, lead=10.0, width=10.0, force=0.8):
+    """A flooded pit too long to jump, a fan blowing along it from behind the kicker: with the wind
+    at its back the bike clears it at full gas. Returns the furniture."""
+    x0, y0 = t.end
+    out = saw_pool(t, name, lead=lead, width=width, saws=(0.3, 0.7))
+    out += platforms.pressure_zone(name + "Fan", x0 + 1.5, y0, width=lead + 3.0 + width - 1.5, height=4.5, force=force,
+                                   direction=1)
+    return out
+
+
+def pad_pool(t, name):
+    """A short hop onto an island before a flooded pit: a steep pad throws the bike onto the island,
+    a flat pad at its end throws it over the pit. Rolled onto the first pad slowly, the bike lands
+    short and rides on; at full speed it flies straight into the saws. Returns the furniture."""
+    x0, y0 = t.end
+    t.flat(14.5)
+    return [*platforms.jump_pad(name + "A", x0 + 6, y0, force=4.5, direction=(0.25, 1.0)),
+            *platforms.jump_pad(name + "B", x0 + 12.5, y0, force=6.0, direction=(1.0, 1.0))] + pool(
+                t, name + "Pool", 6.5, saws=(0.35, 0.75))
+
+
+def a14():
+    """Flooded Dock: saws stand in the flooded pits of the dock, their blades out of the water; the
+    bike jumps them, a fan blows it over one too long to jump, a short hop asks for the brake, and a
+    rising plank's throw sets the last saw sliding."""
+    t = Track(-20, 0).flat(44).slope(12, 0.6).flat(6)
+    s1x = t.end[0]
+    s1 = saw_pool(t, "Pool1")
+    t.flat(12).bumps(12, 3, 0.4).flat(8)
+    f1x = t.end[0]
+    f1 = fan_pool(t, "Pool2")
+    t.flat(8).mark("cp1").flat(12)
+    h1x = t.end[0]
+    h1 = pad_pool(t, "Hop")
+    t.flat(14).slope(12, -1.5).flat(8).mark("cp2").flat(10)
+    p1x = t.end[0]
+    p1 = w1.plank_cliff(t, "Plank1", 4.0, theme=THEME)
+    t.flat(8)
+    s2 = saw_pool(t, "Pool3", lead=6.0, width=5.5, saws=(0.7,), x_speed=-3.0)
+    t.flat(10).hill(16, 1.2)
+    flip = finale(t)
+    extras = [board(*at(t, 9), "FLOODED|DOCK"),
+              board(*at(t, s1x - 4), "SAWS IN|THE WATER"), *s1,
+              board(*at(t, f1x - 3), "FAN! FULL|GAS \u25b6"), *f1,
+              props.checkpoint("CheckPoint1", *t.marks["cp1"]),
+              board(*at(t, h1x - 10), "BRAKE \u25c0|SHORT HOP"), *h1,
+              props.checkpoint("CheckPoint2", *t.marks["cp2"]),
+              board(*at(t, p1x - 8), "WAIT, IT|LIFTS YOU \u25b2"), *p1, *s2] + flip
+    return level("A14", "Flooded Dock", t, extras, 114)
+
+
+def a15():
+    """Harbour Gauntlet: the harbour's machines one after another: catwalks that collapse, wrecking
+    balls over the pits, a row of presses, a fan over a flooded pit and a short hop over the saws."""
+    t = Track(-20, 7.0).flat(44).slope(12, 0.5).flat(10)
+    k1x = t.end[0]
+    k1 = catwalk(t, "Walk1", planks=12)
+    t.flat(6)
+    b1x = t.end[0]
+    b1 = ball_pit(t, "Ball1")
+    t.flat(6).mark("cp1").flat(10)
+    p1x = t.end[0]
+    p1 = press(t, "Press1", count=2, spacing=4.5, rowDelay=1.0)
+    t.flat(10)
+    f1x = t.end[0]
+    f1 = fan_pool(t, "Pool1")
+    t.flat(8).mark("cp2").flat(10)
+    b2 = ball_pit(t, "Ball2", pit=4.5, time=3.4)
+    t.flat(4)
+    k2 = catwalk(t, "Walk2", planks=14, drop=3.0, spikes=5.0)
+    t.flat(8).mark("cp3").flat(10)
+    h1x = t.end[0]
+    h1 = pad_pool(t, "Hop")
+    t.flat(12).hill(16, 1.2)
+    flip = finale(t)
+    extras = [board(*at(t, 9), "HARBOUR|GAUNTLET"),
+              board(*at(t, k1x - 10), "CATWALK|FULL GAS \u25b6"), *k1,
+              board(*at(t, b1x - 5), "BALL! BRAKE \u25c0"), *b1,
+              props.checkpoint("CheckPoint1", *t.marks["cp1"]),
+              board(*at(t, p1x - 4), "PRESSES"), *p1,
+              board(*at(t, f1x - 3), "FAN \u25b6"), *f1,
+              props.checkpoint("CheckPoint2", *t.marks["cp2"]),
+              *b2, *k2,
+              props.checkpoint("CheckPoint3", *t.marks["cp3"]),
+              board(*at(t, h1x - 10), "HOP \u25c0"), *h1] + flip
+    return level("A15", "Harbour Gauntlet", t, extras, 115)
 
 
 # ---------------------------------------------------------------- the second half: A16 to A20
@@ -325,5 +499,5 @@ def a20():
 
 # A level ships once a recorded ride proves it (tests/levels); a draft moves up to LEVELS to be
 # ridden.
-LEVELS = [a11, a12, a16, a17, a18, a19, a20]
+LEVELS = [a11, a12, a13, a14, a15, a16, a17, a18, a19, a20]
 DRAFTS = []

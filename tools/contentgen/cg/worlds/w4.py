@@ -14,6 +14,7 @@ LIMITS.update({
     "A31": (72, 54, 40),
     "A32": (84, 63, 46),
     "A33": (88, 66, 49),
+    "A34": (99, 74, 54),
     "A35": (81, 61, 45),
 })
 
@@ -81,6 +82,7 @@ def a33():
     together."""
     c = K.Course(seed=133, snow=True)
     c.t.slope(16, 1.4).flat(8).hill(20, 2.2).flat(8)
+    c.sign(c.x - 2, "TIME IT")
     K.spin_bar(c)
     c.t.slope(14, -1.4).flat(8).bumps(14, 3, 0.4).flat(6)
     K.swing_saw(c)
@@ -102,17 +104,19 @@ def a34():
     that comes up out of a pit; then a plank that only starts when touched."""
     c = K.Course(seed=134, snow=True)
     c.t.hill(18, 1.8).flat(8).slope(14, 1.2).flat(6)
+    c.sign(c.x + 2, "RAMP")
     K.flap_ramp(c)
     shout(c, c.x - 10)
     c.t.flat(6).hill(20, 2.2).flat(6)
     c.sign(c.x + 4, "WAIT")
-    K.slide_bridge(c)
+    # Too wide to jump from the flat: the bridge is the way over.
+    K.slide_bridge(c, gap=12.0)
     c.t.bumps(16, 3, 0.45).flat(8)
     c.checkpoint()
     c.t.slope(14, -1.2).flat(6)
     K.flap_ramp(c, runStart=False, seconds=0.6, up=24.0, gap=5.0)
     c.t.flat(6)
-    K.slide_bridge(c, gap=8.0, seconds=1.6)
+    K.slide_bridge(c, gap=12.0, seconds=1.6)
     K.spin_bar(c, lead=2.0)
     c.t.flat(6)
     flip_finish(c)
@@ -124,6 +128,7 @@ def a35():
     first, then jump."""
     c = K.Course(seed=135, snow=True)
     c.t.slope(16, 1.6).flat(8).hill(20, 2.0).flat(6)
+    c.sign(c.x - 2, "ROCKS!", "#ff8a3a")
     K.rock_throw(c)
     c.t.hill(22, 2.4).flat(8)
     K.ball_drop(c)
@@ -290,5 +295,5 @@ def a40():
 
 # A level ships once a recorded ride proves it (tests/levels); a draft moves up to LEVELS to be
 # ridden.
-LEVELS = [a31, a32, a33, a35, a36, a37, a38]
-DRAFTS = [a34, a39, a40]
+LEVELS = [a31, a32, a33, a34, a35, a36, a37, a38]
+DRAFTS = [a39, a40]
