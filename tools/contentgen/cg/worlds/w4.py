@@ -82,6 +82,7 @@ def a33():
     together."""
     c = K.Course(seed=133, snow=True)
     c.t.slope(16, 1.4).flat(8).hill(20, 2.2).flat(8)
+    c.sign(c.x - 2, "TIME IT")
     K.spin_bar(c)
     c.t.slope(14, -1.4).flat(8).bumps(14, 3, 0.4).flat(6)
     K.swing_saw(c)
@@ -103,6 +104,7 @@ def a34():
     that comes up out of a pit; then a plank that only starts when touched."""
     c = K.Course(seed=134, snow=True)
     c.t.hill(18, 1.8).flat(8).slope(14, 1.2).flat(6)
+    c.sign(c.x + 2, "RAMP")
     K.flap_ramp(c)
     shout(c, c.x - 10)
     c.t.flat(6).hill(20, 2.2).flat(6)
@@ -126,6 +128,7 @@ def a35():
     first, then jump."""
     c = K.Course(seed=135, snow=True)
     c.t.slope(16, 1.6).flat(8).hill(20, 2.0).flat(6)
+    c.sign(c.x - 2, "ROCKS!", "#ff8a3a")
     K.rock_throw(c)
     c.t.hill(22, 2.4).flat(8)
     K.ball_drop(c)
