@@ -230,8 +230,6 @@ def a39():
     c.t.flat(4)
     K.sprung_wall(c, hold=1.6)
     c.t.slope(12, 1.2).flat(4)
-    # The toppled boxes go ahead of the bike into the pit, not down the elevator's shaft.
-    K.boxes(c, choose=2)
     K.flap_ramp(c)
     c.t.flat(4)
     c.checkpoint()
@@ -249,6 +247,10 @@ def a39():
     K.flap_ramp(c, runStart=False, seconds=0.6, up=24.0, gap=5.0)
     c.t.flat(6)
     flip_finish(c)
+    # The boxes stand on the run to the finish: a burst stack goes ahead of the bike, and
+    # anywhere earlier it would be pushed into the next machine.
+    c.t.flat(20)
+    K.boxes(c, choose=2)
     return c.level("A39", "Glacier Works", FROST, LIMITS["A39"], BG)
 
 
@@ -295,5 +297,5 @@ def a40():
 
 # A level ships once a recorded ride proves it (tests/levels); a draft moves up to LEVELS to be
 # ridden.
-LEVELS = [a31, a32, a33, a34, a35, a36, a37, a38, a40]
-DRAFTS = [a39]
+LEVELS = [a31, a32, a33, a34, a35, a36, a37, a38, a39, a40]
+DRAFTS = []
