@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
+#include <unordered_map>
 
 #include "engine/core/Object.h"
 #include "engine/core/Registry.h"
@@ -75,6 +76,57 @@ void addPiece(Scratch& s, ShapeRenderer& shape, const Affine2& place, float pixe
     if (cellWidth > 0) p.cell = static_cast<int64_t>(std::floor((p.min.x + p.max.x) * 0.5f / cellWidth));
     s.pieces.push_back(p);
 }
+
+// What the still part of a batch is made from, so that the same scenery built again (a restart
+// builds the level anew) takes the triangles made last time instead of making them again.
+class Fingerprint {
+public:
+    void add(const void* data, size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i) hash_ = (hash_ ^ bytes[i]) * 0x100000001b3ull;
+    }
+    template <class T> void add(const T& value) { add(&value, sizeof value); }
+    void add(const Affine2& a) {
+        add(a.translation);
+        add(a.cosA);
+        add(a.sinA);
+        add(a.scale);
+    }
+    void add(const ShapeRenderer& s, int segments) {
+        add(s.kind);
+        add(s.points.size());
+        if (!s.points.empty()) add(s.points.data(), s.points.size() * sizeof(Vec2));
+        add(s.size);
+        add(s.pivot);
+        add(s.radius);
+        add(s.width);
+        add(s.offset);
+        add(s.angle);
+        add(s.color);
+        add(s.colorTop);
+        add(s.outlineWidth);
+        add(s.outlineColor);
+        add(segments);
+        add(s.sortingOrder);
+    }
+    uint64_t value() const { return hash_; }
+
+private:
+    uint64_t hash_ = 0xcbf29ce484222325ull;
+};
+
+struct BakedStill {
+    std::shared_ptr<const DrawMesh> mesh;
+    std::vector<MeshRange> cells;
+    float reach = 0;
+};
+
+// Bounded: a few levels' scenery; past that it starts again.
+std::unordered_map<uint64_t, BakedStill>& bakedStills() {
+    static std::unordered_map<uint64_t, BakedStill> kept;
+    return kept;
+}
+constexpr size_t kMaxBakedStills = 160;
 
 // The pieces sorted by order, then cell, then as they came; one range per (order, cell).
 std::shared_ptr<const DrawMesh> pack(Scratch& s, std::vector<MeshRange>& ranges) {
@@ -226,12 +278,7 @@ void ShapeBatch::bake(const RenderContext& context) {
         if (part.anchor && !part.anchor.get()) part.anchor = Ref<Object>(o);  // the anchor went away
         const Transform& ref = reference(part);
         part.stamp = o->transform().changeStampBelow(ref);
-        const Affine2 place = relativeAffine(*o, ref);
-        if (!part.anchor) {
-            for (auto& shape : part.shapes)
-                if (ShapeRenderer* s = shape.get()) addPiece(still, *s, place, ppu, rootScale * place.maxScale(), cellWidth);
-            continue;
-        }
+        if (!part.anchor) continue;
         Object* anchor = part.anchor.get();
         auto group = std::find_if(groups_.begin(), groups_.end(), [&](const Group& g) { return g.anchor.get() == anchor; });
         if (group == groups_.end()) {
@@ -241,12 +288,41 @@ void ShapeBatch::bake(const RenderContext& context) {
         // Pieces of all the group's parts are gathered before packing: keep them per group.
         (void)group;
     }
-    reach_ = 0;
-    for (const Piece& p : still.pieces) {
-        const float centre = (p.min.x + p.max.x) * 0.5f;
-        reach_ = std::max(reach_, std::max(centre - p.min.x, p.max.x - centre));
+    // The parts that keep still, in this object's space: made once for the same scenery.
+    Fingerprint fingerprint;
+    fingerprint.add(ppu);
+    fingerprint.add(rootScale);
+    fingerprint.add(cellWidth);
+    for (Part& part : parts_) {
+        Object* o = part.object.get();
+        if (!o || part.anchor) continue;
+        const Affine2 place = relativeAffine(*o, transform());
+        fingerprint.add(place);
+        for (auto& shape : part.shapes)
+            if (ShapeRenderer* s = shape.get()) fingerprint.add(*s, roundSegments(*s, ppu, rootScale * place.maxScale()));
     }
-    still_ = pack(still, cells_);
+    auto& kept = bakedStills();
+    if (auto it = kept.find(fingerprint.value()); it != kept.end()) {
+        still_ = it->second.mesh;
+        cells_ = it->second.cells;
+        reach_ = it->second.reach;
+    } else {
+        for (Part& part : parts_) {
+            Object* o = part.object.get();
+            if (!o || part.anchor) continue;
+            const Affine2 place = relativeAffine(*o, transform());
+            for (auto& shape : part.shapes)
+                if (ShapeRenderer* s = shape.get()) addPiece(still, *s, place, ppu, rootScale * place.maxScale(), cellWidth);
+        }
+        reach_ = 0;
+        for (const Piece& p : still.pieces) {
+            const float centre = (p.min.x + p.max.x) * 0.5f;
+            reach_ = std::max(reach_, std::max(centre - p.min.x, p.max.x - centre));
+        }
+        still_ = pack(still, cells_);
+        if (kept.size() >= kMaxBakedStills) kept.clear();
+        kept[fingerprint.value()] = {still_, cells_, reach_};
+    }
     orders_.clear();
     for (size_t i = 0; i < cells_.size(); ++i) {
         if (i == 0 || cells_[i].order != cells_[i - 1].order) orders_.push_back({i, i});

@@ -4,6 +4,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Tween.h"
+#include "engine/core/World.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiModule.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiText.h"
 #include "game/menus/MenuActions.h"
@@ -54,13 +57,25 @@ void PopupSelectLV::showPage(int page, bool slide) {
 void PopupSelectLV::btNextPage() {
     if (n >= pageCount() - 1) return;
     menu::playClick();
-    showPage(n + 1, true);
+    turnKeepingFocus(n + 1, btPageNext.get(), btPagePrev.get());
 }
 
 void PopupSelectLV::btPrevPage() {
     if (n <= 0) return;
     menu::playClick();
-    showPage(n - 1, true);
+    turnKeepingFocus(n - 1, btPagePrev.get(), btPageNext.get());
+}
+
+// At the end of the list the pressed arrow goes dim; a keys player holding the focus there would
+// otherwise land on CONTINUE, and the next confirm would start a level. The focus turns to the
+// arrow that points back.
+void PopupSelectLV::turnKeepingFocus(int page, engine::Object* pressed, engine::Object* other) {
+    engine::UiModule* ui = world().findModule<engine::UiModule>();
+    const engine::UiButton* had = ui ? ui->focused() : nullptr;
+    showPage(page, true);
+    const bool onPressed = had && pressed && &had->object() == pressed;
+    if (!onPressed || had->interactable() || !other) return;
+    if (auto* back = other->getComponent<engine::UiButton>()) ui->setFocus(back);
 }
 
 MOTOFLIP_COMPONENT(PopupSelectLV, FIELD(you), FIELD(levelU), FIELD(n), FIELD(pageWidth), FIELD(turnSeconds),

@@ -43,6 +43,7 @@ public:
 
 private:
     void showPage(int page, bool slide);
+    void turnKeepingFocus(int page, engine::Object* pressed, engine::Object* other);
     float baseX_ = 0;
 };
 

@@ -127,6 +127,10 @@ TEST(Keys, TheLevelListTurnsItsPagesByKeysAndByMouse) {
          "5 key Up\n5.2 key Right\n5.4 key Right\n5.6 key Right\n5.8 key Return\n", "2/4"},
         {"keys: turned to the last page", "5 key Up\n5.2 key Right\n5.4 key Right\n5.6 key Right\n5.8 key Return\n"
          "6.4 key Return\n7 key Return\n", "4/4"},
+        // The arrow goes dim at the end; the focus turns to the arrow back, not to CONTINUE.
+        {"keys: one confirm past the last page turns back, it plays nothing",
+         "5 key Up\n5.2 key Right\n5.4 key Right\n5.6 key Right\n5.8 key Return\n6.4 key Return\n7 key Return\n"
+         "7.6 key Return\n", "3/4"},
         {"mouse: on to the end and one back", "5 click btNextPage\n5.6 click btNextPage\n6.2 click btNextPage\n"
          "6.8 click btPrevPage\n", "3/4"},
     };

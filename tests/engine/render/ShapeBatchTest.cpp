@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -144,6 +145,42 @@ TEST_F(ShapeBatchTest, APartThatMovesIsDrawnWhereItIsNow) {
     for (size_t i = 0; i < std::size(angles); ++i) {
         sign->transform().setLocalRotation(angles[i]);
         expectSamePicture(batched[i], drawn());
+    }
+}
+
+// A restart builds the level's scenery anew: the same scenery takes the triangles made before,
+// and scenery that differs in any way that shows gets its own.
+TEST_F(ShapeBatchTest, TheSameSceneryBuiltAgainDrawsTheSameAndADifferentOneItsOwn) {
+    Object* first = scenery(0);
+    first->addComponent<ShapeBatch>();
+    world.frame(1.0f / 60);
+    const std::vector<Triangle> before = drawn();
+    world.destroy(first);
+    world.frame(1.0f / 60);
+
+    struct Case {
+        const char* what;
+        std::function<void(Object&)> change;
+    };
+    const Case cases[] = {
+        {"the same", [](Object&) {}},
+        {"a colour", [](Object& o) { o.getComponent<ShapeRenderer>()->color = Color::hex(0x884422); }},
+        {"a point", [](Object& o) { o.getComponent<ShapeRenderer>()->points[2] = {0, 2}; }},
+        {"a child's place", [](Object& o) { o.find("trees")->transform().setLocalPosition({2, -1, 0}); }},
+        {"an order", [](Object& o) { o.find("sign")->getComponent<ShapeRenderer>()->sortingOrder = -20; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Object* again = scenery(0);
+        c.change(*again);
+        world.frame(1.0f / 60);
+        const std::vector<Triangle> alone = drawn();
+        again->addComponent<ShapeBatch>();
+        world.frame(1.0f / 60);
+        expectSamePicture(drawn(), alone);
+        if (std::string(c.what) == "the same") expectSamePicture(drawn(), before);
+        world.destroy(again);
+        world.frame(1.0f / 60);
     }
 }
 

@@ -237,14 +237,13 @@ def a39():
     c.t.flat(4)
     K.sprung_wall(c, hold=1.6)
     c.t.slope(12, 1.2).flat(4)
+    # The toppled boxes go ahead of the bike into the pit, not down the elevator's shaft.
+    K.boxes(c, choose=2)
     K.flap_ramp(c)
     c.t.flat(4)
     c.checkpoint()
     K.runaway_cart(c)
     c.t.flat(4)
-    # The toppled boxes go ahead of the bike: a jump takes them off the road before the shaft.
-    K.boxes(c, choose=2)
-    K.jump(c, 3.5)
     K.elevator(c, rise=4.0, relay_back=18.0)
     c.t.flat(4)
     c.checkpoint()
@@ -289,6 +288,7 @@ def a40():
     K.presses(c)
     K.volley(c, barrels=4, depth=3.6, width=8.0)
     c.t.flat(4)
+    c.checkpoint()
     K.axe(c)
     K.flap_ramp(c)
     c.t.flat(4)
@@ -302,5 +302,5 @@ def a40():
 
 # A level ships once a recorded ride proves it (tests/levels); a draft moves up to LEVELS to be
 # ridden.
-LEVELS = [a31, a32, a33, a34, a35, a36, a37, a38]
-DRAFTS = [a39, a40]
+LEVELS = [a31, a32, a33, a34, a35, a36, a37, a38, a40]
+DRAFTS = [a39]
