@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/Targets.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
@@ -198,9 +199,5 @@ BENCHMARK(BM_HeadlessFrameOfA01)->Unit(benchmark::kMicrosecond)->Repetitions(3)-
 
 int main(int argc, char** argv) {
     game::registerGameTypes();
-    ::benchmark::Initialize(&argc, argv);
-    if (::benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    ::benchmark::RunSpecifiedBenchmarks();
-    ::benchmark::Shutdown();
-    return 0;
+    return bench::runPlain(argc, argv);
 }

@@ -21,6 +21,7 @@
 #include <new>
 #include <vector>
 
+#include "bench/support/Targets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
@@ -509,9 +510,5 @@ BENCHMARK(BM_TwoOverlapCirclesInTheAir);
 
 int main(int argc, char** argv) {
     engine::registerEngineTypes();
-    ::benchmark::Initialize(&argc, argv);
-    if (::benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    ::benchmark::RunSpecifiedBenchmarks();
-    ::benchmark::Shutdown();
-    return 0;
+    return bench::runPlain(argc, argv);
 }

@@ -3,6 +3,7 @@
 #include "engine/EngineTypes.h"
 #include <benchmark/benchmark.h>
 
+#include "bench/support/Targets.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -85,9 +86,5 @@ BENCHMARK(BM_BuildDrawList_2000Shapes100Texts_NoBatching)->Unit(benchmark::kMicr
 
 int main(int argc, char** argv) {
     engine::registerEngineTypes();
-    ::benchmark::Initialize(&argc, argv);
-    if (::benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    ::benchmark::RunSpecifiedBenchmarks();
-    ::benchmark::Shutdown();
-    return 0;
+    return bench::runPlain(argc, argv);
 }

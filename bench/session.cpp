@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/support/Targets.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -103,9 +104,5 @@ BENCHMARK(BM_HeadlessFrameOfA01WithGasHeld)->Unit(benchmark::kMicrosecond)->Repe
 
 int main(int argc, char** argv) {
     game::registerGameTypes();
-    ::benchmark::Initialize(&argc, argv);
-    if (::benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    ::benchmark::RunSpecifiedBenchmarks();
-    ::benchmark::Shutdown();
-    return 0;
+    return bench::runPlain(argc, argv);
 }

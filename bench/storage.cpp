@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/Targets.h"
 #include "engine/core/Log.h"
 #include "engine/storage/Preferences.h"
 
@@ -98,9 +99,5 @@ BENCHMARK(BM_WriteString)->Arg(16)->Arg(1024)->UseRealTime();
 
 int main(int argc, char** argv) {
     engine::registerEngineTypes();
-    ::benchmark::Initialize(&argc, argv);
-    if (::benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    ::benchmark::RunSpecifiedBenchmarks();
-    ::benchmark::Shutdown();
-    return 0;
+    return bench::runPlain(argc, argv);
 }

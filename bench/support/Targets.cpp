@@ -54,11 +54,24 @@ void addSample(benchmark::State& state, const Target& target, double measured, d
     state.counters["limit"] = target.limit;
 }
 
-int runAndReport(int argc, char** argv) {
+namespace {
+
+// -1 when the command line is wrong, else how many benchmarks ran.
+long runRegistered(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return -1;
     const size_t ran = benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    return static_cast<long>(ran);
+}
+
+}  // namespace
+
+int runPlain(int argc, char** argv) { return runRegistered(argc, argv) < 0 ? 1 : 0; }
+
+int runAndReport(int argc, char** argv) {
+    const long ran = runRegistered(argc, argv);
+    if (ran < 0) return 1;
     if (ran == 0) return 0;
 
     std::printf("\n%-30s %-24s %-24s %-10s %-16s %-8s %s\n", "target (median of runs)", "measured [min-max]",

@@ -24,6 +24,9 @@ struct Target {
 // One sample; also shown as the benchmark's counters (measured, reference, ratio, limit).
 void addSample(benchmark::State& state, const Target& target, double measured, double reference);
 
+// Runs the registered benchmarks of a file that holds no budgets.
+int runPlain(int argc, char** argv);
+
 // Runs the registered benchmarks, then prints the table. The exit code is 0 when every target
 // was met, 1 when one was missed or could not be measured.
 int runAndReport(int argc, char** argv);

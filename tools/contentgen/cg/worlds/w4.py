@@ -13,9 +13,9 @@ LIMITS = {name: (99, 98, 97) for name in ("A31", "A32", "A33", "A34", "A35", "A3
 LIMITS.update({
     "A31": (72, 54, 40),
     "A32": (84, 63, 46),
-    "A33": (88, 66, 49),
+    "A33": (97, 73, 54),
     "A34": (99, 74, 54),
-    "A35": (81, 61, 45),
+    "A35": (107, 80, 59),
 })
 
 
@@ -79,7 +79,7 @@ def a32():
 
 def a33():
     """Turnstiles: a bar that starts turning as the rider comes, a saw swung on an arm, then both
-    together."""
+    together; last, a wheel of saws and a tilting ramp."""
     c = K.Course(seed=133, snow=True)
     c.t.slope(16, 1.4).flat(8).hill(20, 2.2).flat(8)
     c.sign(c.x - 2, "TIME IT")
@@ -95,6 +95,8 @@ def a33():
     c.t.slope(14, 1.6).flat(6)
     K.windmill(c, start=30.0)
     c.t.slope(14, -1.6).flat(8)
+    K.flap_ramp(c)
+    c.t.flat(4)
     flip_finish(c)
     return c.level("A33", "Turnstiles", FROST, LIMITS["A33"], BG)
 
@@ -125,7 +127,8 @@ def a34():
 
 def a35():
     """Rockfall: boulders thrown off a ledge, a spiked ball cut loose over a pit; let them fall
-    first, then jump."""
+    first, then jump. At the foot of the slope a wall springs out of the snow, and a bridge comes
+    up out of the last pit."""
     c = K.Course(seed=135, snow=True)
     c.t.slope(16, 1.6).flat(8).hill(20, 2.0).flat(6)
     c.sign(c.x - 2, "ROCKS!", "#ff8a3a")
@@ -141,6 +144,10 @@ def a35():
     c.t.flat(4)
     K.ball_drop(c, gap=6.0)
     c.t.slope(14, -1.4).flat(8)
+    K.sprung_wall(c, hold=1.8)
+    c.t.flat(4)
+    K.slide_bridge(c, gap=12.0)
+    c.t.flat(4)
     flip_finish(c)
     return c.level("A35", "Rockfall", FROST, LIMITS["A35"], BG)
 
