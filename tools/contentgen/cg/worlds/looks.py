@@ -135,6 +135,13 @@ def restyle(doc, theme, seed, camera_y):
 def foundry_decor(track, x0, x1, seed, avoid=()):
     """Behind the road of the Iron Works: lamp posts, stacked barrels, pipe runs and girder
     fences, spaced at random but never where a set piece stands (`avoid`: (x0, x1) spans)."""
+    return _scatter(track, x0, x1, seed, avoid, ["lamp", "barrels", "pipe", "lamp", "fence", "barrels"],
+                    lambda kind: _FOUNDRY[kind], footing=2.5, spacing=(9, 18))
+
+
+def _scatter(track, x0, x1, seed, avoid, kinds, maker, footing, spacing):
+    """Furniture of random `kinds` from x0 to x1, `spacing` metres apart, each on ground level
+    enough over its `footing`, and none where a set piece stands."""
     rng = random.Random(seed)
     out = []
     x = x0 + rng.uniform(4, 10)
@@ -143,10 +150,10 @@ def foundry_decor(track, x0, x1, seed, avoid=()):
             x += 3
             continue
         y = track.surface_y(x)
-        if y is not None and track.surface_y(x + 2.5) is not None and abs(track.surface_y(x + 2.5) - y) < 0.6:
-            kind = rng.choice(["lamp", "barrels", "pipe", "lamp", "fence", "barrels"])
-            out.append(_FOUNDRY[kind](x, y, rng))
-        x += rng.uniform(9, 18)
+        if y is not None and track.surface_y(x + footing) is not None and abs(track.surface_y(x + footing) - y) < 0.6:
+            kind = rng.choice(kinds)
+            out.append(maker(kind)(x, y, rng))
+        x += rng.uniform(*spacing)
     return out
 
 
@@ -198,19 +205,8 @@ _FOUNDRY = {"lamp": _lamp, "barrels": _barrels, "pipe": _pipe, "fence": _fence}
 
 def frost_decor(track, x0, x1, seed, avoid=()):
     """Beside the snowy road: lit lamp posts, snow-laden pines, snowmen and ice crystals."""
-    rng = random.Random(seed)
-    out = []
-    x = x0 + rng.uniform(4, 10)
-    while x < x1:
-        if any(a - 2 <= x <= b + 2 for a, b in avoid):
-            x += 3
-            continue
-        y = track.surface_y(x)
-        if y is not None and track.surface_y(x + 2) is not None and abs(track.surface_y(x + 2) - y) < 0.6:
-            kind = rng.choice(["lamp", "pine", "snowman", "pine", "crystal", "lamp"])
-            out.append(_FROST[kind](x, y, rng))
-        x += rng.uniform(8, 16)
-    return out
+    return _scatter(track, x0, x1, seed, avoid, ["lamp", "pine", "snowman", "pine", "crystal", "lamp"],
+                    lambda kind: _FROST[kind], footing=2, spacing=(8, 16))
 
 
 def _snow_pine(x, y, rng):
