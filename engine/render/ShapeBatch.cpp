@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <span>
 #include <unordered_map>
 
@@ -81,9 +83,20 @@ void addPiece(Scratch& s, ShapeRenderer& shape, const Affine2& place, float pixe
 // builds the level anew) takes the triangles made last time instead of making them again.
 class Fingerprint {
 public:
+    // Eight bytes a step (a level's ground is thousands of points, hashed on every restart).
     void add(const void* data, size_t size) {
         const auto* bytes = static_cast<const unsigned char*>(data);
-        for (size_t i = 0; i < size; ++i) hash_ = (hash_ ^ bytes[i]) * 0x100000001b3ull;
+        size_t i = 0;
+        for (; i + 8 <= size; i += 8) {
+            uint64_t word;
+            std::memcpy(&word, bytes + i, 8);
+            mix(word);
+        }
+        if (i < size) {
+            uint64_t tail = 0;
+            std::memcpy(&tail, bytes + i, size - i);
+            mix(tail ^ (static_cast<uint64_t>(size - i) << 56));
+        }
     }
     template <class T> void add(const T& value) { add(&value, sizeof value); }
     void add(const Affine2& a) {
@@ -112,6 +125,13 @@ public:
     uint64_t value() const { return hash_; }
 
 private:
+    void mix(uint64_t word) {
+        word *= 0x87c37b91114253d5ull;
+        word = (word << 31) | (word >> 33);
+        word *= 0x4cf5ad432745937full;
+        hash_ ^= word;
+        hash_ = ((hash_ << 27) | (hash_ >> 37)) * 5 + 0x52dce729;
+    }
     uint64_t hash_ = 0xcbf29ce484222325ull;
 };
 
