@@ -300,6 +300,8 @@ Object* Template::buildNode(const Node& node, Object* parent, Build& build) cons
         Component* c = o->attach(entry.type->create(), entry.type);
         if (!c) continue;
         if (entry.referenceSlot >= 0) build.slots[static_cast<size_t>(entry.referenceSlot)] = Ref<Component>(c);
+        // The values lie apart on the heap: ask for them all before the first is needed.
+        for (const FieldStep& s : entry.steps) __builtin_prefetch(s.value.get());
         size_t i = 0;
         while (i < entry.steps.size()) {
             try {

@@ -133,6 +133,8 @@ void RenderModule::build(float viewWidth, float viewHeight) {
     while (!preparing_.empty()) {
         preparingNow_.swap(preparing_);
         for (auto& ref : preparingNow_)
+            if (Renderer* r = ref.get()) r->waitsForPrepare_ = false;
+        for (auto& ref : preparingNow_)
             if (Renderer* r = ref.get(); r && r->isActiveAndEnabled()) r->prepare(ctx);
         preparingNow_.clear();
     }
@@ -178,8 +180,8 @@ void RenderModule::addRenderer(Renderer* renderer) {
 }
 
 void RenderModule::prepareBeforeBuild(Renderer* renderer) {
-    for (const auto& ref : preparing_)
-        if (ref.get() == renderer) return;
+    if (!renderer || renderer->waitsForPrepare_) return;
+    renderer->waitsForPrepare_ = true;
     preparing_.emplace_back(renderer);
 }
 

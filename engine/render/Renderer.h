@@ -60,6 +60,7 @@ private:
     size_t slot_ = kNoSlot;  // index in the module's list while registered
     Ref<Renderer> drawnBy_;
     bool hosted_ = false;
+    bool waitsForPrepare_ = false;  // in the module's list for prepare(); spares searching it
     mutable Affine2 placement_;
     mutable uint64_t placementStamp_ = 0;
 };
