@@ -13,23 +13,6 @@
 namespace app {
 namespace {
 
-bool sendScript(engine::UiModule& ui, const ScriptEvent& e) {
-    switch (e.action) {
-        case ScriptEvent::Action::Down: return ui.pressByName(e.name);
-        case ScriptEvent::Action::Up: return ui.releaseByName(e.name);
-        case ScriptEvent::Action::Click: return ui.clickByName(e.name);
-        case ScriptEvent::Action::Key:
-            for (auto type : {engine::InputEvent::Type::KeyDown, engine::InputEvent::Type::KeyUp}) {
-                engine::InputEvent key;
-                key.type = type;
-                key.key = e.name;
-                ui.feed(key);
-            }
-            return true;
-    }
-    return false;
-}
-
 // No window, no sound device, a fixed frame time: deterministic for a seed and a script.
 class HeadlessFrontend : public Frontend {
 public:

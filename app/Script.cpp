@@ -6,6 +6,7 @@
 
 #include "engine/core/InputFile.h"
 #include "engine/core/JsonText.h"
+#include "engine/ui/UiModule.h"
 
 namespace app {
 
@@ -55,6 +56,23 @@ bool loadScript(const std::string& path, std::vector<ScriptEvent>& out, std::str
         return false;
     }
     return parseScript(text, path, out, error);
+}
+
+bool sendScript(engine::UiModule& ui, const ScriptEvent& e) {
+    switch (e.action) {
+        case ScriptEvent::Action::Down: return ui.pressByName(e.name);
+        case ScriptEvent::Action::Up: return ui.releaseByName(e.name);
+        case ScriptEvent::Action::Click: return ui.clickByName(e.name);
+        case ScriptEvent::Action::Key:
+            for (auto type : {engine::InputEvent::Type::KeyDown, engine::InputEvent::Type::KeyUp}) {
+                engine::InputEvent key;
+                key.type = type;
+                key.key = e.name;
+                ui.feed(key);
+            }
+            return true;
+    }
+    return false;
 }
 
 }  // namespace app

@@ -4,6 +4,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class UiModule;
+}
+
 namespace app {
 
 struct ScriptEvent {
@@ -17,5 +21,9 @@ bool parseScript(const std::string& text, const std::string& file, std::vector<S
 // Only a regular file of at most kMaxScriptBytes.
 constexpr std::size_t kMaxScriptBytes = 1u << 20;
 bool loadScript(const std::string& path, std::vector<ScriptEvent>& out, std::string& error);
+
+// Hands one event to the interface; false while its control cannot take it yet (not shown, not
+// enabled), so the caller tries again next frame.
+bool sendScript(engine::UiModule& ui, const ScriptEvent& e);
 
 }  // namespace app

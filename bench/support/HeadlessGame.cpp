@@ -126,22 +126,7 @@ void HeadlessGame::playRide() {
     }
     if (sceneFrames_ == 0) return;
     auto& ui = world_->module<engine::UiModule>();
-    std::erase_if(waiting_, [&](const app::ScriptEvent& e) {
-        switch (e.action) {
-            case app::ScriptEvent::Action::Down: return ui.pressByName(e.name);
-            case app::ScriptEvent::Action::Up: return ui.releaseByName(e.name);
-            case app::ScriptEvent::Action::Click: return ui.clickByName(e.name);
-            case app::ScriptEvent::Action::Key:
-                for (auto type : {engine::InputEvent::Type::KeyDown, engine::InputEvent::Type::KeyUp}) {
-                    engine::InputEvent key;
-                    key.type = type;
-                    key.key = e.name;
-                    ui.feed(key);
-                }
-                return true;
-        }
-        return false;
-    });
+    std::erase_if(waiting_, [&](const app::ScriptEvent& e) { return app::sendScript(ui, e); });
 }
 
 bool HeadlessGame::waitForBike(int maxFrames) {
