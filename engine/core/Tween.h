@@ -80,6 +80,7 @@ private:
     void step(Tween& t, float dt);
     void compact();
     std::vector<std::unique_ptr<Tween>> tweens_;
+    std::vector<std::unique_ptr<Tween>> spare_;  // finished tweens, made into new ones
     bool updating_ = false;
     uint64_t nextId_ = 1;
 };
