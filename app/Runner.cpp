@@ -192,6 +192,8 @@ RunResult runGame(const Options& options) {
         settings.maxFrameTime = replay->maxFrameTime;
     }
     auto world = std::make_unique<engine::World>(settings);
+    // Ready by the time the window is open (they share nothing).
+    game::prepareStartScene(*world);
     applyPrefs(*store, options);
 
     auto frontend = makeFrontend(options, *world);
