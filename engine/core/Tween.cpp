@@ -96,7 +96,7 @@ Tween& TweenManager::moveY(Object* target, float y, float duration) {
     t.toF_ = y;
     return t;
 }
-Tween& TweenManager::movePath(Object* target, std::vector<Vec3> points, float duration) {
+Tween& TweenManager::movePath(Object* target, const std::vector<Vec3>& points, float duration) {
     Tween& t = add(Tween::Kind::Path, target, duration);
     t.path_.reserve(points.size() + 1);
     t.path_.push_back({});  // the start, filled when the tween begins
