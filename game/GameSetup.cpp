@@ -26,6 +26,7 @@ namespace {
 
 // Scene files: assets/Scenes/Start.json and assets/Scenes/Gameplay.json.
 constexpr int kStartScene = 0;
+constexpr const char* kStartSceneName = "Start";
 constexpr int kGameplayScene = 1;
 }  // namespace
 
@@ -44,7 +45,7 @@ bool installGame(engine::World& world, engine::Preferences* store, const LaunchO
     Data::setStore(store);
     resetBikeRunStats();  // the report's figures are this run's
     resetSessionReport();
-    world.registerScene(kStartScene, "Start");
+    world.registerScene(kStartScene, kStartSceneName);
     world.registerScene(kGameplayScene, "Gameplay");
     // Every unusable level choice falls back to this one, so the game cannot do without it.
     const std::string fallback = std::string(kLevelFolder) + std::string(kFallbackLevel);
@@ -54,6 +55,11 @@ bool installGame(engine::World& world, engine::Preferences* store, const LaunchO
         return false;
     }
     return true;
+}
+
+void prepareStartScene(engine::World& world) {
+    registerGameTypes();
+    world.content().prepareInBackground(std::string("Scenes/") + kStartSceneName);
 }
 
 void uninstallGame() {

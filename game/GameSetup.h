@@ -36,6 +36,9 @@ struct Replay;
 // Registers the scenes (0 "Start", 1 the gameplay scene) and hands the save store to the game.
 // False on a fatal content error (the fallback level is missing): the game cannot start.
 bool installGame(engine::World& world, engine::Preferences* store, const LaunchOptions& options);
+// Starts reading the start scene's content on another thread, so that it is ready when the
+// scene loads; the caller meanwhile does work that does not touch the world's content.
+void prepareStartScene(engine::World& world);
 // Takes the store back; call before the store closes.
 void uninstallGame();
 // Adds the game's fields to the headless report.

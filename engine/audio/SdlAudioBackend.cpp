@@ -132,7 +132,12 @@ std::unique_ptr<AudioBackend> openSdlBackend(std::string& error) {
     Mix_Init(MIX_INIT_OGG);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         error = Mix_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // Stopping the subsystem waits for SDL's device watcher to wake (up to 0.1 s), which a
+        // machine without a sound device would pay at every start. It stays up, one reference
+        // for the process, and the next module tries the device again.
+        static bool keptUp = false;
+        if (keptUp) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        keptUp = true;
         return nullptr;
     }
     // The mixer opens with its own small set of channels; ours grow as sources ask.

@@ -78,6 +78,9 @@ std::optional<json> parse(const std::string& text, const std::string& label) {
     return doc;
 }
 
+// Set on the thread of prepareInBackground: the content is its own there.
+thread_local bool tPreparingInBackground = false;
+
 // Balances World::beginBuild even when something throws.
 struct BuildGuard {
     World& world;
@@ -88,7 +91,28 @@ struct BuildGuard {
 }  // namespace
 
 Content::Content(World& world) : world_(world) {}
-Content::~Content() = default;
+Content::~Content() { waitForBackground(); }
+
+void Content::waitForBackground() {
+    if (!tPreparingInBackground && background_.joinable()) background_.join();
+}
+
+void Content::prepareInBackground(std::string_view resourcePath) {
+    waitForBackground();
+    const std::string key = resolvePath(resourcePath);
+    if (key.empty() || templates_.count(key)) return;
+    background_ = std::thread([this, key, label = withJson(resourcePath)] {
+        tPreparingInBackground = true;
+        bool ready = false;
+        try {
+            ready = templateAt(key, key, label) != nullptr;
+        } catch (const std::exception& e) {
+            log::error(label, ": reading failed: ", e.what());
+        }
+        // What went wrong is logged; the first use does not log it again.
+        if (!ready) failedInBackground_ = key;
+    });
+}
 
 void Content::setAssetRoot(std::string root) { rootStorage() = std::move(root); }
 const std::string& Content::assetRoot() { return rootStorage(); }
@@ -104,12 +128,15 @@ bool Content::exists(std::string_view resourcePath) {
 }
 
 void Content::clearCache() {
+    waitForBackground();
     cache_.clear();
     templates_.clear();
+    failedInBackground_.clear();
     byResource_.clear();
 }
 
 const json* Content::load(std::string_view resourcePath) {
+    waitForBackground();
     std::string path = resolvePath(resourcePath);
     if (path.empty()) {
         log::error("content path '", resourcePath, "' is not a safe resource path (letters, digits, _ . - / only)");
@@ -129,6 +156,10 @@ const json* Content::load(std::string_view resourcePath) {
 
 const Template* Content::templateAt(const std::string& key, const std::string& filesystemPath, const std::string& label) {
     if (auto it = templates_.find(key); it != templates_.end()) return it->second.get();
+    if (!tPreparingInBackground && failedInBackground_ == key) {
+        failedInBackground_.clear();
+        return nullptr;
+    }
     std::string text;
     if (!readText(filesystemPath, label, text)) return nullptr;
     std::optional<json> doc = parse(text, label);
@@ -148,6 +179,7 @@ const Template* Content::templateAt(const std::string& key, const std::string& f
 }
 
 const Template* Content::prefabTemplate(std::string_view resourcePath, std::string& why) {
+    waitForBackground();
     const std::string key = resolvePath(resourcePath);
     if (key.empty()) {
         why = concat("'", resourcePath, "' is not a safe resource path");
@@ -163,6 +195,7 @@ const Template* Content::prefabTemplate(std::string_view resourcePath, std::stri
 }
 
 void Content::prepareLater(std::string_view resourcePath) {
+    waitForBackground();
     const std::string key = resolvePath(resourcePath);
     if (key.empty() || templates_.count(key) || !isRegularFile(key)) return;
     if (std::find(building_.begin(), building_.end(), key) != building_.end()) return;
@@ -171,6 +204,7 @@ void Content::prepareLater(std::string_view resourcePath) {
 
 Object* Content::instantiate(std::string_view resourcePath, std::optional<Vec3> position, std::optional<float> rotation,
                              Object* parent) {
+    waitForBackground();
     if (byResourceRoot_ != assetRoot()) {
         byResource_.clear();
         byResourceRoot_ = assetRoot();
@@ -203,6 +237,7 @@ Object* Content::instantiate(std::string_view resourcePath, std::optional<Vec3> 
 
 // Files outside the asset folder (test levels) are kept apart from resources of the same name.
 Object* Content::instantiateFile(const std::string& filesystemPath, Object* parent) {
+    waitForBackground();
     const Template* t = templateAt("file:" + filesystemPath, filesystemPath, filesystemPath);
     if (!t) return nullptr;
     world_.beginBuild();
@@ -216,6 +251,7 @@ Object* Content::instantiateFile(const std::string& filesystemPath, Object* pare
 }
 
 Object* Content::instantiateText(const std::string& text, const std::string& file, Object* parent) {
+    waitForBackground();
     std::optional<json> doc = parse(text, file);
     if (!doc) return nullptr;
     return instantiateJson(*doc, file, parent);
@@ -239,6 +275,7 @@ bool Content::buildScene(const Template& t, const std::string& label) {
 }
 
 bool Content::loadSceneJson(const json& scene, const std::string& label) {
+    waitForBackground();
     std::unique_ptr<Template> t;
     try {
         t = Template::prepare(scene, label, *this);
@@ -250,6 +287,7 @@ bool Content::loadSceneJson(const json& scene, const std::string& label) {
 }
 
 Object* Content::instantiateJson(const json& tree, const std::string& file, Object* parent) {
+    waitForBackground();
     world_.beginBuild();
     BuildGuard guard{world_, [](World& w) { w.endBuild(); }};
     try {
@@ -262,6 +300,7 @@ Object* Content::instantiateJson(const json& tree, const std::string& file, Obje
 }
 
 bool Content::loadScene(std::string_view resourcePath) {
+    waitForBackground();
     const std::string key = resolvePath(resourcePath);
     if (key.empty()) {
         log::error("content path '", resourcePath, "' is not a safe resource path (letters, digits, _ . - / only)");

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -65,8 +66,13 @@ public:
     // Prepares a prefab that content names for later (an effect a trap spawns), so that making
     // it reads no file; a missing file is left to whoever makes it.
     void prepareLater(std::string_view resourcePath);
+    // Prepares a file (and the prefabs it names) on another thread while the caller does other
+    // start-up work (opening the window); every use of this content waits for it to finish.
+    // The types its components name must be registered before.
+    void prepareInBackground(std::string_view resourcePath);
 
 private:
+    void waitForBackground();
     // Prepared once per file (keyed by the file's full path); nullptr when it cannot be read.
     const Template* templateAt(const std::string& key, const std::string& filesystemPath, const std::string& label);
     bool buildScene(const Template& t, const std::string& label);
@@ -79,6 +85,8 @@ private:
     std::map<std::string, const Template*, std::less<>> byResource_;
     std::string byResourceRoot_;
     std::vector<std::string> building_;  // files being prepared: a prefab that includes itself stops here
+    std::thread background_;
+    std::string failedInBackground_;  // the file it could not prepare, until a use asks for it
 };
 
 }  // namespace engine

@@ -65,8 +65,8 @@ float DrawList::segmentsScale(DrawSpace space) const {
     return hasTransform_ ? scale * transform_.maxScale() : scale;
 }
 
-// A command as new, written over a kept one where there is one (its strings keep their room).
-DrawCommand& DrawList::newCommand() {
+// The next command's place: a kept one where there is one (its strings keep their room).
+DrawCommand& DrawList::nextCommand() {
     if (commandCount_ == commands_.size()) {
         // Made many at a time, each with room for an image path and a short text: a frame with
         // more to draw than any before it seldom allocates.
@@ -78,8 +78,13 @@ DrawCommand& DrawList::newCommand() {
             fresh.text.reserve(32);
         }
     }
-    DrawCommand& cmd = commands_[commandCount_++];
-    // Copied from a blank one: the empty texts are assigned into the room the old ones had.
+    return commands_[commandCount_++];
+}
+
+// A command as new: copied from a blank one, so the empty texts are assigned into the room the
+// old ones had.
+DrawCommand& DrawList::newCommand() {
+    DrawCommand& cmd = nextCommand();
     static const DrawCommand blank;
     cmd = blank;
     return cmd;
@@ -234,6 +239,30 @@ std::vector<DrawVertex> DrawList::drawnVertices() const {
         all.insert(all.end(), vertices.begin(), vertices.end());
     }
     return all;
+}
+
+void DrawList::append(const DrawList& other) {
+    assert(&other != this && !redirecting_);
+    const uint32_t vertexBase = static_cast<uint32_t>(vertices_.size());
+    const uint32_t indexBase = static_cast<uint32_t>(indices_.size());
+    for (const DrawCommand& from : other.commands()) {
+        DrawCommand& cmd = nextCommand();
+        cmd = from;
+        cmd.sequence = sequence_++;
+        if (!cmd.mesh) {
+            cmd.firstVertex += vertexBase;
+            cmd.firstIndex += indexBase;
+        }
+    }
+    vertices_.insert(vertices_.end(), other.vertices_.begin(), other.vertices_.end());
+    indices_.insert(indices_.end(), other.indices_.begin(), other.indices_.end());
+    for (const auto& mesh : other.meshes_)
+        if (meshes_.empty() || meshes_.back() != mesh) meshes_.push_back(mesh);
+}
+
+void DrawList::replaceText(size_t command, const std::string& text) {
+    assert(command < commandCount_ && commands_[command].kind == DrawCommand::Kind::Text);
+    if (command < commandCount_ && commands_[command].kind == DrawCommand::Kind::Text) commands_[command].text = text;
 }
 
 void DrawList::fill(DrawSpace space, int order, const std::vector<Vec2>& points, const std::vector<uint32_t>& indices,

@@ -111,6 +111,13 @@ public:
     // Every vertex the list draws, resolved, command after command as they were submitted.
     std::vector<DrawVertex> drawnVertices() const;
 
+    // Appends another list's commands, in their order, after this list's own: as if they had been
+    // drawn into this one, except that the first of them never joins this list's last command
+    // (callers append where that cannot happen, or accept the extra command).
+    void append(const DrawList& other);
+    // The text of a text command (its index in commands()), for a list kept and appended again.
+    void replaceText(size_t command, const std::string& text);
+
     // Current clip for screen commands that follow (interface masks); clearClip ends it.
     void setClip(float x, float y, float w, float h);
     void clearClip();
@@ -191,6 +198,7 @@ private:
     // names keep their room: the first commandCount_ are this frame's.
     std::vector<DrawCommand> commands_;
     size_t commandCount_ = 0;
+    DrawCommand& nextCommand();
     DrawCommand& newCommand();
     std::vector<const DrawCommand*> sorted_;
     std::vector<std::shared_ptr<const DrawMesh>> meshes_;  // referenced by this frame's commands

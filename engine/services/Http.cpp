@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <mutex>
+#include <type_traits>
+
+#include <dlfcn.h>
 
 #include <curl/curl.h>
 
@@ -12,9 +14,55 @@
 namespace engine {
 namespace {
 
-void initialiseCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// libcurl is opened at the first request, not with the program: it brings some thirty libraries
+// (TLS, Kerberos, LDAP, SSH) whose linking would add ~10 ms to every start, before the window.
+struct CurlLibrary {
+    decltype(&curl_global_init) globalInit = nullptr;
+    decltype(&curl_easy_init) easyInit = nullptr;
+    decltype(&curl_easy_setopt) easySetopt = nullptr;
+    decltype(&curl_easy_perform) easyPerform = nullptr;
+    decltype(&curl_easy_getinfo) easyGetinfo = nullptr;
+    decltype(&curl_easy_strerror) easyStrerror = nullptr;
+    decltype(&curl_easy_cleanup) easyCleanup = nullptr;
+    decltype(&curl_slist_append) slistAppend = nullptr;
+    decltype(&curl_slist_free_all) slistFreeAll = nullptr;
+    std::string error;  // why it could not be used
+};
+
+const CurlLibrary& curlLibrary() {
+    static const CurlLibrary library = [] {
+        CurlLibrary l;
+        constexpr const char* kFile = "libcurl.so.4";
+        void* handle = dlopen(kFile, RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
+            const char* why = dlerror();
+            l.error = concat("HTTP is unavailable: ", kFile, " could not be loaded (", why ? why : "unknown reason", ")");
+            return l;
+        }
+        bool complete = true;
+        auto find = [&](auto& function, const char* name) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(handle, name));
+            if (!function) {
+                complete = false;
+                l.error = concat("HTTP is unavailable: ", kFile, " has no ", name);
+            }
+        };
+        find(l.globalInit, "curl_global_init");
+        find(l.easyInit, "curl_easy_init");
+        find(l.easySetopt, "curl_easy_setopt");
+        find(l.easyPerform, "curl_easy_perform");
+        find(l.easyGetinfo, "curl_easy_getinfo");
+        find(l.easyStrerror, "curl_easy_strerror");
+        find(l.easyCleanup, "curl_easy_cleanup");
+        find(l.slistAppend, "curl_slist_append");
+        find(l.slistFreeAll, "curl_slist_free_all");
+        if (!complete) return l;
+        if (l.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) l.error = "HTTP is unavailable: libcurl failed to start";
+        if (l.error.empty()) return l;
+        l.easyInit = nullptr;  // marks it unusable
+        return l;
+    }();
+    return library;
 }
 
 struct Transfer {
@@ -75,8 +123,12 @@ HttpResponse httpRequest(const HttpRequest& request) {
         response.error = concat(request.url, ": only http and https URLs are used");
         return response;
     }
-    initialiseCurlOnce();
-    CURL* curl = curl_easy_init();
+    const CurlLibrary& lib = curlLibrary();
+    if (!lib.error.empty()) {
+        response.error = concat(request.url, ": ", lib.error);
+        return response;
+    }
+    CURL* curl = lib.easyInit();
     if (!curl) {
         response.error = concat(request.url, ": could not start an HTTP transfer");
         return response;
@@ -85,47 +137,47 @@ HttpResponse httpRequest(const HttpRequest& request) {
     transfer.limit = request.maxResponseBytes;
     char errorText[CURL_ERROR_SIZE] = {0};
     curl_slist* headers = nullptr;
-    for (const std::string& h : request.headers) headers = curl_slist_append(headers, h.c_str());
+    for (const std::string& h : request.headers) headers = lib.slistAppend(headers, h.c_str());
 
-    curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // worker threads: no SIGALRM for timeouts
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, millis(request.connectTimeoutSeconds));
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, millis(request.timeoutSeconds));
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, "motoflip");
-    if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    lib.easySetopt(curl, CURLOPT_URL, request.url.c_str());
+    lib.easySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    lib.easySetopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    lib.easySetopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    lib.easySetopt(curl, CURLOPT_MAXREDIRS, 5L);
+    lib.easySetopt(curl, CURLOPT_NOSIGNAL, 1L);  // worker threads: no SIGALRM for timeouts
+    lib.easySetopt(curl, CURLOPT_CONNECTTIMEOUT_MS, millis(request.connectTimeoutSeconds));
+    lib.easySetopt(curl, CURLOPT_TIMEOUT_MS, millis(request.timeoutSeconds));
+    lib.easySetopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    lib.easySetopt(curl, CURLOPT_WRITEFUNCTION, onBody);
+    lib.easySetopt(curl, CURLOPT_WRITEDATA, &transfer);
+    lib.easySetopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
+    lib.easySetopt(curl, CURLOPT_HEADERDATA, &transfer);
+    lib.easySetopt(curl, CURLOPT_USERAGENT, "motoflip");
+    if (headers) lib.easySetopt(curl, CURLOPT_HTTPHEADER, headers);
     if (request.cancel) {
-        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
-        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(request.cancel));
+        lib.easySetopt(curl, CURLOPT_NOPROGRESS, 0L);
+        lib.easySetopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
+        lib.easySetopt(curl, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(request.cancel));
     }
     if (request.method == "POST") {
-        curl_easy_setopt(curl, CURLOPT_POST, 1L);
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+        lib.easySetopt(curl, CURLOPT_POST, 1L);
+        lib.easySetopt(curl, CURLOPT_POSTFIELDS, request.body.data());
+        lib.easySetopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
     }
 
-    const CURLcode code = curl_easy_perform(curl);
+    const CURLcode code = lib.easyPerform(curl);
     if (code == CURLE_OK) {
         response.transportOk = true;
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
+        lib.easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
         response.body = std::move(transfer.body);
         response.retryAfterSeconds = transfer.retryAfter;
     } else if (transfer.overflow) {
         response.error = concat(request.url, ": the answer is larger than ", request.maxResponseBytes, " bytes");
     } else {
-        response.error = concat(request.url, ": ", errorText[0] ? errorText : curl_easy_strerror(code));
+        response.error = concat(request.url, ": ", errorText[0] ? errorText : lib.easyStrerror(code));
     }
-    if (headers) curl_slist_free_all(headers);
-    curl_easy_cleanup(curl);
+    if (headers) lib.slistFreeAll(headers);
+    lib.easyCleanup(curl);
     return response;
 }
 

@@ -1,7 +1,9 @@
 #include "engine/ui/UiLayout.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <typeinfo>
 
 #include "engine/core/Object.h"
@@ -81,6 +83,14 @@ Parts partsOf(const Object& object) {
 
 bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
+bool same(HandleTable::Id a, HandleTable::Id b) { return a.index == b.index && a.generation == b.generation; }
+
+// Bit for bit: a value that did not change compares equal even when it is not a number.
+bool sameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+bool sameBits(Vec2 a, Vec2 b) { return sameBits(a.x, b.x) && sameBits(a.y, b.y); }
+bool sameBits(Vec3 a, Vec3 b) { return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z); }
+bool sameBits(Color a, Color b) { return sameBits(a.r, b.r) && sameBits(a.g, b.g) && sameBits(a.b, b.b) && sameBits(a.a, b.a); }
+
 }  // namespace
 
 void UiLayout::build(const std::vector<Canvas*>& canvases, Vec2 windowSize,
@@ -88,16 +98,26 @@ void UiLayout::build(const std::vector<Canvas*>& canvases, Vec2 windowSize,
     nodes_.clear();
     canvases_.clear();
     index_.clear();
+    seenCanvases_.clear();
+    seen_.clear();
+    seenComponents_.clear();
+    seenChildren_.clear();
+    ++generation_;
+    steady_ = true;
     window_ = windowSize;
     for (Canvas* canvas : canvases) {
         Object& root = canvas->object();
-        if (!root.activeInHierarchy() || !canvas->enabled()) continue;
+        const bool shown = root.activeInHierarchy() && canvas->enabled();
+        seenCanvases_.push_back({canvas, canvas->handleId(), shown, canvas->sortingOrder, 0, {}});
+        if (!shown) continue;
         UiCanvasView view;
         view.canvas = canvas;
         view.scale = canvas->scaleFor(windowSize.x, windowSize.y);
         view.first = static_cast<int>(nodes_.size());
         canvases_.push_back(view);
         Vec2 size = canvas->sizeFor(windowSize.x, windowSize.y);
+        seenCanvases_.back().scale = view.scale;
+        seenCanvases_.back().size = size;
         UiBox box{{0, 0}, size};
         // The canvas object is the root rect: the whole window, whatever its own UiRect says.
         Parts parts = partsOf(root);
@@ -112,6 +132,7 @@ void UiLayout::build(const std::vector<Canvas*>& canvases, Vec2 windowSize,
         int index = static_cast<int>(nodes_.size());
         nodes_.push_back(node);
         index_.emplace_back(&root, index);
+        note(root, parts.rect, node);
         Frame frame;
         if (parts.mask) { frame.clipped = true; frame.clip = box; }
         for (Object* child : root.children())
@@ -125,6 +146,7 @@ void UiLayout::visit(Object& object, int parent, int canvas, const UiBox& parent
                      const std::function<bool(const UiButton&)>& isHeld) {
     Parts parts = partsOf(object);
     if (parts.slider) parts.slider->placeParts();
+    if (parts.slider || parts.view || parts.film) steady_ = false;
 
     // The box in the parent's frame; the transform's local position offsets it (so move tweens
     // work on interface elements) and its local scale scales it about the pivot.
@@ -147,7 +169,9 @@ void UiLayout::visit(Object& object, int parent, int canvas, const UiBox& parent
     inner.hit = frame.hit.scaledAbout(pivot, scale);
     inner.draw = frame.draw.scaledAbout(pivot, scale);
 
-    UiNode node;
+    // Filled in place: a node is too big to build on the stack and copy in.
+    const int index = static_cast<int>(nodes_.size());
+    UiNode& node = nodes_.emplace_back();
     node.object = &object;
     node.parent = parent;
     node.canvas = canvas;
@@ -179,13 +203,94 @@ void UiLayout::visit(Object& object, int parent, int canvas, const UiBox& parent
         inner.clip = frame.clipped ? frame.clip.intersect(node.rect) : node.rect;
         inner.clipped = true;
     }
-
-    int index = static_cast<int>(nodes_.size());
-    nodes_.push_back(node);
     index_.emplace_back(&object, index);
+    note(object, parts.rect, node);
     if (parts.view) return;  // what is below a view is drawn by it, not laid out
     for (Object* child : object.children())
         if (child->activeSelf() && !child->isDestroyed()) visit(*child, index, canvas, box, inner, isHeld);
+}
+
+void UiLayout::note(const Object& object, const UiRect* rect, const UiNode& node) {
+    SeenNode& s = seen_.emplace_back();
+    s.object = object.handleId();
+    s.firstComponent = static_cast<uint32_t>(seenComponents_.size());
+    for (const auto& c : object.components()) seenComponents_.push_back({c->handleId(), c->enabled()});
+    s.components = static_cast<uint32_t>(seenComponents_.size()) - s.firstComponent;
+    s.firstChild = static_cast<uint32_t>(seenChildren_.size());
+    for (const Object* child : object.children())
+        seenChildren_.push_back({child, child->handleId(), child->activeSelf(), child->isDestroyed()});
+    s.children = static_cast<uint32_t>(seenChildren_.size()) - s.firstChild;
+    s.rect = rect;
+    if (rect) s.rectFields = {rect->anchorMin, rect->anchorMax, rect->pivot, rect->anchoredPosition, rect->sizeDelta};
+    s.localPosition = object.transform().localPosition();
+    s.localScale = object.transform().localScale();
+    if (node.button) {
+        s.interactable = node.button->interactable();
+        s.pressedScale = node.button->pressedScale;
+        s.disabledTint = node.button->disabledTint;
+    }
+    s.imageTarget = node.image && node.image->raycastTarget;
+    s.textTarget = node.text && node.text->raycastTarget;
+}
+
+bool UiLayout::unchanged(const std::vector<Canvas*>& canvases, Vec2 windowSize,
+                         const std::function<bool(const UiButton&)>& isHeld) const {
+    if (!steady_ || generation_ == 0 || !sameBits(windowSize, window_) || canvases.size() != seenCanvases_.size())
+        return false;
+    for (size_t i = 0; i < canvases.size(); ++i) {
+        const Canvas* canvas = canvases[i];
+        const SeenCanvas& s = seenCanvases_[i];
+        if (canvas != s.canvas || !same(canvas->handleId(), s.id)) return false;
+        const bool shown = canvas->object().activeInHierarchy() && canvas->enabled();
+        if (shown != s.shown) return false;
+        if (shown && (canvas->sortingOrder != s.sortingOrder ||
+                      !sameBits(canvas->scaleFor(windowSize.x, windowSize.y), s.scale) ||
+                      !sameBits(canvas->sizeFor(windowSize.x, windowSize.y), s.size)))
+            return false;
+    }
+    // In the order they were built, so that each object is known to be alive (a canvas's, or
+    // found among the children of its parent as it was) before it is read.
+    for (size_t i = 0; i < nodes_.size(); ++i) {
+        const UiNode& node = nodes_[i];
+        const SeenNode& s = seen_[i];
+        const Object& object = *node.object;
+        if (!same(object.handleId(), s.object)) return false;
+        const auto& components = object.components();
+        if (components.size() != s.components) return false;
+        for (uint32_t k = 0; k < s.components; ++k) {
+            const SeenComponent& c = seenComponents_[s.firstComponent + k];
+            if (!same(components[k]->handleId(), c.id) || components[k]->enabled() != c.enabled) return false;
+        }
+        const auto& children = object.children();
+        if (children.size() != s.children) return false;
+        for (uint32_t k = 0; k < s.children; ++k) {
+            const SeenChild& c = seenChildren_[s.firstChild + k];
+            const Object* child = children[k];
+            if (child != c.object || !same(child->handleId(), c.id) || child->activeSelf() != c.active ||
+                child->isDestroyed() != c.destroyed)
+                return false;
+        }
+        if (!sameBits(object.transform().localPosition(), s.localPosition) ||
+            !sameBits(object.transform().localScale(), s.localScale))
+            return false;
+        if (const UiRect* rect = s.rect) {
+            const SeenRect& was = s.rectFields;
+            if (!sameBits(rect->anchorMin, was.anchorMin) || !sameBits(rect->anchorMax, was.anchorMax) ||
+                !sameBits(rect->pivot, was.pivot) || !sameBits(rect->anchoredPosition, was.anchoredPosition) ||
+                !sameBits(rect->sizeDelta, was.sizeDelta))
+                return false;
+        }
+        if (const UiButton* button = node.button) {
+            if (button->interactable() != s.interactable || !sameBits(button->pressedScale, s.pressedScale) ||
+                !sameBits(button->disabledTint, s.disabledTint))
+                return false;
+            const bool held = s.interactable && isHeld && isHeld(*button);
+            if (held != node.held) return false;
+        }
+        if ((node.image && node.image->raycastTarget) != s.imageTarget || (node.text && node.text->raycastTarget) != s.textTarget)
+            return false;
+    }
+    return true;
 }
 
 const UiNode* UiLayout::nodeOf(const Object& object) const {

@@ -1,11 +1,15 @@
 #pragma once
 // One frame's layout of every shown interface element: boxes in canvas units, draw order, and
 // what each element is (image, text, button, slider). Rebuilt whenever the interface may have
-// changed; pointers into it are valid only until the next rebuild.
+// changed; pointers into it are valid only until the next rebuild. A build notes everything it
+// read (objects, their components and children, rect fields, transforms, button states), so that
+// the next frame can tell whether a build would come out the same.
+#include <cstdint>
 #include <functional>
 #include <utility>
 #include <vector>
 
+#include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/ui/UiGeometry.h"
 
@@ -15,6 +19,7 @@ class Canvas;
 class Object;
 class UiButton;
 class UiFocusScope;
+class UiRect;
 class UiFilm;
 class UiImage;
 class UiSlider;
@@ -64,6 +69,16 @@ public:
     const std::vector<UiCanvasView>& canvases() const { return canvases_; }
     Vec2 windowSize() const { return window_; }
 
+    // True when building again with these arguments would give this very layout: nothing it read
+    // has changed since it was built. Always false for a layout with sliders, views or films
+    // (they place or draw their parts as they are laid out).
+    bool unchanged(const std::vector<Canvas*>& canvases, Vec2 windowSize,
+                   const std::function<bool(const UiButton&)>& isHeld) const;
+    // Counts the builds: a layout equal to the last one built is still a new one.
+    uint64_t generation() const { return generation_; }
+    // No sliders, views or films: the same inputs draw the same.
+    bool steady() const { return steady_; }
+
     const UiNode* nodeOf(const Object& object) const;
     UiHit hit(Vec2 windowPoint) const;
     // Whether the point (window pixels) lies on this node (its rect, inside its clip).
@@ -84,6 +99,47 @@ private:
     void visit(Object& object, int parent, int canvas, const UiBox& parentBox, const Frame& frame,
                const std::function<bool(const UiButton&)>& isHeld);
 
+    // What a build read, to be compared in unchanged(): per canvas, per node (parallel to
+    // nodes_), and the components and children of each node's object.
+    struct SeenCanvas {
+        Canvas* canvas;
+        HandleTable::Id id;
+        bool shown;
+        int sortingOrder;
+        float scale;
+        Vec2 size;
+    };
+    struct SeenRect {
+        Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+    };
+    struct SeenNode {
+        HandleTable::Id object;
+        uint32_t firstComponent = 0, components = 0, firstChild = 0, children = 0;
+        const UiRect* rect = nullptr;
+        SeenRect rectFields{};
+        Vec3 localPosition;
+        Vec2 localScale;
+        bool interactable = false, imageTarget = false, textTarget = false;
+        float pressedScale = 0;
+        Color disabledTint;
+    };
+    struct SeenComponent {
+        HandleTable::Id id;
+        bool enabled;
+    };
+    struct SeenChild {
+        const Object* object;
+        HandleTable::Id id;
+        bool active, destroyed;
+    };
+    void note(const Object& object, const UiRect* rect, const UiNode& node);
+
+    std::vector<SeenCanvas> seenCanvases_;
+    std::vector<SeenNode> seen_;
+    std::vector<SeenComponent> seenComponents_;
+    std::vector<SeenChild> seenChildren_;
+    uint64_t generation_ = 0;
+    bool steady_ = false;
     std::vector<UiNode> nodes_;
     std::vector<UiCanvasView> canvases_;
     std::vector<std::pair<const Object*, int>> index_;  // sorted by object once built

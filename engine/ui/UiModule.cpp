@@ -1,6 +1,8 @@
 #include "engine/ui/UiModule.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <iterator>
 
 #include "engine/core/Log.h"
@@ -9,8 +11,10 @@
 #include "engine/render/RenderModule.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiButton.h"
+#include "engine/ui/UiImage.h"
 #include "engine/ui/UiPaint.h"
 #include "engine/ui/UiSlider.h"
+#include "engine/ui/UiText.h"
 
 namespace engine {
 
@@ -21,7 +25,10 @@ bool usable(const UiSlider* s) { return s && s->isActiveAndEnabled() && s->inter
 
 }  // namespace
 
-UiModule::UiModule(World& world) : world_(world) { world.module<RenderModule>().addScreenDrawer(this); }
+UiModule::UiModule(World& world) : world_(world) {
+    heldTest_ = [this](const UiButton& b) { return isHeld(b); };
+    world.module<RenderModule>().addScreenDrawer(this);
+}
 
 UiModule::~UiModule() {
     if (auto* render = world_.findModule<RenderModule>()) render->removeScreenDrawer(this);
@@ -97,9 +104,16 @@ const UiLayout& UiModule::layout() {
 
 const UiLayout& UiModule::current() {
     if (dirty_) {
-        layout_.build(canvasesInOrder(), window_, [this](const UiButton& b) { return isHeld(b); });
+        layout_.build(canvasesInOrder(), window_, heldTest_);
         dirty_ = false;
     }
+    return layout_;
+}
+
+const UiLayout& UiModule::fresh() {
+    const std::vector<Canvas*>& canvases = canvasesInOrder();
+    if (!layout_.unchanged(canvases, window_, heldTest_)) layout_.build(canvases, window_, heldTest_);
+    dirty_ = false;
     return layout_;
 }
 
@@ -295,8 +309,88 @@ void UiModule::dragSlider(UiSlider& slider, Vec2 at) {
 
 void UiModule::drawUi(DrawList& list, float windowWidth, float windowHeight) {
     setWindowSize(windowWidth, windowHeight);
-    paintUi(layout(), list);
+    const UiLayout& l = fresh();
+    // A kept paint starts a command of its own: painted straight in where the first command
+    // could have joined the list's last one (another screen command).
+    const auto drawn = list.commands();
+    if (!l.steady() || (!drawn.empty() && drawn.back().space == DrawSpace::Screen)) {
+        paintUi(l, list);
+        paintedLayout_ = 0;
+    } else {
+        if (paintedLayout_ != l.generation() || !paintHolds(l)) repaint(l);
+        list.append(painted_);
+    }
     drawFocus(list);
+}
+
+namespace {
+
+bool sameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+bool sameBits(Color a, Color b) { return sameBits(a.r, b.r) && sameBits(a.g, b.g) && sameBits(a.b, b.b) && sameBits(a.a, b.a); }
+
+}  // namespace
+
+void UiModule::repaint(const UiLayout& layout) {
+    painted_.clear();
+    paintUi(layout, painted_, &textCommands_);
+    const auto& nodes = layout.nodes();
+    seenPaint_.resize(nodes.size());
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        const UiNode& node = nodes[i];
+        SeenPaint& s = seenPaint_[i];
+        if (const UiImage* image = node.image) {
+            s.color = image->color;
+            s.image = image->image;
+            s.cornerRadius = image->cornerRadius;
+            s.outlineWidth = image->outlineWidth;
+            s.outlineColor = image->outlineColor;
+            s.gradient = image->gradient;
+            s.topColor = image->topColor;
+        }
+        if (const UiText* text = node.text) {
+            s.fontSize = text->fontSize;
+            s.textColor = text->color;
+            s.align = static_cast<int>(text->align);
+            s.bold = text->bold;
+            s.text = text->text;
+        }
+        if (node.held) s.pressedTint = node.button->pressedTint;
+        s.textCommand = textCommands_[i];
+    }
+    paintedLayout_ = layout.generation();
+}
+
+bool UiModule::paintHolds(const UiLayout& layout) {
+    // The layout is the one painted: its nodes' components are the ones noted.
+    const auto& nodes = layout.nodes();
+    retexts_.clear();
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        const UiNode& node = nodes[i];
+        const SeenPaint& s = seenPaint_[i];
+        if (const UiImage* image = node.image) {
+            if (!sameBits(image->color, s.color) || image->image != s.image || !sameBits(image->cornerRadius, s.cornerRadius) ||
+                !sameBits(image->outlineWidth, s.outlineWidth) || !sameBits(image->outlineColor, s.outlineColor) ||
+                image->gradient != s.gradient || !sameBits(image->topColor, s.topColor))
+                return false;
+        }
+        if (node.held && !sameBits(node.button->pressedTint, s.pressedTint)) return false;
+        if (const UiText* text = node.text) {
+            if (!sameBits(text->fontSize, s.fontSize) || !sameBits(text->color, s.textColor) ||
+                static_cast<int>(text->align) != s.align || text->bold != s.bold)
+                return false;
+            if (text->text != s.text) {
+                // Drawn before and drawn now, in the same command: only its words change.
+                if (s.textCommand < 0 || text->text.empty() || s.text.empty()) return false;
+                retexts_.emplace_back(s.textCommand, i);
+            }
+        }
+    }
+    for (const auto& [command, i] : retexts_) {
+        const std::string& now = nodes[i].text->text;
+        painted_.replaceText(static_cast<size_t>(command), now);
+        seenPaint_[i].text = now;
+    }
+    return true;
 }
 
 }  // namespace engine

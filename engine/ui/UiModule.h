@@ -18,6 +18,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/InputEvents.h"
 #include "engine/core/System.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/ScreenDrawer.h"
 #include "engine/ui/ActionMap.h"
 #include "engine/ui/UiLayout.h"
@@ -176,6 +177,32 @@ private:
     mutable std::vector<Canvas*> ordered_;
     // The layout, rebuilt only when a handler or the input step may have changed the interface.
     const UiLayout& current();
+    // The layout as a build would make it now: the last one while nothing it read has changed.
+    const UiLayout& fresh();
+
+    // The interface as last painted, appended to each frame's list while what it was painted
+    // from holds: the same layout, and the same looks of its images and texts (a text that
+    // only says something else has its command's text replaced).
+    struct SeenPaint {
+        Color color, outlineColor, topColor, pressedTint;
+        float cornerRadius = 0, outlineWidth = 0;
+        bool gradient = false;
+        std::string image;
+        float fontSize = 0;
+        Color textColor;
+        int align = 0;
+        bool bold = false;
+        std::string text;
+        int textCommand = -1;
+    };
+    void repaint(const UiLayout& layout);
+    bool paintHolds(const UiLayout& layout);
+    DrawList painted_;
+    uint64_t paintedLayout_ = 0;  // generation of the layout painted_ shows; 0: none
+    std::vector<SeenPaint> seenPaint_;
+    std::vector<int> textCommands_;
+    std::vector<std::pair<int, size_t>> retexts_;  // (command, node) whose text changed
+    std::function<bool(const UiButton&)> heldTest_;
 
     template <class... A> void scriptError(A&&... args) const;
     World& world_;

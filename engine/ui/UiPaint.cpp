@@ -12,8 +12,9 @@
 
 namespace engine {
 
-void paintUi(const UiLayout& layout, DrawList& list) {
+void paintUi(const UiLayout& layout, DrawList& list, std::vector<int>* textCommands) {
     const auto& nodes = layout.nodes();
+    if (textCommands) textCommands->assign(nodes.size(), -1);
     for (const UiCanvasView& view : layout.canvases()) {
         int order = view.canvas->sortingOrder;
         bool clipping = false;
@@ -39,7 +40,12 @@ void paintUi(const UiLayout& layout, DrawList& list) {
             if (node.slider) node.slider->drawDefaultFill(list, order, box, node.tint);
             if (node.view) node.view->draw(list, order, box);
             if (node.film) node.film->draw(list, order, box);
-            if (node.text) node.text->draw(list, order, box, node.tint, pixelsPerUnit);
+            if (node.text) {
+                const size_t before = list.commands().size();
+                node.text->draw(list, order, box, node.tint, pixelsPerUnit);
+                if (textCommands && list.commands().size() > before)
+                    (*textCommands)[static_cast<size_t>(i)] = static_cast<int>(list.commands().size() - 1);
+            }
         }
         if (clipping) list.clearClip();
     }

@@ -126,6 +126,45 @@ TEST_F(ContentFiles, ScenesResolveAcrossRootsAndFilesAreCached) {
     EXPECT_TRUE(world.content().load("Scenes/Arena")->at("objects").empty());
 }
 
+// A scene read on another thread (while the window opens) builds as it would have, from what
+// was read then; what was wrong with a file is logged once, not again when the scene loads.
+TEST_F(ContentFiles, AScenePreparedInTheBackgroundLoadsAsItWouldAndLogsOnce) {
+    write("Parts/Wheel", R"({"name": "Wheel", "components": [{"type": "CoreTestFields", "count": 3}]})");
+    write("Fx/Spark", R"({"name": "Spark"})");
+    write("Scenes/Arena", R"({"objects": [
+        {"id": "a", "name": "A", "components": [{"type": "CoreTestFields", "other": "b", "prefab": "Fx/Spark",
+                                                 "count": "many"}]},
+        {"id": "b", "prefab": "Parts/Wheel", "name": "B"}]})");
+    write("Scenes/Broken", R"({"objects": [)");
+    World world;
+    world.registerScene(3, "Arena");
+    world.registerScene(4, "Broken");
+    world.registerScene(5, "Missing");
+    log::Capture capture;
+    world.content().prepareInBackground("Scenes/Arena");
+    world.loadSceneNow(3);  // waits for it
+    Object* a = world.find("A");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->getComponent<CoreTestFields>()->other.get(), world.find("B"));
+    EXPECT_EQ(a->getComponent<CoreTestFields>()->seenAtAwake, "B");
+    EXPECT_EQ(world.find("B")->getComponent<CoreTestFields>()->count, 3);
+    ASSERT_EQ(capture.lines().size(), 1u);
+    EXPECT_NE(capture.lines()[0].find("Scenes/Arena.json: objects[0].components[0] (CoreTestFields).count"), std::string::npos);
+    fs::remove(dir_ / "Fx/Spark.json");
+    EXPECT_NE(world.instantiate(PrefabRef{"Fx/Spark"}, {0, 0, 0}), nullptr) << "its prefabs were read with it";
+
+    for (const char* name : {"Broken", "Missing"}) {
+        SCOPED_TRACE(name);
+        const size_t before = capture.lines().size();
+        world.content().prepareInBackground(std::string("Scenes/") + name);
+        world.loadSceneNow(std::string(name) == "Broken" ? 4 : 5);
+        ASSERT_EQ(capture.lines().size(), before + 1);
+        EXPECT_NE(capture.lines().back().find(std::string("Scenes/") + name + ".json"), std::string::npos);
+        world.loadSceneNow(std::string(name) == "Broken" ? 4 : 5);
+        EXPECT_EQ(capture.lines().size(), before + 2) << "a later load reads it again and says why it fails";
+    }
+}
+
 // A file is read once; each build is the file's tree anew, with its own references, and what
 // was wrong in the file is logged at the reading, not again at every build.
 TEST_F(ContentFiles, EachFileIsReadOnceAndEveryBuildIsItsOwn) {
