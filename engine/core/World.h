@@ -76,6 +76,11 @@ public:
     // - Fixed steps run on scaled time; past maxFixedStepsPerFrame the rest of the time is dropped.
     void frame(float realDeltaSeconds);
     void addSystem(System* system);  // not owned; call removeSystem before it dies
+    // Systems told of moves of watched transforms (System::watchedMoved); removeSystem ends it.
+    void addMoveWatcher(System* system);
+    void reportMove(Object& object) {
+        for (System* s : moveWatchers_) s->watchedMoved(object);
+    }
 
     // Where the last frame's time went (seconds), measured only while asked for: the physics
     // steps (with their contact callbacks), the draw step, and all the rest.
@@ -121,6 +126,8 @@ public:
     // A module that is a System is also added to the frame.
     template <class T> T& module();
     template <class T> T* findModule() const {
+        const size_t slot = moduleSlot<T>();
+        if (slot < moduleSlots_.size() && moduleSlots_[slot]) return static_cast<T*>(moduleSlots_[slot]);
         auto it = modules_.find(std::type_index(typeid(T)));
         return it == modules_.end() ? nullptr : static_cast<T*>(it->second.get());
     }
@@ -163,6 +170,7 @@ private:
     std::vector<Ref<Object>> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;
     std::vector<System*> systems_;
+    std::vector<System*> moveWatchers_;
     struct SceneEntry { std::string name; std::function<void(World&)> build; };
     std::map<int, SceneEntry> scenes_;
     int sceneIndex_ = -1;
@@ -188,6 +196,16 @@ private:
     std::unique_ptr<Content> content_;
     std::map<std::type_index, std::unique_ptr<System>> modules_;
     std::vector<std::type_index> moduleOrder_;  // destroyed in reverse creation order
+    // Modules by a number each type draws once: renderers and bodies ask for theirs by the
+    // thousand in a scene build. Emptied (and no longer filled) when the world goes.
+    std::vector<System*> moduleSlots_;
+    bool modulesGoing_ = false;
+    static size_t newModuleSlot();
+    template <class T> static size_t moduleSlot() {
+        static const size_t slot = newModuleSlot();
+        return slot;
+    }
+    void keepModuleSlot(size_t slot, System* module);
     World* previous_ = nullptr;
 };
 
@@ -195,14 +213,20 @@ private:
 template <class T>
 T& World::module() {
     static_assert(std::is_base_of_v<System, T>, "a module derives from System");
+    const size_t slot = moduleSlot<T>();
+    if (slot < moduleSlots_.size() && moduleSlots_[slot]) return *static_cast<T*>(moduleSlots_[slot]);
     auto key = std::type_index(typeid(T));
     auto it = modules_.find(key);
-    if (it != modules_.end()) return *static_cast<T*>(it->second.get());
+    if (it != modules_.end()) {
+        keepModuleSlot(slot, it->second.get());
+        return *static_cast<T*>(it->second.get());
+    }
     auto owned = std::make_unique<T>(*this);
     T* raw = owned.get();
     modules_.emplace(key, std::move(owned));
     moduleOrder_.push_back(key);
     addSystem(raw);
+    keepModuleSlot(slot, raw);
     return *raw;
 }
 
