@@ -104,9 +104,9 @@ void Animator::enter(int state) {
     current_ = state;
     timeInState_ = 0;
     nextEvent_ = 0;
-    // Copy: an entry call may replace the controller.
-    std::vector<AnimatorCall> calls = controller_->states[state].enter;
-    for (const auto& c : calls) call(c);
+    // Held: an entry call may replace the controller.
+    const std::shared_ptr<const AnimatorController> held = controller_;
+    for (const auto& c : held->states[state].enter) call(c);
 }
 
 void Animator::call(const AnimatorCall& c) {
