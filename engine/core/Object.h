@@ -69,6 +69,8 @@ public:
     template <class T> T* getComponentInParent() const;
     template <class T> std::vector<T*> getComponents() const;
     template <class T> std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
+    // The same into `out` (cleared first), which keeps its room from one call to the next.
+    template <class T> void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
     Component* getComponent(std::string_view typeName) const;
     const ComponentList& components() const { return components_; }
 
@@ -133,12 +135,18 @@ T* Object::getComponentInChildren(bool includeInactive) const {
 }
 template <class T>
 std::vector<T*> Object::getComponentsInChildren(bool includeInactive) const {
-    std::vector<Component*> all;
-    collectChildrenComponents(all, includeInactive);
     std::vector<T*> out;
+    getComponentsInChildren(out, includeInactive);
+    return out;
+}
+template <class T>
+void Object::getComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+    thread_local std::vector<Component*> all;  // filled and read here only: no call out in between
+    all.clear();
+    collectChildrenComponents(all, includeInactive);
+    out.clear();
     for (auto* c : all)
         if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
-    return out;
 }
 template <class T>
 T* Object::getComponentInParent() const {

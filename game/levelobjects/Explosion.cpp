@@ -1,5 +1,7 @@
 #include "game/levelobjects/Explosion.h"
 
+#include <vector>
+
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Registry.h"
@@ -12,7 +14,9 @@ namespace game::explosion {
 
 namespace {
 void showParts(engine::Object& crate, bool shown) {
-    for (engine::Renderer* r : crate.getComponentsInChildren<engine::Renderer>(true)) r->setEnabled(shown);
+    thread_local std::vector<engine::Renderer*> parts;  // kept with its room: crates blow up all ride long
+    crate.getComponentsInChildren(parts, true);
+    for (engine::Renderer* r : parts) r->setEnabled(shown);
 }
 }  // namespace
 
