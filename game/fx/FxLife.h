@@ -9,6 +9,7 @@
 // `spread` (0..1) varies life, velocity and spin per object by up to that fraction, from a
 // generator of its own so effects never disturb the game's random sequence. `delay` hides the
 // object's parts for that many seconds first (a staggered burst).
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -43,7 +44,9 @@ public:
 
 private:
     struct Tinted {
+        enum class Kind : uint8_t { Shape, Sprite, Text };
         engine::Ref<engine::Component> renderer;  // a part may be destroyed before the effect ends
+        Kind kind;  // what the renderer is, found once when collected
         engine::Color color, colorTop, outline;
     };
     void collect(const engine::Object& o);
