@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
 #include <thread>
@@ -168,16 +169,25 @@ RunResult runGame(const Options& options) {
             return result;
         }
     }
-    auto store = replay ? engine::Preferences::openInMemory(&error) : engine::Preferences::open(dataDir, &error);
-    if (!store) {
-        std::fprintf(stderr, "motoflip: %s\n", error.c_str());
+    // The store opens on another thread while the window opens (a new store waits for its disk
+    // writes). A store that cannot open is still the first thing reported.
+    std::string storeError;
+    auto opening = std::async(std::launch::async, [&dataDir, &storeError, inMemory = replay != nullptr] {
+        return inMemory ? engine::Preferences::openInMemory(&storeError) : engine::Preferences::open(dataDir, &storeError);
+    });
+    std::unique_ptr<engine::Preferences> store;
+    auto storeOpened = [&] {
+        if (opening.valid()) store = opening.get();
+        if (store) return true;
+        std::fprintf(stderr, "motoflip: %s\n", storeError.c_str());
         result.exitCode = 1;
-        return result;
-    }
+        return false;
+    };
     if (!options.assetsDir.empty()) engine::Content::setAssetRoot(options.assetsDir);
 
     std::vector<ScriptEvent> script;
     if (!options.scriptFile.empty() && !loadScript(options.scriptFile, script, error)) {
+        if (!storeOpened()) return result;
         engine::log::error(error);
         std::fprintf(stderr, "motoflip: %s\n", error.c_str());
         result.exitCode = 2;
@@ -194,13 +204,18 @@ RunResult runGame(const Options& options) {
     auto world = std::make_unique<engine::World>(settings);
     // Ready by the time the window is open (they share nothing).
     game::prepareStartScene(*world);
-    applyPrefs(*store, options);
 
     auto frontend = makeFrontend(options, *world);
     if (!frontend->open(error)) {  // the front end has logged why (stderr and the log file)
-        result.exitCode = 3;
+        if (storeOpened()) result.exitCode = 3;
         return result;
     }
+    if (!storeOpened()) {
+        world.reset();  // before the window, as at the end
+        frontend.reset();
+        return result;
+    }
+    applyPrefs(*store, options);
 
     game::LaunchOptions launch;
     launch.levelFile = options.levelFile;

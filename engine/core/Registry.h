@@ -26,6 +26,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Handle.h"
+#include "engine/core/ValueArena.h"
 
 namespace engine {
 
@@ -58,10 +59,10 @@ struct FieldInfo {
     // Sets from JSON; false with a message in `error` when the value does not fit.
     std::function<bool(Component&, const nlohmann::json&, const LoadContext&, std::string& error)> set;
     std::function<nlohmann::json(const Component&)> get;
-    // Fields that are not references: `prepare` reads the JSON once (nullptr with a message in
-    // `error` when it does not fit) and `apply` sets what it read, as `set` would have; false when
-    // a checked setter refused it (refusesObject; the setter has logged why).
-    std::function<std::unique_ptr<FieldValue>(const nlohmann::json&, std::string& error)> prepare;
+    // Fields that are not references: `prepare` reads the JSON once into the arena (nullptr with a
+    // message in `error` when it does not fit) and `apply` sets what it read, as `set` would have;
+    // false when a checked setter refused it (refusesObject; the setter has logged why).
+    std::function<const FieldValue*(const nlohmann::json&, std::string& error, ValueArena& arena)> prepare;
     std::function<bool(Component&, const FieldValue&)> apply;
 };
 

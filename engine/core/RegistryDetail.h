@@ -148,16 +148,17 @@ template <class T> constexpr bool holdsReference() {
 
 template <class T>
 struct Prepared : FieldValue {
+    explicit Prepared(T v) : value(std::move(v)) {}
     T value;
 };
 
 // prepare() for a field of type T: the value read the way set() reads it.
 template <class T>
-std::unique_ptr<FieldValue> prepareValue(const json& j, std::string& error) {
-    auto out = std::make_unique<Prepared<T>>();
+const FieldValue* prepareValue(const json& j, std::string& error, ValueArena& arena) {
+    T value{};
     static const LoadContext none;
-    if (!readValue(j, out->value, &none, error)) return nullptr;
-    return out;
+    if (!readValue(j, value, &none, error)) return nullptr;
+    return arena.make<Prepared<T>>(std::move(value));
 }
 
 template <class C>
@@ -219,12 +220,10 @@ struct Builder {
             size_t i = static_cast<size_t>(static_cast<const C&>(c).*member);
             return i < names.size() ? json(names[i]) : json(static_cast<long long>(i));
         };
-        f.prepare = [read](const json& j, std::string& err) -> std::unique_ptr<FieldValue> {
+        f.prepare = [read](const json& j, std::string& err, ValueArena& arena) -> const FieldValue* {
             const long long i = read(j, err);
             if (i < 0) return nullptr;
-            auto out = std::make_unique<Prepared<E>>();
-            out->value = static_cast<E>(i);
-            return out;
+            return arena.make<Prepared<E>>(static_cast<E>(i));
         };
         f.apply = [member](Component& c, const FieldValue& v) {
             static_cast<C&>(c).*member = static_cast<const Prepared<E>&>(v).value;

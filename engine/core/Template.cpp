@@ -48,14 +48,10 @@ struct Template::Reader {
             error(place, concat("objects nested more than ", kMaxDepth, " deep; skipped"));
             return -1;
         }
-        const int index = static_cast<int>(t.nodes_.size());
-        t.nodes_.emplace_back();
-        t.nodes_[index].place = place;
         if (j.contains("prefab")) {
             const json& prefab = j["prefab"];
             if (!prefab.is_string()) {
                 error(place + ".prefab", "expected a prefab path");
-                t.nodes_.pop_back();
                 return -1;
             }
             const std::string& path = prefab.get_ref<const std::string&>();
@@ -63,35 +59,49 @@ struct Template::Reader {
             const Template* other = content.prefabTemplate(path, why);
             if (!other) {
                 error(place + ".prefab", why);
-                t.nodes_.pop_back();
                 return -1;
             }
+            const int index = newNode(place);
             t.nodes_[index].prefab = other;
-            t.nodes_[index].prefabPath = path;
+            t.nodeTexts_[index].prefabPath = path;
             keys(j, index, place, true);
             return index;
         }
+        const int index = newNode(place);
         keys(j, index, place, false);
         if (auto it = j.find("components"); it != j.end()) {
             if (it->is_array()) components(*it, index, place);
             else error(place + ".components", "expected an array");
         }
+        // The children's own children come first in children_: this node's list follows them whole.
+        std::vector<uint32_t> children;
         if (auto it = j.find("children"); it != j.end()) {
             if (it->is_array()) {
                 for (size_t i = 0; i < it->size(); ++i) {
                     const int child = node((*it)[i], concat(place, ".children[", i, "]"), depth + 1);
-                    if (child >= 0) t.nodes_[index].children.push_back(static_cast<uint32_t>(child));
+                    if (child >= 0) children.push_back(static_cast<uint32_t>(child));
                 }
             } else {
                 error(place + ".children", "expected an array");
             }
         }
+        t.nodes_[index].firstChild = static_cast<uint32_t>(t.children_.size());
+        t.nodes_[index].childCount = static_cast<uint32_t>(children.size());
+        t.children_.insert(t.children_.end(), children.begin(), children.end());
+        return index;
+    }
+
+    int newNode(const std::string& place) {
+        const int index = static_cast<int>(t.nodes_.size());
+        t.nodes_.emplace_back();
+        t.nodeTexts_.push_back({place, {}});
         return index;
     }
 
     // name, tag, layer, active, position, rotation, scale, id; an instance may also override them.
     void keys(const json& j, int index, const std::string& place, bool instance) {
-        std::vector<KeyStep> steps;
+        std::vector<KeyStep>& steps = t.keys_;
+        t.nodes_[index].firstKey = static_cast<uint32_t>(steps.size());
         for (auto it = j.begin(); it != j.end(); ++it) {
             const std::string& key = it.key();
             const json& v = it.value();
@@ -157,10 +167,11 @@ struct Template::Reader {
             }
             steps.push_back(std::move(s));
         }
-        t.nodes_[index].keys = std::move(steps);
+        t.nodes_[index].keyCount = static_cast<uint32_t>(steps.size()) - t.nodes_[index].firstKey;
     }
 
     void components(const json& list, int index, const std::string& place) {
+        t.nodes_[index].firstComponent = static_cast<uint32_t>(t.components_.size());
         for (size_t i = 0; i < list.size(); ++i) {
             const json& c = list[i];
             const std::string at = concat(place, ".components[", i, "]");
@@ -175,6 +186,7 @@ struct Template::Reader {
             }
             ComponentEntry entry;
             entry.type = type;
+            entry.firstStep = static_cast<uint32_t>(t.steps_.size());
             const std::string label = at + " (" + typeName + ")";
             for (auto it = c.begin(); it != c.end(); ++it) {
                 const std::string& key = it.key();
@@ -184,7 +196,7 @@ struct Template::Reader {
                     if (it->is_boolean()) {
                         FieldStep s;
                         s.enabled = it->get<bool>();
-                        entry.steps.push_back(std::move(s));
+                        addStep(s, label + ".enabled");
                     } else {
                         error(label + ".enabled", "expected true or false");
                     }
@@ -197,9 +209,9 @@ struct Template::Reader {
                     continue;
                 }
                 std::string why;
-                std::unique_ptr<FieldValue> value;
+                const FieldValue* value = nullptr;
                 try {
-                    value = field->prepare(it.value(), why);
+                    value = field->prepare(it.value(), why, t.values_);
                 } catch (const std::exception& e) {
                     why = e.what();
                 }
@@ -216,12 +228,18 @@ struct Template::Reader {
                 if (field->kind == FieldKind::Prefab && it->is_string()) content.prepareLater(it->get_ref<const std::string&>());
                 FieldStep s;
                 s.field = field;
-                s.value = std::move(value);
-                s.place = label + "." + key;
-                entry.steps.push_back(std::move(s));
+                s.value = value;
+                addStep(s, label + "." + key);
             }
-            t.nodes_[index].components.push_back(std::move(entry));
+            entry.stepCount = static_cast<uint32_t>(t.steps_.size()) - entry.firstStep;
+            t.components_.push_back(entry);
         }
+        t.nodes_[index].componentCount = static_cast<uint32_t>(t.components_.size()) - t.nodes_[index].firstComponent;
+    }
+
+    void addStep(const FieldStep& s, std::string place) {
+        t.steps_.push_back(s);
+        t.stepPlaces_.push_back(std::move(place));
     }
 };
 
@@ -262,7 +280,7 @@ struct Template::Build {
 
 void Template::buildAll(World& world, Object* parent) const {
     Build build{world, std::vector<Ref<Object>>(ids_.size()), std::vector<Ref<Component>>(referenceSlots_)};
-    for (uint32_t root : roots_) buildNode(nodes_[root], parent, build);
+    for (uint32_t root : roots_) buildNode(root, parent, build);
     resolve(build);
 }
 
@@ -272,71 +290,73 @@ Object* Template::buildOne(World& world, Object* parent) const {
         return nullptr;
     }
     Build build{world, std::vector<Ref<Object>>(ids_.size()), std::vector<Ref<Component>>(referenceSlots_)};
-    Object* o = buildNode(nodes_[roots_[0]], parent, build);
+    Object* o = buildNode(roots_[0], parent, build);
     resolve(build);
     return o;
 }
 
-Object* Template::buildNode(const Node& node, Object* parent, Build& build) const {
+Object* Template::buildNode(uint32_t index, Object* parent, Build& build) const {
+    const Node& node = nodes_[index];
     if (node.refused) {
-        leaveOut(label_, node.place);
+        leaveOut(label_, nodeTexts_[index].place);
         return nullptr;
     }
     if (node.prefab) {
         Object* o = node.prefab->buildOne(build.world, parent);
         if (!o) {
-            log::error(label_, ": prefab '", node.prefabPath, "' could not be built");
+            log::error(label_, ": prefab '", nodeTexts_[index].prefabPath, "' could not be built");
             return nullptr;
         }
         applyKeys(node, *o, build);
-        if (!insideWorld(node, *o)) return discard(node, o, build);
+        if (!insideWorld(index, *o)) return discard(index, o, build);
         return o;
     }
     Object* o = build.world.createObject("Object", parent);
     applyKeys(node, *o, build);
     // Offsets nested under parents add up: the object itself must still lie in the world.
-    bool usable = insideWorld(node, *o);
-    for (const ComponentEntry& entry : node.components) {
+    bool usable = insideWorld(index, *o);
+    const ComponentEntry* entries = components_.data() + node.firstComponent;
+    for (uint32_t e = 0; e < node.componentCount; ++e) {
+        const ComponentEntry& entry = entries[e];
         Component* c = o->attach(entry.type->create(), entry.type);
         if (!c) continue;
         if (entry.referenceSlot >= 0) build.slots[static_cast<size_t>(entry.referenceSlot)] = Ref<Component>(c);
-        // The values lie apart on the heap: ask for them all before the first is needed.
-        for (const FieldStep& s : entry.steps) __builtin_prefetch(s.value.get());
-        size_t i = 0;
-        while (i < entry.steps.size()) {
+        const FieldStep* steps = steps_.data() + entry.firstStep;
+        uint32_t i = 0;
+        while (i < entry.stepCount) {
             try {
-                for (; i < entry.steps.size(); ++i) {
-                    const FieldStep& s = entry.steps[i];
+                for (; i < entry.stepCount; ++i) {
+                    const FieldStep& s = steps[i];
                     if (!s.field) {
                         c->setEnabled(s.enabled);
                     } else if (!s.field->apply(*c, *s.value)) {
-                        log::error(label_, ": ", s.place, ": the value is refused");
+                        log::error(label_, ": ", stepPlaces_[entry.firstStep + i], ": the value is refused");
                         usable = false;
                     }
                 }
             } catch (const std::exception& e) {
-                log::error(label_, ": ", entry.steps[i].place, ": ", e.what(), "; the default is kept");
+                log::error(label_, ": ", stepPlaces_[entry.firstStep + i], ": ", e.what(), "; the default is kept");
                 ++i;
             }
         }
     }
-    if (!usable) return discard(node, o, build);
-    for (uint32_t child : node.children) buildNode(nodes_[child], o, build);
+    if (!usable) return discard(index, o, build);
+    for (uint32_t k = 0; k < node.childCount; ++k) buildNode(children_[node.firstChild + k], o, build);
     return o;
 }
 
-bool Template::insideWorld(const Node& node, const Object& o) const {
+bool Template::insideWorld(uint32_t index, const Object& o) const {
     const Vec3 p = o.transform().position();
     if (withinMagnitude(p.x, kExtent) && withinMagnitude(p.y, kExtent)) return true;
-    log::error(label_, ": ", node.place, ": its place in the world (", p.x, ", ", p.y, ") is outside the world (up to ",
-               kExtent, " each way)");
+    log::error(label_, ": ", nodeTexts_[index].place, ": its place in the world (", p.x, ", ", p.y,
+               ") is outside the world (up to ", kExtent, " each way)");
     return false;
 }
 
 // Inactive at once, so that nothing of it wakes or reaches the physics, and gone at the end of
 // the frame; its id no longer resolves.
-Object* Template::discard(const Node& node, Object* o, Build& build) const {
-    leaveOut(label_, node.place);
+Object* Template::discard(uint32_t index, Object* o, Build& build) const {
+    leaveOut(label_, nodeTexts_[index].place);
     o->setActive(false);
     build.world.destroy(o);
     for (Ref<Object>& id : build.ids)
@@ -345,7 +365,9 @@ Object* Template::discard(const Node& node, Object* o, Build& build) const {
 }
 
 void Template::applyKeys(const Node& node, Object& o, Build& build) const {
-    for (const KeyStep& s : node.keys) {
+    const KeyStep* keys = keys_.data() + node.firstKey;
+    for (uint32_t k = 0; k < node.keyCount; ++k) {
+        const KeyStep& s = keys[k];
         switch (s.key) {
         case Key::Name: o.name = s.text; break;
         case Key::Tag: o.tag = s.text; break;

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Math.h"
+#include "engine/core/ValueArena.h"
 
 namespace engine {
 
@@ -50,15 +51,17 @@ private:
         bool flag = false; // active
         Vec3 vec;          // position; rotation in x; scale in x, y
     };
+    // What a build reads lies in flat arrays in the order the build reads it (objects depth first,
+    // their keys, components and field steps one after another); the texts only messages need lie
+    // apart, so that a build streams through memory rather than hopping between heap blocks.
     struct FieldStep {
         const FieldInfo* field = nullptr;  // nullptr: the component's enabled flag
-        std::unique_ptr<FieldValue> value;
+        const FieldValue* value = nullptr; // in values_
         bool enabled = true;
-        std::string place;  // for a setter that throws
     };
     struct ComponentEntry {
         const TypeInfo* type = nullptr;
-        std::vector<FieldStep> steps;
+        uint32_t firstStep = 0, stepCount = 0;  // in steps_ (and stepPlaces_)
         int referenceSlot = -1;  // where the built component is kept while references resolve
     };
     struct Reference {
@@ -68,27 +71,36 @@ private:
         std::string place;
     };
     struct Node {
-        std::vector<KeyStep> keys;
-        std::vector<ComponentEntry> components;
-        std::vector<uint32_t> children;  // indexes into nodes_
+        uint32_t firstKey = 0, keyCount = 0;              // in keys_
+        uint32_t firstComponent = 0, componentCount = 0;  // in components_
+        uint32_t firstChild = 0, childCount = 0;          // in children_ (indexes into nodes_)
         const Template* prefab = nullptr;  // an instance of another file; keys override its root
-        std::string prefabPath;
-        std::string place;      // in the file, for messages
         bool refused = false;   // holds a value the world cannot take: never built
+    };
+    struct NodeText {
+        std::string place;      // in the file, for messages
+        std::string prefabPath;
     };
     struct Build;
     struct Reader;
 
-    Object* buildNode(const Node& node, Object* parent, Build& build) const;
+    Object* buildNode(uint32_t index, Object* parent, Build& build) const;
     void applyKeys(const Node& node, Object& o, Build& build) const;
-    bool insideWorld(const Node& node, const Object& o) const;
-    Object* discard(const Node& node, Object* o, Build& build) const;
+    bool insideWorld(uint32_t index, const Object& o) const;
+    Object* discard(uint32_t index, Object* o, Build& build) const;
     void resolve(Build& build) const;
 
     std::string label_;
     bool isList_ = false;
     std::string notOneObject_;  // why the file cannot be a prefab (empty when it can)
     std::vector<Node> nodes_;
+    std::vector<NodeText> nodeTexts_;  // one for each node
+    std::vector<KeyStep> keys_;
+    std::vector<ComponentEntry> components_;
+    std::vector<FieldStep> steps_;
+    std::vector<std::string> stepPlaces_;  // one for each step, for a setter that throws
+    std::vector<uint32_t> children_;
+    ValueArena values_;
     std::vector<uint32_t> roots_;
     std::map<std::string, int, std::less<>> ids_;
     std::vector<Reference> references_;

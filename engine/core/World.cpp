@@ -98,6 +98,8 @@ World::~World() {
     pendingStart_.clear();
     scheduler_.reset();
     tweens_.reset();
+    modulesGoing_ = true;
+    moduleSlots_.clear();
     for (auto it = moduleOrder_.rbegin(); it != moduleOrder_.rend(); ++it) {
         auto found = modules_.find(*it);
         if (found == modules_.end()) continue;
@@ -121,6 +123,17 @@ World& World::current() {
 }
 
 bool World::hasCurrent() { return !liveWorlds().empty(); }
+
+size_t World::newModuleSlot() {
+    static size_t next = 0;
+    return next++;
+}
+
+void World::keepModuleSlot(size_t slot, System* module) {
+    if (modulesGoing_) return;
+    if (slot >= moduleSlots_.size()) moduleSlots_.resize(slot + 1, nullptr);
+    moduleSlots_[slot] = module;
+}
 
 // ---- objects -------------------------------------------------------------------------------
 

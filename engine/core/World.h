@@ -121,6 +121,8 @@ public:
     // A module that is a System is also added to the frame.
     template <class T> T& module();
     template <class T> T* findModule() const {
+        const size_t slot = moduleSlot<T>();
+        if (slot < moduleSlots_.size() && moduleSlots_[slot]) return static_cast<T*>(moduleSlots_[slot]);
         auto it = modules_.find(std::type_index(typeid(T)));
         return it == modules_.end() ? nullptr : static_cast<T*>(it->second.get());
     }
@@ -188,6 +190,16 @@ private:
     std::unique_ptr<Content> content_;
     std::map<std::type_index, std::unique_ptr<System>> modules_;
     std::vector<std::type_index> moduleOrder_;  // destroyed in reverse creation order
+    // Modules by a number each type draws once: renderers and bodies ask for theirs by the
+    // thousand in a scene build. Emptied (and no longer filled) when the world goes.
+    std::vector<System*> moduleSlots_;
+    bool modulesGoing_ = false;
+    static size_t newModuleSlot();
+    template <class T> static size_t moduleSlot() {
+        static const size_t slot = newModuleSlot();
+        return slot;
+    }
+    void keepModuleSlot(size_t slot, System* module);
     World* previous_ = nullptr;
 };
 
@@ -195,14 +207,20 @@ private:
 template <class T>
 T& World::module() {
     static_assert(std::is_base_of_v<System, T>, "a module derives from System");
+    const size_t slot = moduleSlot<T>();
+    if (slot < moduleSlots_.size() && moduleSlots_[slot]) return *static_cast<T*>(moduleSlots_[slot]);
     auto key = std::type_index(typeid(T));
     auto it = modules_.find(key);
-    if (it != modules_.end()) return *static_cast<T*>(it->second.get());
+    if (it != modules_.end()) {
+        keepModuleSlot(slot, it->second.get());
+        return *static_cast<T*>(it->second.get());
+    }
     auto owned = std::make_unique<T>(*this);
     T* raw = owned.get();
     modules_.emplace(key, std::move(owned));
     moduleOrder_.push_back(key);
     addSystem(raw);
+    keepModuleSlot(slot, raw);
     return *raw;
 }
 

@@ -211,6 +211,18 @@ TEST_F(Faults, RefusalsReachTheLogFile) {
     }
 }
 
+// The store opens while the rest of the start goes on; one that cannot open is still what the
+// run reports, before an unreadable script.
+TEST_F(Faults, AStoreThatCannotOpenIsReportedBeforeABadScript) {
+    const std::string dir = base_.dataDir() + "/store-and-script";
+    fs::create_directories(dir + "/prefs.sqlite");
+    const std::string script = base_.dataDir() + "/bad.script";
+    std::ofstream(script) << "soon down gas\n";
+    Child run({"--headless", "--level", "1", "--script", script, "--max-seconds", "1", "--data-dir", dir}, errFile());
+    EXPECT_EQ(run.wait(), 1);
+    EXPECT_NE(readText(errFile()).find("cannot open"), std::string::npos) << readText(errFile());
+}
+
 // Special files named as inputs are refused at once, never read for ever or waited on.
 TEST_F(Faults, InputsThatAreNotRegularFilesAreRefusedAtOnce) {
     const std::string fifo = base_.dataDir() + "/fifo";

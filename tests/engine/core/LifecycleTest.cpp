@@ -423,6 +423,35 @@ TEST_F(Lifecycle, TheWorldDestroysItsObjectsWithHooksBeforeItsModules) {
     EXPECT_EQ(CallLog::joined(), "a.onDisable a.onDestroy module.gone");
 }
 
+
+// Each world has its own modules, and a module going away with its world is no longer found
+// by the modules that go after it.
+TEST_F(Lifecycle, ModulesBelongToTheirWorldAndAreNotFoundOnceGone) {
+    struct Later : System {
+        explicit Later(World&) {}
+    };
+    struct Earlier : System {
+        explicit Earlier(World& w) : world(w) {}
+        ~Earlier() override { CallLog::add(world.findModule<Later>() ? "later.found" : "later.gone"); }
+        World& world;
+    };
+    World a;
+    EXPECT_EQ(a.findModule<Later>(), nullptr);
+    {
+        World b;
+        b.module<Earlier>();
+        Later& inB = b.module<Later>();
+        EXPECT_EQ(&b.module<Later>(), &inB);
+        EXPECT_EQ(b.findModule<Later>(), &inB);
+        EXPECT_EQ(a.findModule<Later>(), nullptr) << "another world's module";
+        Later& inA = a.module<Later>();
+        EXPECT_NE(&inA, &inB);
+        EXPECT_EQ(a.findModule<Later>(), &inA);
+        CallLog::clear();
+    }
+    EXPECT_EQ(CallLog::joined(), "later.gone") << "modules go in reverse order of creation";
+    EXPECT_NE(a.findModule<Later>(), nullptr);
+}
 TEST_F(Lifecycle, FindByPathTagAndComponentQueries) {
     World world;
     Object* canvas = world.createObject("Canvas");
