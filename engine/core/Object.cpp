@@ -132,6 +132,10 @@ void Object::setParent(Object* parent, bool keepWorldPosition) {
     std::unique_ptr<Object> self = detachFromOwner();
     if (!self) return;
     ++gHierarchyVersion;
+    // Watches still held below this object move with it to the new parents.
+    const uint32_t watched = transform_.watched_;
+    for (Object* p = parent_; p && watched; p = p->parent_) p->transform_.watched_ -= std::min(watched, p->transform_.watched_);
+    for (Object* p = parent; p && watched; p = p->parent_) p->transform_.watched_ += watched;
     parent_ = parent;
     if (parent) {
         parent->children_.push_back(std::move(self));

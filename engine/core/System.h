@@ -2,6 +2,7 @@
 // Engine modules above core (physics, render, audio, ui) plug into the frame through this.
 namespace engine {
 
+class Object;
 class World;
 
 class System {
@@ -14,6 +15,9 @@ public:
     virtual void endOfFrame() {}               // step 9, after deferred destroys
     // A scene load: the old scene is gone, the new one is not built yet.
     virtual void sceneUnloaded() {}
+    // A watched transform (Transform::watch) at or below `object` moved, or, for a watch that asks
+    // about changes below, one below `object` changed. Called at once, from the change itself.
+    virtual void watchedMoved(Object& /*object*/) {}
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include "engine/core/Object.h"
+#include "engine/core/World.h"
 
 namespace engine {
 namespace {
@@ -17,7 +18,22 @@ Transform* Transform::parent() const {
 
 void Transform::touch() {
     stamp_ = ++gStampCounter;
-    for (Transform* p = parent(); p; p = p->parent()) p->below_ = stamp_;
+    if (watched_) owner_.world().reportMove(owner_);
+    for (Transform* p = parent(); p; p = p->parent()) {
+        p->below_ = stamp_;
+        if (p->watchedBelow_) owner_.world().reportMove(p->owner_);
+    }
+}
+
+void Transform::watch(bool below) {
+    if (below) ++watchedBelow_;
+    for (Transform* t = this; t; t = t->parent()) ++t->watched_;
+}
+
+void Transform::unwatch(bool below) {
+    if (below && watchedBelow_) --watchedBelow_;
+    for (Transform* t = this; t; t = t->parent())
+        if (t->watched_) --t->watched_;
 }
 uint64_t Transform::latestStamp() { return gStampCounter; }
 

@@ -56,6 +56,14 @@ public:
     // under it or taken away included: unchanged means nothing below moved relative to it.
     uint64_t stampBelow() const { return below_; }
 
+    // For systems that leave still things alone (scenery far from the view): a watched transform
+    // tells its world's watchers (World::addMoveWatcher) when it moves, when one above it moves,
+    // and (`below`) when one below it changes. Counted: each watch() is undone by an unwatch().
+    void watch(bool below);
+    void unwatch(bool below);
+    // Watched transforms at or below this one (none: nothing below is watched).
+    uint32_t watchedAtOrBelow() const { return watched_; }
+
 private:
     friend class Object;
     friend class World;
@@ -66,6 +74,8 @@ private:
     Vec2 localScale_{1, 1};
     uint64_t stamp_ = 0;
     uint64_t below_ = 0;
+    uint32_t watched_ = 0;       // watches at or below this transform
+    uint32_t watchedBelow_ = 0;  // watches of this transform that ask about changes below it
     mutable Vec3 position_{};           // world position, valid while the chain's stamp is positionStamp_
     mutable uint64_t positionStamp_ = 0;
 };

@@ -597,7 +597,13 @@ void World::addSystem(System* system) {
     systems_.push_back(system);
 }
 
+void World::addMoveWatcher(System* system) {
+    if (system && std::find(moveWatchers_.begin(), moveWatchers_.end(), system) == moveWatchers_.end())
+        moveWatchers_.push_back(system);
+}
+
 void World::removeSystem(System* system) {
+    std::erase(moveWatchers_, system);
     auto it = std::find(systems_.begin(), systems_.end(), system);
     if (it == systems_.end()) return;
     if (systemsIterating_ > 0) {

@@ -76,6 +76,11 @@ public:
     // - Fixed steps run on scaled time; past maxFixedStepsPerFrame the rest of the time is dropped.
     void frame(float realDeltaSeconds);
     void addSystem(System* system);  // not owned; call removeSystem before it dies
+    // Systems told of moves of watched transforms (System::watchedMoved); removeSystem ends it.
+    void addMoveWatcher(System* system);
+    void reportMove(Object& object) {
+        for (System* s : moveWatchers_) s->watchedMoved(object);
+    }
 
     // Where the last frame's time went (seconds), measured only while asked for: the physics
     // steps (with their contact callbacks), the draw step, and all the rest.
@@ -165,6 +170,7 @@ private:
     std::vector<Ref<Object>> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;
     std::vector<System*> systems_;
+    std::vector<System*> moveWatchers_;
     struct SceneEntry { std::string name; std::function<void(World&)> build; };
     std::map<int, SceneEntry> scenes_;
     int sceneIndex_ = -1;

@@ -13,6 +13,20 @@ namespace engine {
 
 namespace {
 
+// Parked boxes are kept in cells this wide along x; a box over more cells than kMaxParkCells is
+// looked at every frame instead.
+constexpr float kParkCell = 16;
+constexpr int64_t kMaxParkCells = 64;
+// A box is widened by this much (world units) so that rounding never hides what a renderer's own
+// test would have drawn.
+constexpr float kParkMargin = 0.5f;
+// Builds a renderer keeps still before it is parked; doubled each time a move takes it back out,
+// so that things that move now and then are not parked and unparked over and over.
+constexpr uint32_t kFirstParkDelay = 30;
+constexpr uint32_t kMaxParkDelay = 1u << 14;
+
+int64_t parkCell(float x) { return static_cast<int64_t>(std::floor(x / kParkCell)); }
+
 bool belowHost(const Object& object) {
     for (const Object* o = &object; o; o = o->parent())
         for (const auto& c : o->components())
@@ -152,15 +166,23 @@ void RenderModule::build(float viewWidth, float viewHeight) {
             if (Renderer* r = ref.get(); r && r->isActiveAndEnabled()) r->prepare(ctx);
         preparingNow_.clear();
     }
-    if (holes_ > 0) compact();
+    if (holes_ > 0 && holes_ * 2 >= renderers_.size()) compact();
+    ++builds_;
+    markParkedInView(ctx);
     // By index: a renderer may enable another while submitting (it is drawn next frame).
     for (size_t i = 0; i < renderers_.size(); ++i) {
+        const uint8_t state = states_[i];
+        if (state == kParked) continue;
         // Registered means enabled and active: onDisable takes a renderer out.
         Renderer* renderer = renderers_[i].get();
         if (!renderer) continue;
         renderer->submit(list_, ctx);
         list_.clearTransform();
         list_.clearClip();
+        if (renderer->parked_)
+            states_[i] = kParked;  // drawn because the view reaches it
+        else if (renderer->mayPark_)
+            considerParking(*renderer);
     }
     for (size_t i = 0; i < screenDrawers_.size(); ++i) {
         screenDrawers_[i]->draw(list_, ctx.viewWidth, ctx.viewHeight);
@@ -191,9 +213,13 @@ void RenderModule::addRenderer(Renderer* renderer) {
     if (renderer->slot_ < renderers_.size() && renderers_[renderer->slot_].get() == renderer) return;
     renderer->slot_ = renderers_.size();
     renderers_.emplace_back(renderer);
+    states_.push_back(kLive);
+    renderer->stillSince_ = builds_;
+    renderer->stillStamp_ = 0;
 }
 
 void RenderModule::prepareBeforeBuild(Renderer* renderer) {
+    if (renderer && renderer->parked_) unpark(*renderer, false);
     if (!renderer || renderer->waitsForPrepare_) return;
     renderer->waitsForPrepare_ = true;
     preparing_.emplace_back(renderer);
@@ -201,7 +227,9 @@ void RenderModule::prepareBeforeBuild(Renderer* renderer) {
 
 void RenderModule::removeRenderer(Renderer* renderer) {
     if (!renderer || renderer->slot_ >= renderers_.size() || renderers_[renderer->slot_].get() != renderer) return;
+    if (renderer->parked_) unpark(*renderer, false);
     renderers_[renderer->slot_].reset();
+    states_[renderer->slot_] = kLive;
     renderer->slot_ = Renderer::kNoSlot;
     ++holes_;
 }
@@ -212,10 +240,107 @@ void RenderModule::compact() {
         Renderer* renderer = renderers_[i].get();
         if (!renderer) continue;
         renderer->slot_ = out;
+        states_[out] = states_[i];
         renderers_[out++] = renderers_[i];
     }
     renderers_.resize(out);
+    states_.resize(out);
     holes_ = 0;
+}
+
+void RenderModule::considerParking(Renderer& r) {
+    const Transform& t = r.transform();
+    uint64_t stamp = t.changeStamp();
+    if (r.drawsBelow()) stamp = std::max(stamp, t.stampBelow());
+    if (stamp != r.stillStamp_) {
+        r.stillStamp_ = stamp;
+        r.stillSince_ = builds_;
+        return;
+    }
+    if (r.parkDelay_ == 0) r.parkDelay_ = kFirstParkDelay;
+    if (builds_ - r.stillSince_ < r.parkDelay_) return;
+    Vec2 min, max;
+    bool empty = false;
+    if (r.stillBounds(min, max, empty)) park(r, min, max, empty);
+}
+
+template <class F>
+void RenderModule::forParkedCells(const Renderer& r, F&& f) {
+    if (r.parkedEmpty_) return;
+    const int64_t first = parkCell(r.parkedMin_.x), last = parkCell(r.parkedMax_.x);
+    if (last - first >= kMaxParkCells) {
+        f(parkedWide_);
+        return;
+    }
+    for (int64_t c = first; c <= last; ++c) f(parkedCells_[c]);
+}
+
+void RenderModule::park(Renderer& r, Vec2 min, Vec2 max, bool empty) {
+    if (!watching_) {
+        world_.addMoveWatcher(this);
+        watching_ = true;
+    }
+    r.parked_ = true;
+    r.parkedEmpty_ = empty;
+    r.parkedMin_ = min - Vec2(kParkMargin, kParkMargin);
+    r.parkedMax_ = max + Vec2(kParkMargin, kParkMargin);
+    states_[r.slot_] = kParked;
+    ++parkedCount_;
+    forParkedCells(r, [&](std::vector<Ref<Renderer>>& cell) { cell.emplace_back(&r); });
+    r.transform().watch(r.drawsBelow());
+}
+
+void RenderModule::unpark(Renderer& r, bool moved) {
+    if (!r.parked_) return;
+    forParkedCells(r, [&](std::vector<Ref<Renderer>>& cell) {
+        std::erase_if(cell, [&](const Ref<Renderer>& ref) { return !ref || ref.get() == &r; });
+    });
+    r.transform().unwatch(r.drawsBelow());
+    r.parked_ = false;
+    --parkedCount_;
+    if (r.slot_ < states_.size()) states_[r.slot_] = kLive;
+    r.stillSince_ = builds_;
+    r.stillStamp_ = 0;
+    if (moved) r.parkDelay_ = std::min(kMaxParkDelay, r.parkDelay_ * 2);
+}
+
+void RenderModule::markParkedInView(const RenderContext& ctx) {
+    if (parkedCount_ == 0) return;
+    auto mark = [&](const std::vector<Ref<Renderer>>& cell) {
+        for (const Ref<Renderer>& ref : cell) {
+            Renderer* r = ref.get();
+            if (!r || !r->parked_ || r->parkedMax_.x < ctx.viewMin.x || r->parkedMin_.x > ctx.viewMax.x ||
+                r->parkedMax_.y < ctx.viewMin.y || r->parkedMin_.y > ctx.viewMax.y)
+                continue;
+            states_[r->slot_] = kParkedInView;
+        }
+    };
+    mark(parkedWide_);
+    const int64_t first = parkCell(ctx.viewMin.x), last = parkCell(ctx.viewMax.x);
+    if (last - first >= static_cast<int64_t>(parkedCells_.size())) {
+        for (const auto& [cell, list] : parkedCells_)
+            if (cell >= first && cell <= last) mark(list);
+        return;
+    }
+    for (int64_t c = first; c <= last; ++c)
+        if (auto it = parkedCells_.find(c); it != parkedCells_.end()) mark(it->second);
+}
+
+// Whatever moved takes the parked renderers at and below it back out: only the branches that
+// hold watches are walked.
+void RenderModule::watchedMoved(Object& object) {
+    if (parkedCount_ == 0) return;
+    std::vector<Object*>& pending = movedScratch_;
+    pending.clear();
+    pending.push_back(&object);
+    while (!pending.empty()) {
+        Object* o = pending.back();
+        pending.pop_back();
+        if (o->transform().watchedAtOrBelow() == 0) continue;
+        for (const auto& c : o->components())
+            if (auto* r = dynamic_cast<Renderer*>(c.get()); r && r->parked_) unpark(*r, true);
+        for (Object* child : o->children()) pending.push_back(child);
+    }
 }
 
 void RenderModule::addCamera(Camera* camera) {

@@ -1,6 +1,8 @@
 #pragma once
 // Per-world drawing state: the draw list, the renderers and cameras that are enabled, and the
 // screen drawers (the interface). world.module<RenderModule>().
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Handle.h"
@@ -12,6 +14,7 @@
 namespace engine {
 
 class Camera;
+class Object;
 class ScreenDrawer;
 class World;
 
@@ -37,6 +40,7 @@ public:
     // Lists that only a build would tidy are tidied here too, so that they do not grow in runs
     // that never draw (headless).
     void endOfFrame() override;
+    void watchedMoved(Object& object) override;
 
     // The first enabled camera marked main, else the first enabled camera; nullptr when none.
     Camera* mainCamera() const;
@@ -50,6 +54,8 @@ public:
     void removeRenderer(Renderer* renderer);
     size_t rendererCount() const { return renderers_.size() - holes_; }
     size_t rendererSlots() const { return renderers_.size(); }  // registered, and places left by those gone
+    // Renderers left alone while far from the view (they kept still long enough).
+    size_t parkedCount() const { return parkedCount_; }
     // The active and enabled renderers, in submission order.
     std::vector<Renderer*> liveRenderers() const;
     void addCamera(Camera* camera);
@@ -67,12 +73,28 @@ public:
 
 private:
     void compact();
+    // Still renderers are parked: indexed by their boxes along x and submitted only in frames
+    // whose view reaches their box. Anything that moves them (their transforms watched) or asks
+    // them to prepare again takes them back out.
+    void considerParking(Renderer& renderer);
+    void park(Renderer& renderer, Vec2 min, Vec2 max, bool empty);
+    void unpark(Renderer& renderer, bool moved);
+    void markParkedInView(const RenderContext& context);
+    template <class F> void forParkedCells(const Renderer& renderer, F&& f);
 
     World& world_;
     DrawList list_;
     bool drawingEnabled_ = false;
     float viewWidth_ = 1280, viewHeight_ = 720;
     std::vector<Ref<Renderer>> renderers_;  // registration order, which is submission order
+    enum : uint8_t { kLive, kParked, kParkedInView };
+    std::vector<uint8_t> states_;           // per slot of renderers_
+    std::unordered_map<int64_t, std::vector<Ref<Renderer>>> parkedCells_;  // by floor(x / kParkCell)
+    std::vector<Ref<Renderer>> parkedWide_;    // boxes too wide for cells
+    size_t parkedCount_ = 0;
+    uint64_t builds_ = 0;
+    bool watching_ = false;
+    std::vector<Object*> movedScratch_;
     std::vector<Ref<Renderer>> preparing_, preparingNow_;
     size_t holes_ = 0;
     std::vector<Ref<Camera>> cameras_;

@@ -2,6 +2,7 @@
 // Base of the components that draw in the world: they register with the render module while
 // enabled and submit their commands when the frame's draw list is built.
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -42,6 +43,14 @@ public:
     // worldAffine(*this), kept until the transform or one above it changes.
     const Affine2& placement() const;
 
+    // While its transform, those above it and (drawsBelow) those below it keep still, a renderer
+    // that can tell draws nothing outside a fixed world box, and its submit changes nothing when it
+    // draws nothing: far from the view the module does not call it. Fills the box (`empty`: it draws
+    // nothing at all) or returns false when it cannot tell now.
+    virtual bool stillBounds(Vec2& /*min*/, Vec2& /*max*/, bool& /*empty*/) const { return false; }
+    // What it draws depends on the objects below its own (a batch).
+    virtual bool drawsBelow() const { return false; }
+
 protected:
     // For renderers that draw others: `member` leaves the module's list and is drawn by this one
     // until released; released, it is drawn on its own again (when `redraw` and still enabled).
@@ -53,6 +62,8 @@ protected:
     // takes its members here, before any of them is submitted on its own.
     virtual void prepare(const RenderContext& /*context*/) {}
     void prepareBeforeBuild();
+    // Set by the kinds that implement stillBounds: the module watches only those.
+    bool mayPark_ = false;
 
 private:
     friend class RenderModule;
@@ -61,6 +72,12 @@ private:
     Ref<Renderer> drawnBy_;
     bool hosted_ = false;
     bool waitsForPrepare_ = false;  // in the module's list for prepare(); spares searching it
+    // Left alone while far from the view (see stillBounds): since when it kept still, and where.
+    bool parked_ = false;
+    bool parkedEmpty_ = false;
+    uint32_t parkDelay_ = 0;
+    uint64_t stillSince_ = 0, stillStamp_ = 0;
+    Vec2 parkedMin_, parkedMax_;
     mutable Affine2 placement_;
     mutable uint64_t placementStamp_ = 0;
 };

@@ -449,6 +449,35 @@ void ShapeBatch::submit(DrawList& list, const RenderContext& context) {
     }
 }
 
+// The boxes submit() tests against the view, in the world: the still cells' box through this
+// object's placement (not turned: a turned box would not be the one tested), the moving groups'
+// circles through their anchors'.
+bool ShapeBatch::stillBounds(Vec2& min, Vec2& max, bool& empty) const {
+    if (dirty_ || !baked_) return false;
+    empty = true;
+    auto add = [&](Vec2 lo, Vec2 hi) {
+        if (empty) min = lo, max = hi;
+        grow(min, max, lo);
+        grow(min, max, hi);
+        empty = false;
+    };
+    if (still_ && !cells_.empty()) {
+        const Affine2& root = placement();
+        if (root.sinA != 0 || root.scale.x == 0 || root.scale.y == 0) return false;
+        const Vec2 a = root.apply(stillMin_), b = root.apply(stillMax_);
+        add({std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)});
+    }
+    for (const Group& g : groups_) {
+        const Object* anchor = g.anchor.get();
+        if (!anchor || !g.mesh) continue;
+        const Affine2 place = affineOf(anchor->transform());
+        const Vec2 centre = place.apply((g.min + g.max) * 0.5f);
+        const float radius = (g.max - g.min).length() * 0.5f * place.maxScale();
+        add(centre - Vec2(radius, radius), centre + Vec2(radius, radius));
+    }
+    return true;
+}
+
 MOTOFLIP_COMPONENT(ShapeBatch, FIELD(cellWidth), OPERATION(rebuild));
 
 }  // namespace engine

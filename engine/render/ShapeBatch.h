@@ -37,7 +37,10 @@ class ShapeBatch : public Renderer {
 public:
     float cellWidth = 12;
 
+    ShapeBatch() { mayPark_ = true; }
     void submit(DrawList& list, const RenderContext& context) override;
+    bool stillBounds(Vec2& min, Vec2& max, bool& empty) const override;
+    bool drawsBelow() const override { return true; }
     void onEnable() override;
     void onDisable() override;
     // Reads the shapes again before the next frame is drawn.

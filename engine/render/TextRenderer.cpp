@@ -25,6 +25,17 @@ void TextRenderer::submit(DrawList& list, const RenderContext& context) {
     }
 }
 
+bool TextRenderer::stillBounds(Vec2& min, Vec2& max, bool& empty) const {
+    empty = text.empty();
+    if (empty) return true;
+    const Affine2& affine = placement();
+    const Vec2 anchor = affine.apply(offset);
+    const float reach = fontSize * std::fabs(affine.scale.y) * static_cast<float>(text.size()) + box.length();
+    min = anchor - Vec2(reach, reach);
+    max = anchor + Vec2(reach, reach);
+    return true;
+}
+
 MOTOFLIP_COMPONENT(TextRenderer, FIELD(text), FIELD(fontSize), FIELD(color), FIELD_ENUM(align, "left", "center", "right"),
                    FIELD(bold), FIELD(box), FIELD(offset), FIELD(sortingOrder));
 

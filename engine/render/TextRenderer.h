@@ -25,7 +25,9 @@ public:
     Vec2 offset;
     int sortingOrder = 0;
 
+    TextRenderer() { mayPark_ = true; }
     void submit(DrawList& list, const RenderContext& context) override;
+    bool stillBounds(Vec2& min, Vec2& max, bool& empty) const override;
     int drawOrder() const override { return sortingOrder; }
 };
 
