@@ -14,6 +14,7 @@
 #include "app/Frontend.h"
 #include "app/Script.h"
 #include "app/Stats.h"
+#include "engine/audio/AudioModule.h"
 #include "engine/core/Content.h"
 #include "engine/core/InputFile.h"
 #include "engine/core/Log.h"
@@ -204,6 +205,8 @@ RunResult runGame(const Options& options) {
     auto world = std::make_unique<engine::World>(settings);
     // Ready by the time the window is open (they share nothing).
     game::prepareStartScene(*world);
+    // Loads while the display opens (the threads above are started first: they would wait for it).
+    if (!options.headless) engine::AudioModule::preloadLibrary();
 
     auto frontend = makeFrontend(options, *world);
     if (!frontend->open(error)) {  // the front end has logged why (stderr and the log file)

@@ -25,6 +25,10 @@ bool AudioModule::silentRequested() {
     return forceSilent || (env && *env && std::string_view(env) != "0");
 }
 
+void AudioModule::preloadLibrary() {
+    if (!silentRequested()) preloadSdlMixer();
+}
+
 AudioModule::AudioModule(World& world) : world_(world) {
     if (!silentRequested()) {
         std::string error;

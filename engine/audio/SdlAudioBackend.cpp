@@ -1,12 +1,19 @@
 // The real mixer over SDL2_mixer. Channels are numbered mixer channels, grown on demand; the
 // device and the channel table are shared by every audio module of the process (SDL_mixer has
 // one device).
+//
+// SDL_mixer is opened, not linked: with its codec libraries it would add ~6 ms of linking
+// before main. A window run starts opening it on another thread at once (preloadSdlMixer);
+// headless runs, silent, never open it.
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
@@ -14,6 +21,61 @@
 
 namespace engine {
 namespace {
+
+struct MixerLibrary {
+    decltype(&Mix_Init) init = nullptr;
+    decltype(&Mix_OpenAudio) openAudio = nullptr;
+    decltype(&Mix_CloseAudio) closeAudio = nullptr;
+    decltype(&Mix_QuerySpec) querySpec = nullptr;
+    decltype(&Mix_AllocateChannels) allocateChannels = nullptr;
+    decltype(&Mix_LoadWAV_RW) loadWavRw = nullptr;
+    decltype(&Mix_FreeChunk) freeChunk = nullptr;
+    decltype(&Mix_PlayChannelTimed) playChannelTimed = nullptr;
+    decltype(&Mix_HaltChannel) haltChannel = nullptr;
+    decltype(&Mix_Pause) pause = nullptr;
+    decltype(&Mix_Resume) resume = nullptr;
+    decltype(&Mix_Paused) paused = nullptr;
+    decltype(&Mix_Playing) playing = nullptr;
+    decltype(&Mix_Volume) volume = nullptr;
+    std::string error;  // why it cannot be used
+};
+
+MixerLibrary loadMixer() {
+    MixerLibrary l;
+    constexpr const char* kFile = "libSDL2_mixer-2.0.so.0";
+    void* handle = dlopen(kFile, RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        const char* why = dlerror();
+        l.error = concat(kFile, " could not be loaded (", why ? why : "unknown reason", ")");
+        return l;
+    }
+    auto find = [&](auto& function, const char* name) {
+        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(handle, name));
+        if (!function && l.error.empty()) l.error = concat(kFile, " has no ", name);
+    };
+    find(l.init, "Mix_Init");
+    find(l.openAudio, "Mix_OpenAudio");
+    find(l.closeAudio, "Mix_CloseAudio");
+    find(l.querySpec, "Mix_QuerySpec");
+    find(l.allocateChannels, "Mix_AllocateChannels");
+    find(l.loadWavRw, "Mix_LoadWAV_RW");
+    find(l.freeChunk, "Mix_FreeChunk");
+    find(l.playChannelTimed, "Mix_PlayChannelTimed");
+    find(l.haltChannel, "Mix_HaltChannel");
+    find(l.pause, "Mix_Pause");
+    find(l.resume, "Mix_Resume");
+    find(l.paused, "Mix_Paused");
+    find(l.playing, "Mix_Playing");
+    find(l.volume, "Mix_Volume");
+    return l;
+}
+
+// Loaded once; a caller that comes while another thread loads it waits for it. Never freed: a
+// thread that preloads it may still be at it when the program ends.
+const MixerLibrary& mix() {
+    static const MixerLibrary* library = new MixerLibrary(loadMixer());
+    return *library;
+}
 
 constexpr int kMaxChannels = 256;
 constexpr int kChannelGrowth = 16;
@@ -32,26 +94,26 @@ public:
     SdlBackend() = default;
     ~SdlBackend() override {
         for (int ch : open_) {
-            Mix_HaltChannel(ch);
+            mix().haltChannel(ch);
             channelsInUse()[size_t(ch)] = false;
         }
-        for (Mix_Chunk* chunk : chunks_) Mix_FreeChunk(chunk);
+        for (Mix_Chunk* chunk : chunks_) mix().freeChunk(chunk);
         if (--deviceUsers == 0) channelsInUse().clear();  // the mixer drops its channels on close
-        Mix_CloseAudio();
+        mix().closeAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
     const char* name() const override { return "SDL_mixer"; }
 
     int loadClip(const std::string& file, double& seconds, std::string& error) override {
-        Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+        Mix_Chunk* chunk = mix().loadWavRw(SDL_RWFromFile(file.c_str(), "rb"), 1);
         if (!chunk) {
             error = concat("SDL_mixer: ", Mix_GetError());
             return -1;
         }
         int frequency = 0, channels = 0;
         Uint16 format = 0;
-        Mix_QuerySpec(&frequency, &format, &channels);
+        mix().querySpec(&frequency, &format, &channels);
         const double bytesPerSecond = double(frequency) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
         seconds = bytesPerSecond > 0 ? chunk->alen / bytesPerSecond : -1;
         chunks_.push_back(chunk);
@@ -65,12 +127,12 @@ public:
         if (freeSlot == used.end()) {
             if (int(used.size()) >= kMaxChannels) return -1;
             int grown = std::min(kMaxChannels, int(used.size()) + kChannelGrowth);
-            Mix_AllocateChannels(grown);
+            mix().allocateChannels(grown);
             used.resize(size_t(grown), false);
         }
         used[size_t(channel)] = true;
         open_.push_back(channel);
-        Mix_Volume(channel, MIX_MAX_VOLUME);
+        mix().volume(channel, MIX_MAX_VOLUME);
         return channel;
     }
 
@@ -78,38 +140,38 @@ public:
         auto it = std::find(open_.begin(), open_.end(), channel);
         assert(it != open_.end() && "audio channel not open");
         if (it == open_.end()) return;
-        Mix_HaltChannel(channel);
+        mix().haltChannel(channel);
         open_.erase(it);
         channelsInUse()[size_t(channel)] = false;
     }
 
     void play(int channel, int clip, bool loop, float volume) override {
         if (!owns(channel) || clip < 0 || clip >= int(chunks_.size())) return;
-        Mix_HaltChannel(channel);
-        Mix_Volume(channel, toMixVolume(volume));
-        if (Mix_PlayChannel(channel, chunks_[size_t(clip)], loop ? -1 : 0) < 0)
+        mix().haltChannel(channel);
+        mix().volume(channel, toMixVolume(volume));
+        if (mix().playChannelTimed(channel, chunks_[size_t(clip)], loop ? -1 : 0, -1) < 0)
             log::error("sound: channel ", channel, ": ", Mix_GetError());
     }
 
     void stop(int channel) override {
-        if (owns(channel)) Mix_HaltChannel(channel);
+        if (owns(channel)) mix().haltChannel(channel);
     }
     void pause(int channel) override {
-        if (owns(channel) && isPlaying(channel)) Mix_Pause(channel);
+        if (owns(channel) && isPlaying(channel)) mix().pause(channel);
     }
     void resume(int channel) override {
-        if (owns(channel)) Mix_Resume(channel);
+        if (owns(channel)) mix().resume(channel);
     }
     void setVolume(int channel, float volume) override {
-        if (owns(channel)) Mix_Volume(channel, toMixVolume(volume));
+        if (owns(channel)) mix().volume(channel, toMixVolume(volume));
     }
     float volume(int channel) const override {
-        return owns(channel) ? float(Mix_Volume(channel, -1)) / MIX_MAX_VOLUME : 0;
+        return owns(channel) ? float(mix().volume(channel, -1)) / MIX_MAX_VOLUME : 0;
     }
     bool isPlaying(int channel) const override {
-        return owns(channel) && Mix_Playing(channel) && !Mix_Paused(channel);
+        return owns(channel) && mix().playing(channel) && !mix().paused(channel);
     }
-    bool isPaused(int channel) const override { return owns(channel) && Mix_Playing(channel) && Mix_Paused(channel); }
+    bool isPaused(int channel) const override { return owns(channel) && mix().playing(channel) && mix().paused(channel); }
 
 private:
     bool owns(int channel) const {
@@ -124,13 +186,21 @@ private:
 
 }  // namespace
 
+void preloadSdlMixer() {
+    std::thread([] { mix(); }).detach();
+}
+
 std::unique_ptr<AudioBackend> openSdlBackend(std::string& error) {
+    if (!mix().error.empty()) {
+        error = mix().error;
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return nullptr;
     }
-    Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    mix().init(MIX_INIT_OGG);
+    if (mix().openAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         error = Mix_GetError();
         // Stopping the subsystem waits for SDL's device watcher to wake (up to 0.1 s), which a
         // machine without a sound device would pay at every start. It stays up, one reference
@@ -142,7 +212,7 @@ std::unique_ptr<AudioBackend> openSdlBackend(std::string& error) {
     }
     // The mixer opens with its own small set of channels; ours grow as sources ask.
     if (deviceUsers++ == 0) {
-        Mix_AllocateChannels(kChannelGrowth);
+        mix().allocateChannels(kChannelGrowth);
         channelsInUse().assign(kChannelGrowth, false);
     }
     return std::make_unique<SdlBackend>();
