@@ -4,21 +4,25 @@
 // moment of riding before each), headless as the runner plays; target: within 1 MB. The
 // reference shown is the memory after 60.
 //
-// BM_AllocationsWhileRiding/<level>: heap allocations per frame once the level runs (its
-// recorded ride, the proof script, for up to 20 s; gas held on a level without one), counted
-// in the physics step (with its contact callbacks) and in the whole frame; target: none. With
-// MOTOFLIP_BENCH_ALLOC_TRACE=N the first N allocations of the whole frame are printed with their
-// call stacks.
+// BM_AllocationsWhileRiding/<level>: heap allocations once the level runs, on every level of
+// the shipped play order, each ridden by its proof script (tests/levels) to the finish (gas held
+// for 20 s on a level without one): counted per fixed physics step (with its contact callbacks)
+// and per whole frame (its steps included); target: none. The first two seconds are left out
+// (effects start, caches fill), and so is the frame that ends the ride. With
+// MOTOFLIP_BENCH_ALLOC_TRACE=N the first N allocations of the whole frame are printed with
+// their call stacks (with MOTOFLIP_BENCH_ALLOC_TRACE_PHYSICS as well: of the physics step only).
 #include <benchmark/benchmark.h>
 
 #include <execinfo.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "bench/support/HeadlessGame.h"
 #include "bench/support/Levels.h"
@@ -113,25 +117,39 @@ void BM_RestartsKeepMemoryFlat(benchmark::State& state, const std::string& level
     }
 }
 
-// Switches counting on around the physics step: one system before the physics world, one after.
+// Counts the physics step on its own (one system before the physics world, one after); the
+// frame's count goes on through it.
 bool tracePhysicsOnly = false;
 struct CountFrom : engine::System {
+    long steps = 0;
+    bool wasCounting = false;
+    long countedBefore = 0;
     void physicsStep(float) override {
+        ++steps;
+        wasCounting = counting;
+        countedBefore = counted;
         counting = true;
         tracing = false;
     }
 };
 struct CountTo : engine::System {
+    CountFrom* from = nullptr;
     long* into = nullptr;
     void physicsStep(float) override {
-        *into += counted;
-        counted = 0;
-        counting = false;
+        *into += counted - from->countedBefore;
+        counting = from->wasCounting;
         if (tracePhysicsOnly) tracing = true;  // not traced outside the step
     }
 };
 
+std::vector<std::string> levelsRidden;
+
+// A ride's frames after the warm-up, at most: the longest proof ride takes under 80 s.
+constexpr int kMaxRideFrames = 150 * 60;
+
 void BM_AllocationsWhileRiding(benchmark::State& state, const std::string& level) {
+    if (std::find(levelsRidden.begin(), levelsRidden.end(), level) == levelsRidden.end())
+        levelsRidden.push_back(level);
     for (auto _ : state) {
         const bench::GameConfig config = bench::GameConfig::riding(level);
         bench::HeadlessGame game(config);
@@ -143,6 +161,7 @@ void BM_AllocationsWhileRiding(benchmark::State& state, const std::string& level
         CountTo to;
         long inPhysics = 0;
         to.into = &inPhysics;
+        to.from = &from;
         game.world().addSystem(&to);
         if (!game.waitForBike()) {
             state.SkipWithError("the gameplay scene did not start");
@@ -151,6 +170,7 @@ void BM_AllocationsWhileRiding(benchmark::State& state, const std::string& level
         if (config.rideFile.empty()) game.pressGas();
         for (int f = 0; f < 120; ++f) game.frame();  // the level runs: effects started, caches warm
         inPhysics = 0;
+        from.steps = 0;
         long inFrames = 0;
         int frames = 0;
         if (const char* trace = std::getenv("MOTOFLIP_BENCH_ALLOC_TRACE")) traceLeft = std::atol(trace);
@@ -158,8 +178,12 @@ void BM_AllocationsWhileRiding(benchmark::State& state, const std::string& level
         tracing = tracePhysicsOnly;
         // Riding on: the frame that ends the ride (the finish, a crash) is an event of its own
         // (a sound, a report, saved records) and is left out, with its physics step.
-        for (; frames < 1200; ++frames) {
+        const int maxFrames = config.rideFile.empty() ? 1200 : kMaxRideFrames;
+        bool reachedEnd = config.rideFile.empty();
+        long steps = 0;
+        for (; frames < maxFrames; ++frames) {
             const long physicsBefore = inPhysics;
+            const long stepsBefore = from.steps;
             counted = 0;
             counting = true;
             if (tracePhysicsOnly) tracing = true;
@@ -167,8 +191,11 @@ void BM_AllocationsWhileRiding(benchmark::State& state, const std::string& level
             counting = false;
             if (game.bikeDead() || game.finished()) {
                 inPhysics = physicsBefore;
+                steps = stepsBefore;
+                reachedEnd = game.finished();
                 break;
             }
+            steps = from.steps;
             inFrames += counted;
         }
         traceLeft = 0;
@@ -176,10 +203,17 @@ void BM_AllocationsWhileRiding(benchmark::State& state, const std::string& level
         game.world().removeSystem(&from);
         game.world().removeSystem(&to);
         const double perFrame = frames ? static_cast<double>(inFrames) / frames : 0;
-        const double inPhysicsPerFrame = frames ? static_cast<double>(inPhysics) / frames : 0;
+        const double perStep = steps ? static_cast<double>(inPhysics) / steps : 0;
         state.counters["frames"] = frames;
+        state.counters["steps"] = steps;
+        state.counters["allocations_frames"] = inFrames;
+        state.counters["allocations_steps"] = inPhysics;
+        if (!reachedEnd) {
+            state.SkipWithError(game.bikeDead() ? "the bike died on its proof ride" : "the proof ride did not finish");
+            return;
+        }
         bench::addSample(state, {"allocations/physics step " + level, "n", 0, bench::Target::Kind::Absolute},
-                         inPhysicsPerFrame, 0);
+                         perStep, 0);
         bench::addSample(state, {"allocations/frame " + level, "n", 0, bench::Target::Kind::Absolute}, perFrame, 0);
     }
 }
@@ -194,5 +228,12 @@ int main(int argc, char** argv) {
     for (const std::string& level : {std::string("A01"), std::string("A05")})
         benchmark::RegisterBenchmark(("BM_RestartsKeepMemoryFlat/" + level).c_str(), BM_RestartsKeepMemoryFlat, level)
             ->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
-    return bench::runAndReport(argc, argv);
+    const int status = bench::runAndReport(argc, argv);
+    if (!levelsRidden.empty()) {
+        std::printf("\nallocations/... rows: %zu level(s) of the shipped play order, each its proof ride to the finish:",
+                    levelsRidden.size());
+        for (const std::string& level : levelsRidden) std::printf(" %s", level.c_str());
+        std::printf("\n");
+    }
+    return status;
 }

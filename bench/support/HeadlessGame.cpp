@@ -41,6 +41,7 @@ HeadlessGame::HeadlessGame(const GameConfig& config) {
             std::fprintf(stderr, "%s\n", error.c_str());
             std::exit(2);
         }
+        waiting_.reserve(ride_.size());  // no allocation of the bench's own in a measured frame
     }
     // As the runner's --level and --pref put them in the store before the game starts: the
     // shipped order, the level, and no skin offers in the way of a ride.
@@ -120,13 +121,13 @@ void HeadlessGame::frame() {
 // frame and its target is found, and a newer event for the same name replaces one still waiting.
 void HeadlessGame::playRide() {
     while (nextEvent_ < ride_.size() && ride_[nextEvent_].time <= elapsed_ + 1e-9) {
-        const app::ScriptEvent& e = ride_[nextEvent_++];
-        std::erase_if(waiting_, [&](const app::ScriptEvent& w) { return w.name == e.name; });
-        waiting_.push_back(e);
+        const app::ScriptEvent& e = ride_[nextEvent_];
+        std::erase_if(waiting_, [&](size_t w) { return ride_[w].name == e.name; });
+        waiting_.push_back(nextEvent_++);
     }
     if (sceneFrames_ == 0) return;
     auto& ui = world_->module<engine::UiModule>();
-    std::erase_if(waiting_, [&](const app::ScriptEvent& e) { return app::sendScript(ui, e); });
+    std::erase_if(waiting_, [&](size_t e) { return app::sendScript(ui, ride_[e]); });
 }
 
 bool HeadlessGame::waitForBike(int maxFrames) {

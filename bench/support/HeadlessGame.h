@@ -78,7 +78,8 @@ private:
     std::string dir_;
     std::unique_ptr<engine::Preferences> store_;
     std::unique_ptr<engine::World> world_;
-    std::vector<app::ScriptEvent> ride_, waiting_;
+    std::vector<app::ScriptEvent> ride_;
+    std::vector<size_t> waiting_;  // events of ride_ due and not yet taken, by index
     size_t nextEvent_ = 0;
     double elapsed_ = 0;
     int sceneFrames_ = 0;  // frames the current scene has run

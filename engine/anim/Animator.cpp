@@ -25,7 +25,7 @@ void Animator::awake() {
 }
 
 void Animator::setController(AnimatorController c) {
-    controller_ = std::make_unique<AnimatorController>(std::move(c));
+    controller_ = std::make_shared<const AnimatorController>(std::move(c));
     for (auto& [name, value] : controller_->parameters)
         if (!values_.count(name)) values_[name] = value;
     current_ = -1;
@@ -83,9 +83,9 @@ void Animator::enter(int state) {
     current_ = state;
     timeInState_ = 0;
     nextEvent_ = 0;
-    // Copy: an entry call may replace the controller.
-    std::vector<AnimatorCall> calls = controller_->states[state].enter;
-    for (const auto& c : calls) call(c);
+    // Held: an entry call may replace the controller.
+    const std::shared_ptr<const AnimatorController> held = controller_;
+    for (const auto& c : held->states[state].enter) call(c);
 }
 
 void Animator::call(const AnimatorCall& c) {

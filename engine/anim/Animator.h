@@ -37,7 +37,7 @@ public:
 private:
     void enter(int state);
     void call(const AnimatorCall& c);
-    std::unique_ptr<AnimatorController> controller_;
+    std::shared_ptr<const AnimatorController> controller_;
     std::map<std::string, int, std::less<>> values_;
     int current_ = -1;
     float timeInState_ = 0;

@@ -37,6 +37,7 @@ AudioModule::AudioModule(World& world) : world_(world) {
     }
     silent_ = !backend_;
     if (silent_) backend_ = makeSilentBackend([&w = world_] { return w.realtime(); });
+    history_.reserve(kHistoryLimit / 16);
 }
 
 AudioModule::~AudioModule() = default;
@@ -44,25 +45,44 @@ AudioModule::~AudioModule() = default;
 const char* AudioModule::backendName() const { return backend_->name(); }
 
 int AudioModule::clip(std::string_view resourcePath, std::string_view requester) {
-    if (auto known = clipByPath_.find(resourcePath); known != clipByPath_.end()) return known->second;
-    std::string error;
-    int index = -1;
-    const std::string file = clipfile::resolve(resourcePath, error);
-    if (!file.empty()) {
-        Clip loaded{std::string(resourcePath), -1, -1};
-        loaded.backendClip = backend_->loadClip(file, loaded.seconds, error);
-        if (loaded.backendClip >= 0) {
-            clips_.push_back(std::move(loaded));
-            index = int(clips_.size()) - 1;
-        } else {
-            error = concat(file, ": ", error);
+    auto known = clipByPath_.find(resourcePath);
+    if (known == clipByPath_.end()) {
+        std::string error;
+        known = clipByPath_.emplace(std::string(resourcePath), load(resourcePath, error)).first;
+        if (known->second < 0) reportFailed(resourcePath, requester, error);
+    } else if (known->second < 0) {
+        if (auto failed = preloadErrors_.find(resourcePath); failed != preloadErrors_.end()) {
+            reportFailed(resourcePath, requester, failed->second);
+            preloadErrors_.erase(failed);
         }
     }
-    if (index < 0)
-        log::error("sound '", resourcePath, "'", requester.empty() ? "" : " for '", requester,
-                   requester.empty() ? "" : "'", ": ", error, "; it plays nothing");
+    return known->second;
+}
+
+void AudioModule::preload(std::string_view resourcePath) {
+    if (resourcePath.empty() || clipByPath_.find(resourcePath) != clipByPath_.end()) return;
+    std::string error;
+    const int index = load(resourcePath, error);
     clipByPath_.emplace(std::string(resourcePath), index);
-    return index;
+    if (index < 0) preloadErrors_.emplace(std::string(resourcePath), std::move(error));
+}
+
+int AudioModule::load(std::string_view resourcePath, std::string& error) {
+    const std::string file = clipfile::resolve(resourcePath, error);
+    if (file.empty()) return -1;
+    Clip loaded{std::string(resourcePath), -1, -1};
+    loaded.backendClip = backend_->loadClip(file, loaded.seconds, error);
+    if (loaded.backendClip < 0) {
+        error = concat(file, ": ", error);
+        return -1;
+    }
+    clips_.push_back(std::move(loaded));
+    return int(clips_.size()) - 1;
+}
+
+void AudioModule::reportFailed(std::string_view resourcePath, std::string_view requester, const std::string& error) const {
+    log::error("sound '", resourcePath, "'", requester.empty() ? "" : " for '", requester, requester.empty() ? "" : "'",
+               ": ", error, "; it plays nothing");
 }
 
 double AudioModule::clipSeconds(int clip) const {
@@ -137,7 +157,15 @@ int AudioModule::playingChannels() const {
     return playing;
 }
 
+std::string_view AudioModule::keep(std::string_view text) {
+    auto it = texts_.find(text);
+    if (it == texts_.end()) it = texts_.emplace(text).first;
+    return *it;
+}
+
 void AudioModule::record(PlayRecord play) {
+    play.source = keep(play.source);
+    play.clip = keep(play.clip);
     play.time = world_.time();
     play.realtime = world_.realtime();
     if (history_.size() >= kHistoryLimit) history_.erase(history_.begin(), history_.begin() + kHistoryLimit / 10);

@@ -7,6 +7,7 @@
 //   AudioModule::useSilent();              before the world starts: headless runs and tests
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,10 +20,10 @@ class AudioBackend;
 class AudioSource;
 class World;
 
-// One play of a clip, as a source started it.
+// One play of a clip, as a source started it. The module keeps the texts the names point to.
 struct PlayRecord {
-    std::string source;    // name of the source's object
-    std::string clip;      // resource path
+    std::string_view source;  // name of the source's object
+    std::string_view clip;    // resource path
     bool oneShot = false;  // played on top (playOneShot) rather than as the source's clip
     float volume = 1;      // the source's volume, times the one-shot scale
     bool muted = false;    // the source was muted: it plays on, unheard
@@ -51,6 +52,9 @@ public:
     // A clip by resource path ("Sounds/click" is assets/Sounds/click.wav or .ogg), loaded on first
     // use and kept. -1 when it is missing or unreadable: the error names the path, once.
     int clip(std::string_view resourcePath, std::string_view requester = {});
+    // Loads a clip ahead of its first play, so that playing it later reads no file. A clip that
+    // cannot be loaded is reported when something asks for it with clip().
+    void preload(std::string_view resourcePath);
     double clipSeconds(int clip) const;  // negative when unknown
     const std::string& clipPath(int clip) const;
 
@@ -80,6 +84,9 @@ private:
     bool isPaused(int channel) const;
     float heardVolume(int channel) const;
     void record(PlayRecord play);
+    int load(std::string_view resourcePath, std::string& error);  // the clip's index, or -1 with the reason
+    void reportFailed(std::string_view resourcePath, std::string_view requester, const std::string& error) const;
+    std::string_view keep(std::string_view text);  // the module's own copy, made once
 
     float heard(float volume) const { return masterMute_ ? 0 : volume * masterVolume_; }
 
@@ -94,10 +101,12 @@ private:
     bool silent_ = true;
     std::vector<Clip> clips_;
     std::map<std::string, int, std::less<>> clipByPath_;  // -1: tried and failed
+    std::map<std::string, std::string, std::less<>> preloadErrors_;  // failed preloads not yet reported
     std::vector<float> channelVolume_;                    // by channel number
     float masterVolume_ = 1;
     bool masterMute_ = false;
     std::vector<PlayRecord> history_;
+    std::set<std::string, std::less<>> texts_;  // what the history's names point to
 };
 
 }  // namespace engine

@@ -153,7 +153,10 @@ void AudioSource::applyVolume() {
 }
 
 void AudioSource::onEnable() {
-    if (playOnAwake && !clip_.empty()) play();
+    if (clip_.empty()) return;
+    // Read now rather than at the moment it is first heard, in the middle of a ride.
+    if (AudioModule* a = audioIfAny()) a->preload(clip_);
+    if (playOnAwake) play();
 }
 
 // A source that is switched off falls silent, as it would when its object goes away.

@@ -5,6 +5,7 @@
 // Write sequences as member functions (or take parameters by value): the captures of a lambda
 // coroutine die with the lambda object, long before the sequence resumes.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 
@@ -26,6 +27,9 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
+        // Frames come from blocks kept by size: a level starts sequences all through a ride.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
     };
     using Handle = std::coroutine_handle<promise_type>;
 

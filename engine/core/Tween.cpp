@@ -50,8 +50,25 @@ float applyEase(Ease ease, float t) {
     return i < std::size(kEases) ? kEases[i](t) : t;
 }
 
+// Finished tweens kept for reuse, at most: a busy level runs a few dozen at once.
+constexpr size_t kSpareTweens = 256;
+
 Tween& TweenManager::add(Tween::Kind kind, Object* target, float duration) {
-    auto t = std::make_unique<Tween>();
+    std::unique_ptr<Tween> t;
+    if (spare_.empty()) {
+        t = std::make_unique<Tween>();
+    } else {
+        // As new, with the room of its path lists.
+        t = std::move(spare_.back());
+        spare_.pop_back();
+        std::vector<Vec3> path = std::move(t->path_);
+        std::vector<float> lengths = std::move(t->pathLengths_);
+        *t = Tween{};
+        path.clear();
+        lengths.clear();
+        t->path_ = std::move(path);
+        t->pathLengths_ = std::move(lengths);
+    }
     t->id_ = nextId_++;
     t->kind_ = kind;
     t->target_ = target;
@@ -79,7 +96,7 @@ Tween& TweenManager::moveY(Object* target, float y, float duration) {
     t.toF_ = y;
     return t;
 }
-Tween& TweenManager::movePath(Object* target, std::vector<Vec3> points, float duration) {
+Tween& TweenManager::movePath(Object* target, const std::vector<Vec3>& points, float duration) {
     Tween& t = add(Tween::Kind::Path, target, duration);
     t.path_.reserve(points.size() + 1);
     t.path_.push_back({});  // the start, filled when the tween begins
@@ -222,7 +239,19 @@ void TweenManager::update(float scaledDt, float realDt) {
 
 void TweenManager::compact() {
     if (updating_) return;
-    std::erase_if(tweens_, [](const std::unique_ptr<Tween>& t) { return t->killed_; });
+    size_t kept = 0;
+    for (size_t i = 0; i < tweens_.size(); ++i) {
+        if (!tweens_[i]->killed_) {
+            if (kept != i) tweens_[kept] = std::move(tweens_[i]);
+            ++kept;
+        } else if (spare_.size() < kSpareTweens) {
+            // Its callbacks go now, as they would with the tween.
+            tweens_[i]->setter_ = nullptr;
+            tweens_[i]->onComplete_ = nullptr;
+            spare_.push_back(std::move(tweens_[i]));
+        }
+    }
+    tweens_.resize(kept);
 }
 
 void TweenManager::kill(TweenHandle h) {

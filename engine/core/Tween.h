@@ -60,7 +60,7 @@ public:
     Tween& moveX(Object* target, float x, float duration);
     Tween& moveY(Object* target, float y, float duration);
     // Constant speed along straight segments through the points (starting from where it is).
-    Tween& movePath(Object* target, std::vector<Vec3> points, float duration);
+    Tween& movePath(Object* target, const std::vector<Vec3>& points, float duration);
     // Shortest way to the angle, or the full difference of angles when fullDifference is set.
     Tween& rotateTo(Object* target, float degrees, float duration, bool fullDifference = false);
     Tween& scaleTo(Object* target, Vec2 to, float duration);
@@ -80,6 +80,7 @@ private:
     void step(Tween& t, float dt);
     void compact();
     std::vector<std::unique_ptr<Tween>> tweens_;
+    std::vector<std::unique_ptr<Tween>> spare_;  // finished tweens, made into new ones
     bool updating_ = false;
     uint64_t nextId_ = 1;
 };
@@ -89,7 +90,7 @@ TweenManager& manager();  // the current World's
 inline Tween& moveTo(Object* t, Vec3 to, float d) { return manager().moveTo(t, to, d); }
 inline Tween& moveX(Object* t, float x, float d) { return manager().moveX(t, x, d); }
 inline Tween& moveY(Object* t, float y, float d) { return manager().moveY(t, y, d); }
-inline Tween& movePath(Object* t, std::vector<Vec3> p, float d) { return manager().movePath(t, std::move(p), d); }
+inline Tween& movePath(Object* t, const std::vector<Vec3>& p, float d) { return manager().movePath(t, p, d); }
 inline Tween& rotateTo(Object* t, float deg, float d, bool full = false) { return manager().rotateTo(t, deg, d, full); }
 inline Tween& scaleTo(Object* t, Vec2 s, float d) { return manager().scaleTo(t, s, d); }
 inline Tween& value(Handled* owner, float from, float to, float d, std::function<void(float)> f) {

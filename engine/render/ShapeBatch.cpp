@@ -232,12 +232,15 @@ void ShapeBatch::releaseAll(bool redraw) {
 
 void ShapeBatch::collect() {
     // Let go of everything, take back what is still here, and give the rest back to the module.
-    std::vector<Ref<ShapeRenderer>> before = std::move(members_);
+    std::vector<Ref<ShapeRenderer>>& before = before_;
+    before.swap(members_);
     for (auto& ref : before)
         if (ShapeRenderer* s = ref.get()) release(*s, false);
     members_.clear();
+    for (Part& p : parts_) spareParts_.push_back(std::move(p));
     parts_.clear();
-    std::vector<Object*> pending{&object()};
+    std::vector<Object*>& pending = pending_;
+    pending.assign(1, &object());
     while (!pending.empty()) {
         Object* o = pending.back();
         pending.pop_back();
@@ -247,6 +250,11 @@ void ShapeBatch::collect() {
             if (o != &object() && dynamic_cast<ShapeBatch*>(c.get())) ownBatch = true;
         if (ownBatch) continue;
         Part part;
+        if (!spareParts_.empty()) {
+            part.shapes = std::move(spareParts_.back().shapes);
+            part.shapes.clear();
+            spareParts_.pop_back();
+        }
         for (const auto& c : o->components()) {
             auto* s = dynamic_cast<ShapeRenderer*>(c.get());
             if (!s || !s->isActiveAndEnabled() || fillsView(*s) || s->drawnBy()) continue;
@@ -257,6 +265,8 @@ void ShapeBatch::collect() {
         if (!part.shapes.empty()) {
             part.object = Ref<Object>(o);
             parts_.push_back(std::move(part));
+        } else {
+            spareParts_.push_back(std::move(part));
         }
         // Depth first, children in their order: the order the shapes were enabled in.
         const auto& children = o->children();
@@ -265,6 +275,7 @@ void ShapeBatch::collect() {
     for (auto& ref : before)
         if (ShapeRenderer* s = ref.get(); s && !s->drawnBy() && s->isActiveAndEnabled() && !s->object().dying())
             world().module<RenderModule>().addRenderer(s);
+    before.clear();
     dirty_ = false;
     baked_ = false;
 }

@@ -84,6 +84,11 @@ private:
     std::vector<Part> parts_;
     std::vector<Group> groups_;
     std::vector<Ref<ShapeRenderer>> members_;
+    // Working lists of collect(), kept with their room: a batch collects again whenever a member
+    // comes or goes during a ride.
+    std::vector<Ref<ShapeRenderer>> before_;
+    std::vector<Object*> pending_;
+    std::vector<Part> spareParts_;
     std::shared_ptr<const DrawMesh> still_;  // the parts that keep still, in this object's space
     std::vector<MeshRange> cells_;           // by sorting order, then cell along x
     Vec2 stillMin_, stillMax_;               // bounds of all the cells

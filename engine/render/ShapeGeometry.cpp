@@ -59,8 +59,12 @@ struct KeyHash {
     }
 };
 
-Key keyOf(const ShapeRenderer& s, int segments) {
-    Key k;
+// Into `k`, whose lists keep their room: looking up a shape with points copies none.
+void keyOf(const ShapeRenderer& s, int segments, Key& k) {
+    std::vector<Vec2> room = std::move(k.points);
+    k = Key{};
+    room.clear();
+    k.points = std::move(room);
     k.kind = s.kind;
     k.offset = s.offset;
     k.angle = s.angle;
@@ -74,11 +78,10 @@ Key keyOf(const ShapeRenderer& s, int segments) {
         k.segmentsField = s.segments;
     }
     if (!isFilled(s.kind)) k.width = s.width;
-    if (usesPoints(s.kind)) k.points = s.points;
+    if (usesPoints(s.kind)) k.points.assign(s.points.begin(), s.points.end());
     k.fill = s.kind == Kind::Gradient || s.color.a > 0;
     k.outline = isFilled(s.kind) && s.outlineWidth > 0 && s.outlineColor.a > 0;
     if (k.outline) k.outlineWidth = s.outlineWidth;
-    return k;
 }
 
 void add(ShapeGeometry& g, const std::vector<Vec2>& points, const std::vector<uint32_t>& indices, uint8_t slot) {
@@ -229,7 +232,8 @@ int roundSegments(const ShapeRenderer& s, float pixelsPerUnit, float scale) {
 }
 
 std::shared_ptr<const ShapeGeometry> shapeGeometry(const ShapeRenderer& shape, int segments) {
-    Key key = keyOf(shape, segments);
+    thread_local Key key;
+    keyOf(shape, segments, key);
     const size_t hash = KeyHash{}(key);
     // The high bits: the low ones of the hash follow the low bits of what was mixed in.
     Recent& last = recent()[(static_cast<uint64_t>(hash) * 0x9e3779b97f4a7c15ull) >> 58];
@@ -243,10 +247,12 @@ std::shared_ptr<const ShapeGeometry> shapeGeometry(const ShapeRenderer& shape, i
             std::erase_if(entries, [](const auto& e) { return e.second.use_count() == 1; });
         auto g = std::make_shared<ShapeGeometry>();
         build(key, *g);
+        g->points = key.points;
         entries.emplace(key, g);
         found = std::move(g);
     }
-    last.key = std::move(key);
+    // Copied, not moved: both keep their room for the points.
+    last.key = key;
     last.hash = hash;
     last.geometry = found;
     return found;

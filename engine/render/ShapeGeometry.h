@@ -20,6 +20,7 @@ struct ShapeGeometry {
     std::vector<uint32_t> indices;  // triangles, into positions
     Vec2 min, max;                  // bounds of the positions (empty when there are none)
     bool badPolygon = false;        // a polygon whose points enclose no area: nothing to draw
+    std::vector<Vec2> points;       // the shape's points it was made from (kinds drawn from points)
     bool empty() const { return indices.empty(); }
 };
 

@@ -12,12 +12,13 @@ namespace engine {
 const ShapeGeometry& ShapeRenderer::geometry(int segments) {
     const Made now{kind, size, pivot, offset, radius, width, angle, outlineWidth, this->segments,
                    kind == Kind::Gradient || color.a > 0, outlineColor.a > 0};
-    if (!geometry_ || segments != geometrySegments_ || !(now == made_) || points != madePoints_) {
-        const bool wasBad = geometry_ && geometry_->badPolygon && madePoints_ == points;
+    // The kept geometry holds the points it was made from (none for kinds that do not use them).
+    const bool fromPoints = kind == Kind::Polygon || kind == Kind::LineStrip || kind == Kind::Outline;
+    if (!geometry_ || segments != geometrySegments_ || !(now == made_) || (fromPoints && points != geometry_->points)) {
+        const bool wasBad = geometry_ && geometry_->badPolygon && geometry_->points == points;
         geometry_ = shapeGeometry(*this, segments);
         geometrySegments_ = segments;
         made_ = now;
-        madePoints_ = points;
         if (geometry_->badPolygon && !wasBad)
             log::error("ShapeRenderer on '", object().name, "': polygon needs three or more points enclosing an area (",
                        points.size(), " given); drawing nothing");

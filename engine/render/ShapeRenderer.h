@@ -67,7 +67,6 @@ private:
         bool operator==(const Made&) const = default;
     };
     Made made_{};
-    std::vector<Vec2> madePoints_;
     float segmentsFor_ = -1;  // radius in pixels that geometrySegments_ was worked out for
     int segmentsValue_ = 0;
 };

@@ -16,10 +16,13 @@ Color mixColor(Color a, Color b, float t) {
 }
 
 // Outline of a rounded box in window pixels (y down): clockwise on screen, from the bottom-right corner.
-std::vector<Vec2> roundedPath(const UiBox& b, float radius) {
+void roundedPath(const UiBox& b, float radius, std::vector<Vec2>& points) {
     radius = std::clamp(radius, 0.0f, std::min(b.width(), b.height()) * 0.5f);
-    std::vector<Vec2> points;
-    if (radius <= 0.5f) return {b.max, {b.min.x, b.max.y}, b.min, {b.max.x, b.min.y}};
+    points.clear();
+    if (radius <= 0.5f) {
+        points.insert(points.end(), {b.max, {b.min.x, b.max.y}, b.min, {b.max.x, b.min.y}});
+        return;
+    }
     int steps = std::clamp(static_cast<int>(radius / 3), 3, 12);
     // Angles grow clockwise on screen: bottom-right, bottom-left, top-left, top-right.
     const Vec2 centres[4] = {{b.max.x - radius, b.max.y - radius}, {b.min.x + radius, b.max.y - radius},
@@ -30,12 +33,21 @@ std::vector<Vec2> roundedPath(const UiBox& b, float radius) {
             float a = (90.0f * corner + 90.0f * i / steps) * kDeg2Rad;
             points.push_back({centres[corner].x + std::cos(a) * radius, centres[corner].y + std::sin(a) * radius});
         }
-    return points;
 }
 
 void fan(size_t n, std::vector<uint32_t>& out) {
     out.clear();
     for (uint32_t i = 1; i + 1 < n; ++i) out.insert(out.end(), {0u, i, i + 1});
+}
+
+// Working lists of a mesh being made, kept from one to the next.
+struct Scratch {
+    std::vector<Vec2> points, path;
+    std::vector<uint32_t> indices;
+};
+Scratch& scratch() {
+    thread_local Scratch s;
+    return s;
 }
 
 }  // namespace
@@ -54,24 +66,31 @@ void UiImage::draw(DrawList& list, int order, const UiBox& box, Color tint, floa
 
     const Look look{box.size(), radius, width, gradient, wantFill ? fill : Color{0, 0, 0, 0}, wantFill ? top : Color{0, 0, 0, 0},
                     wantLine ? line : Color{0, 0, 0, 0}};
-    if (!mesh_ || !(look == look_)) {
-        // Nobody else holds it once the last frame's list is cleared: made again in place.
-        if (!mesh_ || mesh_.use_count() > 1) mesh_ = std::make_shared<DrawMesh>();
-        look_ = look;
-        DrawMesh& m = *mesh_;
+    Made* made = nullptr;
+    for (Made& m : made_)
+        if (m.mesh && m.look == look) made = &m;
+    if (!made) {
+        made = &made_[nextMade_];
+        nextMade_ = (nextMade_ + 1) % kLooksKept;
+        // Nobody else holds it once the list that drew it is cleared: made again in place.
+        if (!made->mesh || made->mesh.use_count() > 1) made->mesh = std::make_shared<DrawMesh>();
+        made->look = look;
+        DrawMesh& m = *made->mesh;
         m.vertices.clear();
         m.indices.clear();
         const UiBox local{{0, 0}, look.size};
-        std::vector<Vec2> points;
-        std::vector<uint32_t> indices;
-        auto add = [&](const std::vector<Vec2>& pts, const std::vector<uint32_t>& idx, auto colourOf) {
+        std::vector<Vec2>& points = scratch().points;
+        std::vector<uint32_t>& indices = scratch().indices;
+        points.clear();
+        indices.clear();
+        auto add = [&](const auto& pts, const auto& idx, auto colourOf) {
             const uint32_t base = static_cast<uint32_t>(m.vertices.size());
             for (const Vec2& p : pts) m.vertices.push_back({p, colourOf(p), {}});
             for (uint32_t i : idx) m.indices.push_back(base + i);
         };
         if (wantFill) {
             if (gradient) {
-                points = roundedPath(local, radius);
+                roundedPath(local, radius, points);
                 points.insert(points.begin(), local.centre());
                 const uint32_t n = static_cast<uint32_t>(points.size() - 1);
                 for (uint32_t i = 0; i < n; ++i) indices.insert(indices.end(), {0u, 1 + i, 1 + (i + 1) % n});
@@ -82,21 +101,25 @@ void UiImage::draw(DrawList& list, int order, const UiBox& box, Color tint, floa
                 fan(points.size(), indices);
                 add(points, indices, [&](Vec2) { return fill; });
             } else {
-                add({local.min, {local.max.x, local.min.y}, local.max, {local.min.x, local.max.y}}, {0, 1, 2, 0, 2, 3},
-                    [&](Vec2) { return fill; });
+                const Vec2 corners[] = {local.min, {local.max.x, local.min.y}, local.max, {local.min.x, local.max.y}};
+                const uint32_t quad[] = {0, 1, 2, 0, 2, 3};
+                add(corners, quad, [&](Vec2) { return fill; });
             }
         }
         // Centred on a box inset by half the width, so the line stays inside the rect.
         const UiBox inner{local.min + Vec2{width, width} * 0.5f, local.max - Vec2{width, width} * 0.5f};
         if (wantLine && inner.width() > 0 && inner.height() > 0) {
-            tess::stroke(roundedPath(inner, std::max(radius - width * 0.5f, 0.0f)), width, true, points, indices);
+            std::vector<Vec2>& path = scratch().path;
+            roundedPath(inner, std::max(radius - width * 0.5f, 0.0f), path);
+            tess::stroke(path, width, true, points, indices);
             add(points, indices, [&](Vec2) { return line; });
         }
     }
+    const std::shared_ptr<DrawMesh>& mesh = made->mesh;
     Affine2 at;
     at.translation = box.min;
-    list.mesh(DrawSpace::Screen, order, mesh_, 0, static_cast<uint32_t>(mesh_->vertices.size()), 0,
-              static_cast<uint32_t>(mesh_->indices.size()), at);
+    list.mesh(DrawSpace::Screen, order, mesh, 0, static_cast<uint32_t>(mesh->vertices.size()), 0,
+              static_cast<uint32_t>(mesh->indices.size()), at);
 }
 
 MOTOFLIP_COMPONENT(UiImage, FIELD(color), FIELD(image), FIELD(cornerRadius), FIELD(outlineWidth), FIELD(outlineColor),

@@ -1,6 +1,8 @@
 #pragma once
 // A filled shape or picture in an interface rect: colour, optional image, rounded corners,
 // optional outline and a vertical gradient (colour at the bottom, topColor at the top).
+#include <array>
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -31,8 +33,9 @@ public:
     void draw(DrawList& list, int order, const UiBox& box, Color tint, float pixelsPerUnit) const;
 
 private:
-    // The triangles last drawn, coloured, relative to the box's top-left corner: a box that keeps
-    // its size and colours is drawn again from them as they are.
+    // The triangles drawn for the last few looks (a button's own, held and dimmed ones), coloured,
+    // relative to the box's top-left corner: a box drawn again with a look seen lately is drawn
+    // from them as they are.
     struct Look {
         Vec2 size{-1, -1};
         float radius = -1, width = -1;
@@ -40,8 +43,13 @@ private:
         Color fill, top, line;
         bool operator==(const Look&) const = default;
     };
-    mutable Look look_;
-    mutable std::shared_ptr<DrawMesh> mesh_;
+    struct Made {
+        Look look;
+        std::shared_ptr<DrawMesh> mesh;
+    };
+    static constexpr size_t kLooksKept = 4;
+    mutable std::array<Made, kLooksKept> made_;
+    mutable size_t nextMade_ = 0;  // the slot a new look takes
 };
 
 }  // namespace engine

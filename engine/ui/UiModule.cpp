@@ -152,10 +152,19 @@ bool UiModule::isHeld(const UiButton& button) const { return holdersOf(&button) 
 void UiModule::fire(UiButton& button, Moment moment) {
     dirty_ = true;  // a handler may change anything shown
     Ref<UiButton> alive(&button);
-    // Copies: a handler may edit the button's lists.
-    std::vector<Binding> bindings = moment == Moment::Down ? button.onDown : moment == Moment::Up ? button.onUp : button.onClick;
+    // Copies: a handler may edit the button's lists. Slots past `count` hold older bindings.
+    const std::vector<Binding>& source = moment == Moment::Down ? button.onDown : moment == Moment::Up ? button.onUp : button.onClick;
+    if (firingDepth_ == firing_.size()) firing_.emplace_back();
+    std::vector<Binding>& bindings = firing_[firingDepth_++];
+    struct Leave {
+        size_t& depth;
+        ~Leave() { --depth; }
+    } leave{firingDepth_};
+    const size_t count = source.size();
+    if (bindings.size() < count) bindings.resize(count);
+    std::copy(source.begin(), source.end(), bindings.begin());
     std::function<void()> hook = moment == Moment::Down ? button.pressed : moment == Moment::Up ? button.released : button.clicked;
-    for (const Binding& b : bindings) b.invoke();
+    for (size_t i = 0; i < count; ++i) bindings[i].invoke();
     if (hook && alive) hook();
     dirty_ = true;
 }

@@ -8,6 +8,7 @@
 //   ui.bindAction("pause", [] { ... }, {}, component);   // or a plain handler
 //   ui.clickByName("Canvas/PanelPause/btResume");        // scripted runs
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <set>
@@ -29,6 +30,7 @@ class Canvas;
 class DrawList;
 class Object;
 class UiButton;
+struct Binding;
 class UiSlider;
 class World;
 
@@ -218,6 +220,9 @@ private:
     UiLayout layout_;
     Ref<Canvas> modal_;
     bool dirty_ = true;
+    // Copies of the bindings being fired, one list per nested fire, kept with their room.
+    std::deque<std::vector<Binding>> firing_;
+    size_t firingDepth_ = 0;
     Vec2 window_{1280, 720};
     Ref<UiButton> focus_;
     bool focusVisible_ = false;

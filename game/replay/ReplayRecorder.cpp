@@ -26,8 +26,11 @@ engine::Ref<ReplayRecorder> ReplayRecorder::instance;
 std::string ReplayRecorder::folder;
 
 namespace {
-// Room for a minute of frames before the buffers grow: no allocation on the frame meanwhile.
-constexpr size_t kReservedFrames = 60 * 60;
+// Room for two minutes of frames, and for the inputs and checkpoints of a long ride, before the
+// lists grow: no allocation on the frame meanwhile. A finished attempt gives back what it left.
+constexpr size_t kReservedFrames = 120 * 60;
+constexpr size_t kReservedInputs = 512;
+constexpr size_t kReservedSplits = 32;
 
 bool isDriving(ReplayInput input) { return static_cast<uint8_t>(input) <= static_cast<uint8_t>(ReplayInput::BackClockwiseUp); }
 
@@ -67,6 +70,8 @@ void ReplayRecorder::begin() {
     current_ = Replay{};
     current_.frameTimes.reserve(kReservedFrames);
     current_.track.reserve(kReservedFrames);
+    current_.events.reserve(kReservedInputs);
+    current_.splits.reserve(kReservedSplits);
     current_.recordedAtMs = unixMillis();
     engine::World& w = world();
     current_.clocks = w.clockState();
@@ -109,6 +114,10 @@ void ReplayRecorder::end(ReplayEnd why) {
         return;  // left before a single frame: nothing to watch
     }
     current_.end = why;
+    current_.frameTimes.shrink_to_fit();
+    current_.track.shrink_to_fit();
+    current_.events.shrink_to_fit();
+    current_.splits.shrink_to_fit();
     auto run = std::make_shared<const Replay>(std::move(current_));
     current_ = Replay{};
     lastRun_ = run;

@@ -53,7 +53,10 @@ void GameController::start() {
         const double loading = engine::Time::realtimeSinceStartup() - static_cast<double>(Data::timeLoading());
         events->LogEvent1ParamValueLong("loading_end", "loading_time", static_cast<float>(loading));
     }
-    if (MusicBackground* music = MusicBackground::instance.get()) music->setBG_ingame();
+    if (MusicBackground* music = MusicBackground::instance.get()) {
+        music->loadEffects();
+        music->setBG_ingame();
+    }
 }
 
 void GameController::readTuning() {

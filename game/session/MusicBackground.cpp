@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/audio/AudioModule.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -122,6 +123,14 @@ void MusicBackground::setBG_ingame() {
     randomBG_musicIngame();
     musicSound->setVolume(kInGameVolume);
     plays(musicSound.get(), BG_ingame);
+}
+
+void MusicBackground::loadEffects() {
+    engine::AudioModule* audio = world().findModule<engine::AudioModule>();
+    if (!audio) return;
+    for (const std::string* clip : {&clickSound, &tnt, &explosionBike, &dieSound1, &dieSound2, &finished, &BG_bike_gas, &hoo1,
+                                    &hoo2, &hoo3, &hoo4, &hoo5, &checkPoint, &woods, &coin})
+        audio->preload(*clip);
 }
 
 void MusicBackground::setMusic(const std::string& clip) {

@@ -72,6 +72,8 @@ public:
     void randomBG_Intro();
     void randomBG_musicIngame();
     void MuteBike();
+    // Loads the sound effects ahead of a ride, so that none is read from its file mid-ride.
+    void loadEffects();
 
     // Delayed calls.
     void SetPlaySoundGax();

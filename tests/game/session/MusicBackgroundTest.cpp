@@ -15,7 +15,7 @@
 namespace game::test {
 namespace {
 
-using Clips = std::set<std::string>;
+using Clips = std::set<std::string, std::less<>>;
 
 const Clips kIntros = {"Music/BG_intro1", "Music/BG_intro2"};
 const Clips kInGame = {"Music/BGingame_1", "Music/BGingame_2", "Music/BGingame_3",

@@ -378,7 +378,7 @@ protected:
     std::vector<std::string> playsSince(size_t from) const {
         std::vector<std::string> out;
         const auto& h = audio().history();
-        for (size_t i = from; i < h.size(); ++i) out.push_back(h[i].clip + (h[i].muted ? " (muted)" : ""));
+        for (size_t i = from; i < h.size(); ++i) out.push_back(std::string(h[i].clip) + (h[i].muted ? " (muted)" : ""));
         return out;
     }
     size_t playCount() const { return audio().history().size(); }
