@@ -9,7 +9,7 @@
 // for 20 s on a level without one): counted per fixed physics step (with its contact callbacks)
 // and per whole frame (its steps included); target: none. The first two seconds are left out
 // (effects start, caches fill), and so is the frame that ends the ride. With
-// MOTOFLIP_BENCH_ALLOC_TRACE=N the first N allocations of the whole frame are printed with
+// MOTOFLIP_BENCH_ALLOC_TRACE=N the first N allocations counted in the frames are printed with
 // their call stacks (with MOTOFLIP_BENCH_ALLOC_TRACE_PHYSICS as well: of the physics step only).
 #include <benchmark/benchmark.h>
 
@@ -41,18 +41,42 @@ thread_local bool tracing = false;
 thread_local long counted = 0;
 long traceLeft = 0;
 
+// A frame's traced call stacks wait here until the frame is known to count (the one that ends
+// the ride does not): printed by printTraces, dropped by dropTraces.
+constexpr int kTraceDepth = 24, kTracesHeld = 512;
+struct HeldTrace {
+    void* frames[kTraceDepth];
+    int depth;
+};
+HeldTrace held[kTracesHeld];
+int heldCount = 0;
+
 void noteAllocation() {
     if (!counting) return;
     ++counted;
-    if (traceLeft > 0 && !tracing) {
+    if (traceLeft > 0 && !tracing && heldCount < kTracesHeld) {
         tracing = true;  // backtrace itself may allocate
         --traceLeft;
-        void* frames[24];
-        const int n = backtrace(frames, 24);
-        std::fprintf(stderr, "allocation in a frame:\n");
-        backtrace_symbols_fd(frames, n, 2);
+        HeldTrace& t = held[heldCount++];
+        t.depth = backtrace(t.frames, kTraceDepth);
         tracing = false;
     }
+}
+
+void printTraces() {
+    const bool was = tracing;
+    tracing = true;
+    for (int i = 0; i < heldCount; ++i) {
+        std::fprintf(stderr, "allocation in a frame:\n");
+        backtrace_symbols_fd(held[i].frames, held[i].depth, 2);
+    }
+    heldCount = 0;
+    tracing = was;
+}
+
+void dropTraces() {
+    traceLeft += heldCount;
+    heldCount = 0;
 }
 
 }  // namespace
@@ -190,6 +214,7 @@ void BM_AllocationsWhileRiding(benchmark::State& state, const std::string& level
             game.frame();
             counting = false;
             if (game.bikeDead() || game.finished()) {
+                dropTraces();
                 inPhysics = physicsBefore;
                 steps = stepsBefore;
                 reachedEnd = game.finished();
@@ -197,7 +222,9 @@ void BM_AllocationsWhileRiding(benchmark::State& state, const std::string& level
             }
             steps = from.steps;
             inFrames += counted;
+            printTraces();
         }
+        heldCount = 0;
         traceLeft = 0;
         counted = 0;
         game.world().removeSystem(&from);

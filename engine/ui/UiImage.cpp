@@ -1,6 +1,11 @@
 #include "engine/ui/UiImage.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Registry.h"
@@ -40,6 +45,23 @@ void fan(size_t n, std::vector<uint32_t>& out) {
     for (uint32_t i = 1; i + 1 < n; ++i) out.insert(out.end(), {0u, i, i + 1});
 }
 
+// A look's colours and sizes bit for bit (minus zero taken as zero): the key of the meshes that
+// every image shares, so that a button pressed for the first time finds its held look made.
+using LookBits = std::array<uint32_t, 20>;
+struct LookBitsHash {
+    size_t operator()(const LookBits& b) const {
+        uint64_t h = 0xcbf29ce484222325ull;
+        for (uint32_t v : b) h = (h ^ v) * 0x100000001b3ull;
+        return static_cast<size_t>(h);
+    }
+};
+constexpr size_t kSharedMeshesSoftLimit = 1024;  // past it, the meshes no image holds are let go
+
+std::unordered_map<LookBits, std::shared_ptr<DrawMesh>, LookBitsHash>& sharedMeshes() {
+    static std::unordered_map<LookBits, std::shared_ptr<DrawMesh>, LookBitsHash> meshes;
+    return meshes;
+}
+
 // Working lists of a mesh being made, kept from one to the next.
 struct Scratch {
     std::vector<Vec2> points, path;
@@ -72,12 +94,33 @@ void UiImage::draw(DrawList& list, int order, const UiBox& box, Color tint, floa
     if (!made) {
         made = &made_[nextMade_];
         nextMade_ = (nextMade_ + 1) % kLooksKept;
-        // Nobody else holds it once the list that drew it is cleared: made again in place.
-        if (!made->mesh || made->mesh.use_count() > 1) made->mesh = std::make_shared<DrawMesh>();
         made->look = look;
+        auto& shared = sharedMeshes();
+        LookBits bits{};
+        {
+            const float values[] = {look.size.x, look.size.y, look.radius, look.width,
+                                    look.fill.r, look.fill.g, look.fill.b, look.fill.a,
+                                    look.top.r,  look.top.g,  look.top.b,  look.top.a,
+                                    look.line.r, look.line.g, look.line.b, look.line.a};
+            static_assert(std::size(values) + 1 <= std::tuple_size_v<LookBits>);
+            for (size_t i = 0; i < std::size(values); ++i) {
+                const float v = values[i] + 0.0f;  // -0 is 0
+                std::memcpy(&bits[i], &v, sizeof v);
+            }
+            bits[std::size(values)] = look.gradient ? 1 : 0;
+        }
+        if (auto it = shared.find(bits); it != shared.end()) {
+            made->mesh = it->second;
+        } else {
+            // Shared from now on, so never made again in place.
+            made->mesh = std::make_shared<DrawMesh>();
+            if (shared.size() >= kSharedMeshesSoftLimit)
+                std::erase_if(shared, [](const auto& e) { return e.second.use_count() == 1; });
+            shared.emplace(bits, made->mesh);
+        }
+    }
+    if (made->mesh->vertices.empty() && made->mesh->indices.empty()) {
         DrawMesh& m = *made->mesh;
-        m.vertices.clear();
-        m.indices.clear();
         const UiBox local{{0, 0}, look.size};
         std::vector<Vec2>& points = scratch().points;
         std::vector<uint32_t>& indices = scratch().indices;

@@ -10,11 +10,16 @@
 #include "engine/render/ShapeRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextRenderer.h"
+#include "game/fx/FxEmitter.h"
 #include "game/fx/FxRandom.h"
 
 namespace game {
 
 void FxLife::start() {
+    if (!authoredKept_) {
+        authored_ = {life, delay, spin, velocity};
+        authoredKept_ = true;
+    }
     if (spread > 0) {
         const float s = std::clamp(spread, 0.0f, 1.0f);
         life *= 1 + fx::signedUnit() * s;
@@ -78,7 +83,20 @@ void FxLife::applyOpacity(float a) {
     }
 }
 
+void FxLife::relive() {
+    life = authored_.life;
+    delay = authored_.delay;
+    spin = authored_.spin;
+    velocity = authored_.velocity;
+    age_ = 0;
+    applyOpacity(1);  // the parts' own colours
+    transform().setLocalScale(baseScale_);
+    relivedAt_ = world().frameCount();
+    start();
+}
+
 void FxLife::update() {
+    if (relivedAt_ == world().frameCount()) return;  // as a new object, it starts with the next frame
     const float dt = world().deltaTime();
     if (delay > 0) {
         delay -= dt;
@@ -90,7 +108,10 @@ void FxLife::update() {
     if (spin != 0) transform().rotate(spin * dt);
     if (scaleFrom != 1 || scaleTo != 1) transform().setLocalScale(baseScale_ * scaleAt(age_));
     applyOpacity(opacityAt(age_));
-    if (life > 0 && age_ >= life) world().destroy(&object());
+    if (life > 0 && age_ >= life) {
+        if (FxEmitter* e = emitter.get(); e && e->takeBack(*this)) return;
+        world().destroy(&object());
+    }
 }
 
 MOTOFLIP_COMPONENT(FxLife, FIELD(life), FIELD(fadeIn), FIELD(fadeOut), FIELD(scaleFrom), FIELD(scaleTo),

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/core/Pool.h"
 
@@ -21,6 +22,8 @@ class Object;
 }
 
 namespace game {
+
+class FxEmitter;
 
 class FxLife : public engine::Component {
 public:
@@ -35,8 +38,14 @@ public:
     float spread = 0;
     float delay = 0;
 
+    // Set by the emitter that made it: at the end of its life the object goes back to that
+    // emitter, hidden, to be shown again as a later puff instead of being destroyed and made anew.
+    engine::Ref<FxEmitter> emitter;
+
     void start() override;
     void update() override;
+    // Lives again from the start, as a fresh copy of its prefab would (its object shown and placed).
+    void relive();
 
     // Opacity factor at a time since the start (after the delay), 0..1.
     float opacityAt(float t) const;
@@ -55,6 +64,14 @@ private:
     std::vector<Tinted, engine::PoolAllocator<Tinted>> parts_;
     engine::Vec2 baseScale_{1, 1};
     float age_ = 0;
+    // The fields as the prefab had them, before a life changed them.
+    struct Authored {
+        float life = 0, delay = 0, spin = 0;
+        engine::Vec2 velocity;
+    };
+    Authored authored_;
+    bool authoredKept_ = false;
+    uint64_t relivedAt_ = UINT64_MAX;  // the frame it was shown again in: its life goes on from the next
 };
 
 }  // namespace game
