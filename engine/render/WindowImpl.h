@@ -12,8 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/render/DrawList.h"
 #include "engine/core/InputMapping.h"
+#include "engine/render/CoveredRows.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/Window.h"
 
 namespace engine {
@@ -57,15 +58,34 @@ struct Window::Impl {
     std::map<std::pair<int, bool>, TTF_Font*> fonts;  // (pixel size, bold)
     TextCache texts;
     std::map<std::string, SDL_Texture*, std::less<>> images;  // nullptr: failed, logged once
-    // One draw call's worth: commands that follow each other with the same texture and clip.
+    // The frame's triangles in window pixels, indices counting from the first vertex.
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
+    // A command of the frame, in drawing order: its triangles (or its text), and the rows that
+    // opaque commands after it paint over (its pixels there are not drawn).
+    struct Item {
+        const DrawCommand* text = nullptr;  // a text command, drawn as it is
+        size_t firstIndex = 0, indexCount = 0;
+        SDL_Texture* texture = nullptr;
+        bool opaque = true;
+        bool clipped = false;
+        SDL_Rect clip{};
+        float top = 0, bottom = 0;  // rows its vertices span
+        int hiddenFrom = 0;
+    };
+    std::vector<Item> items;
+    CoveredRows covered;
+    // One draw call's worth: commands that follow each other with the same texture and clip.
+    std::vector<int> runIndices;
     SDL_Texture* runTexture = nullptr;
     bool runOpaque = true;
     bool frameRendered = false;
     int drawCalls = 0;  // of the last frame
 
     void flushRun();
+    void setClip(bool clipped, const SDL_Rect& rect);
+    bool clipSet = false;
+    SDL_Rect clipNow{};
 
     ~Impl();
     void closeAll();

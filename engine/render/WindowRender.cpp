@@ -90,22 +90,30 @@ void Window::present() {
 
 // Opaque triangles are drawn without blending: the same pixels, without reading them back.
 void Window::Impl::flushRun() {
-    if (!indices.empty()) {
+    if (!runIndices.empty()) {
         SDL_SetRenderDrawBlendMode(renderer, runOpaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_RenderGeometry(renderer, runTexture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
-                           static_cast<int>(indices.size()));
+        SDL_RenderGeometry(renderer, runTexture, vertices.data(), static_cast<int>(vertices.size()), runIndices.data(),
+                           static_cast<int>(runIndices.size()));
         ++drawCalls;
     }
-    vertices.clear();
-    indices.clear();
+    runIndices.clear();
     runTexture = nullptr;
     runOpaque = true;
+}
+
+void Window::Impl::setClip(bool clipped, const SDL_Rect& rect) {
+    if (clipped == clipSet && (!clipped || std::memcmp(&rect, &clipNow, sizeof(rect)) == 0)) return;
+    flushRun();
+    SDL_RenderSetClipRect(renderer, clipped ? &rect : nullptr);
+    clipSet = clipped;
+    clipNow = rect;
 }
 
 void Window::Impl::renderList(DrawList& list, const CameraView& view) {
     const Vec2 size = drawableSize();
     const SDL_Color bg = toSdl(view.background);
     SDL_RenderSetClipRect(renderer, nullptr);
+    clipSet = false;
     SDL_SetRenderDrawColor(renderer, bg.r, bg.g, bg.b, 255);
     SDL_RenderClear(renderer);
     drawCalls = 0;
@@ -118,25 +126,20 @@ void Window::Impl::renderList(DrawList& list, const CameraView& view) {
     };
     const std::vector<DrawVertex>& listVertices = list.vertices();
     const std::vector<uint32_t>& listIndices = list.indices();
-    bool clipped = false;
-    SDL_Rect clip{};
     vertices.clear();
     indices.clear();
-    runTexture = nullptr;
-    runOpaque = true;
+    items.clear();
+    // Every command's triangles in window pixels, in drawing order.
     for (const DrawCommand& cmd : list.sorted()) {
-        const bool wantClip = cmd.space == DrawSpace::Screen && cmd.clip[2] > 0 && cmd.clip[3] > 0;
-        SDL_Rect rect{static_cast<int>(std::floor(cmd.clip[0])), static_cast<int>(std::floor(cmd.clip[1])),
-                      static_cast<int>(std::ceil(cmd.clip[2])), static_cast<int>(std::ceil(cmd.clip[3]))};
-        if (wantClip != clipped || (wantClip && std::memcmp(&rect, &clip, sizeof(rect)) != 0)) {
-            flushRun();
-            SDL_RenderSetClipRect(renderer, wantClip ? &rect : nullptr);
-            clipped = wantClip;
-            clip = rect;
-        }
+        Item item;
+        item.clipped = cmd.space == DrawSpace::Screen && cmd.clip[2] > 0 && cmd.clip[3] > 0;
+        if (item.clipped)
+            item.clip = {static_cast<int>(std::floor(cmd.clip[0])), static_cast<int>(std::floor(cmd.clip[1])),
+                         static_cast<int>(std::ceil(cmd.clip[2])), static_cast<int>(std::ceil(cmd.clip[3]))};
         if (cmd.kind == DrawCommand::Kind::Text) {
-            flushRun();
-            drawText(cmd, view, size);
+            item.text = &cmd;
+            item.opaque = false;
+            items.push_back(item);
             continue;
         }
         const std::vector<DrawVertex>& source = cmd.mesh ? cmd.mesh->vertices : listVertices;
@@ -144,32 +147,82 @@ void Window::Impl::renderList(DrawList& list, const CameraView& view) {
         if (cmd.vertexCount == 0 || cmd.indexCount == 0 || cmd.firstVertex + cmd.vertexCount > source.size() ||
             cmd.firstIndex + cmd.indexCount > sourceIndices.size())
             continue;
-        SDL_Texture* texture = cmd.kind == DrawCommand::Kind::Image ? image(cmd.image) : nullptr;
-        bool opaque = !texture;
-        for (uint32_t i = 0; opaque && i < cmd.vertexCount; ++i) opaque = source[cmd.firstVertex + i].color.a >= 1.0f;
-        if (texture != runTexture || opaque != runOpaque) flushRun();
-        runTexture = texture;
-        runOpaque = opaque;
+        item.texture = cmd.kind == DrawCommand::Kind::Image ? image(cmd.image) : nullptr;
+        item.opaque = !item.texture;
+        for (uint32_t i = 0; item.opaque && i < cmd.vertexCount; ++i) item.opaque = source[cmd.firstVertex + i].color.a >= 1.0f;
         const bool world = cmd.space == DrawSpace::World;
-        const uint32_t base = static_cast<uint32_t>(vertices.size());
+        const size_t base = vertices.size();
         vertices.resize(base + cmd.vertexCount);
         SDL_Vertex* out = vertices.data() + base;
+        float top = INFINITY, bottom = -INFINITY;
         for (uint32_t i = 0; i < cmd.vertexCount; ++i) {
             const DrawVertex& v = source[cmd.firstVertex + i];
             Vec2 p = cmd.mesh ? cmd.transform.apply(v.position) : v.position;
             if (world) p = toScreen(p);
             out[i] = {{p.x, p.y}, toSdl(v.color), {v.uv.x, v.uv.y}};
+            top = std::min(top, p.y);
+            bottom = std::max(bottom, p.y);
         }
+        item.top = top;
+        item.bottom = bottom;
         // List commands count their indices from their first vertex; meshes number them absolutely.
         const int shift = static_cast<int>(base) - (cmd.mesh ? static_cast<int>(cmd.firstVertex) : 0);
-        const size_t at = indices.size();
-        indices.resize(at + cmd.indexCount);
-        for (uint32_t i = 0; i < cmd.indexCount; ++i)
-            indices[at + i] = static_cast<int>(sourceIndices[cmd.firstIndex + i]) + shift;
+        item.firstIndex = indices.size();
+        item.indexCount = cmd.indexCount;
+        indices.resize(item.firstIndex + cmd.indexCount);
+        for (uint32_t i = 0; i < cmd.indexCount; ++i) {
+            const int index = static_cast<int>(sourceIndices[cmd.firstIndex + i]) + shift;
+            // A bad index would make SDL drop the whole draw call it lands in.
+            indices[item.firstIndex + i] = index >= static_cast<int>(base) && index < static_cast<int>(vertices.size())
+                                               ? index : static_cast<int>(base);
+        }
+        items.push_back(item);
+    }
+
+    // From the last command back: the rows opaque commands drawn later cover whole.
+    covered.reset(static_cast<int>(size.x), static_cast<int>(size.y));
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        it->hiddenFrom = covered.from();
+        if (!it->opaque || it->clipped || it->text) continue;
+        for (size_t i = it->firstIndex; i + 2 < it->firstIndex + it->indexCount; i += 3) {
+            const SDL_FPoint& a = vertices[static_cast<size_t>(indices[i])].position;
+            const SDL_FPoint& b = vertices[static_cast<size_t>(indices[i + 1])].position;
+            const SDL_FPoint& d = vertices[static_cast<size_t>(indices[i + 2])].position;
+            covered.add({a.x, a.y}, {b.x, b.y}, {d.x, d.y});
+        }
+    }
+
+    runIndices.clear();
+    runTexture = nullptr;
+    runOpaque = true;
+    const int width = static_cast<int>(size.x);
+    for (const Item& item : items) {
+        if (item.text) {
+            flushRun();
+            setClip(item.clipped, item.clip);
+            drawText(*item.text, view, size);
+            continue;
+        }
+        if (item.top >= static_cast<float>(item.hiddenFrom)) continue;  // painted over whole
+        bool clipped = item.clipped;
+        SDL_Rect clip = item.clip;
+        if (item.bottom > static_cast<float>(item.hiddenFrom)) {
+            const SDL_Rect visible{0, 0, width, item.hiddenFrom};
+            if (!clipped) clip = visible;
+            else if (!SDL_IntersectRect(&item.clip, &visible, &clip)) continue;
+            clipped = true;
+        }
+        setClip(clipped, clip);
+        if (item.texture != runTexture || item.opaque != runOpaque) flushRun();
+        runTexture = item.texture;
+        runOpaque = item.opaque;
+        runIndices.insert(runIndices.end(), indices.begin() + static_cast<std::ptrdiff_t>(item.firstIndex),
+                          indices.begin() + static_cast<std::ptrdiff_t>(item.firstIndex + item.indexCount));
     }
     flushRun();
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     SDL_RenderSetClipRect(renderer, nullptr);
+    clipSet = false;
     frameRendered = true;
 }
 

@@ -81,5 +81,44 @@ TEST(WindowTest, DrawsWorldScreenTextAndMissingImagesAndWritesTheFrame) {
     log::setQuiet(false);
 }
 
+// What opaque commands drawn later cover is left out of the ones before them; the frame must
+// still show every layer where it is not covered, blended ones included.
+TEST(WindowTest, LayersHiddenUnderLaterOpaqueOnesStillShowWhereUncovered) {
+    log::setQuiet(true);
+    Window window;
+    if (!window.open("MotoFlip test", 320, 180)) {
+        log::setQuiet(false);
+        GTEST_SKIP() << window.lastError();
+    }
+    const Vec2 size = window.drawableSize();
+    const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
+    const float fw = size.x, fh = size.y;
+    CameraView view;
+    view.background = Color::hex(0x000000);
+    DrawList list;
+    list.rect(DrawSpace::Screen, 0, {0, 0}, {fw, fh}, Color::hex(0xff0000));                       // sky
+    list.rect(DrawSpace::Screen, 1, {fw * 0.25f, fh * 0.25f}, {fw * 0.75f, fh}, Color{1, 1, 1, 0.5f});  // haze
+    list.verticalGradient(DrawSpace::Screen, 2, {0, fh * 0.75f}, {fw * 0.5f, fh}, Color::hex(0x0000ff),
+                          Color::hex(0x0000ff));                                                // a hill, half wide
+    list.rect(DrawSpace::Screen, 3, {0, fh * 0.5f}, {fw, fh}, Color::hex(0x00ff00));              // ground
+    list.rect(DrawSpace::Screen, 4, {fw * 0.8f, fh * 0.6f}, {fw * 0.9f, fh * 0.7f}, Color::hex(0xffff00));  // a prop on it
+    window.render(list, view);
+    const std::string path = ::testing::TempDir() + "motoflip_window_layers.png";
+    ASSERT_TRUE(window.screenshot(path));
+    ImagePixels shot;
+    ASSERT_TRUE(readImageFile(path, shot));
+    EXPECT_TRUE(near(shot.at(w / 8, h / 8), 255, 0, 0));
+    EXPECT_TRUE(near(shot.at(w / 8, h * 7 / 16), 255, 0, 0));
+    EXPECT_TRUE(near(shot.at(w / 2, h * 3 / 8), 255, 128, 128));
+    EXPECT_TRUE(near(shot.at(w / 2, h * 5 / 8), 0, 255, 0));
+    EXPECT_TRUE(near(shot.at(w / 4, h * 7 / 8), 0, 255, 0));
+    EXPECT_TRUE(near(shot.at(w * 17 / 20, h * 13 / 20), 255, 255, 0));
+    int notGround = 0;
+    for (int y = h / 2 + 1; y < h; ++y)
+        for (int x = 0; x < w; ++x) notGround += !(x >= w * 8 / 10 - 1 && x <= w * 9 / 10 && y <= h * 7 / 10) && !near(shot.at(x, y), 0, 255, 0);
+    EXPECT_EQ(notGround, 0);
+    log::setQuiet(false);
+}
+
 }  // namespace
 }  // namespace engine

@@ -1,0 +1,88 @@
+// The rows a frame's later opaque triangles cover whole: the window leaves them out of what is
+// drawn before, so a row counted that the rasteriser would not fill shows a hole on screen.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/render/CoveredRows.h"
+
+namespace engine {
+namespace {
+
+constexpr int kW = 320, kH = 180;
+
+struct Tri {
+    Vec2 a, b, c;
+};
+
+std::vector<Tri> rect(float x0, float y0, float x1, float y1) {
+    return {{{x0, y0}, {x1, y0}, {x1, y1}}, {{x0, y0}, {x1, y1}, {x0, y1}}};
+}
+
+// Slivers from a point far below the screen up to a straight edge at y = top, as a fan that
+// triangulates a tall polygon makes them: only their shared edges join them.
+std::vector<Tri> fan(float top) {
+    std::vector<Tri> out;
+    const Vec2 apex{kW * 0.3f, 5000};
+    for (float x = -40; x < kW + 40; x += 7.3f) out.push_back({apex, {x + 7.3f, top}, {x, top}});
+    return out;
+}
+
+std::vector<Tri> join(std::vector<Tri> a, const std::vector<Tri>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+TEST(CoveredRowsTest, CountsOnlyRowsTheRasteriserFillsAcrossTheWholeWidth) {
+    struct Case {
+        std::string name;
+        std::vector<Tri> triangles;
+        int from;
+    };
+    const Case cases[] = {
+        {"nothing drawn", {}, kH},
+        {"a rect over the bottom", rect(-5, 100, kW + 5, kH + 5), 100},
+        {"a top edge through the row's centres fills the row", rect(0, 100.5f, kW, kH), 100},
+        {"a top edge just below the centres leaves the row", rect(0, 100.6f, kW, kH), 101},
+        {"the last column missing", rect(0, 100, kW - 1, kH), kH},
+        {"a right edge through the last centres leaves that column", rect(0, 100, kW - 0.5f, kH), kH},
+        {"a fan of slivers joined by shared edges", fan(60), 60},
+        {"a gap of one row between two rects", join(rect(0, 40, kW, 99), rect(0, 100, kW, kH)), 100},
+        {"two rects that meet", join(rect(0, 40, kW, 100), rect(0, 100, kW, kH)), 40},
+        {"a bottom edge through the centres is the neighbour's", join(rect(0, 40, kW, 99.5f), rect(0, 100, kW, kH)), 100},
+        {"left and right halves meeting at a slant", join(std::vector<Tri>{{{-1, 50}, {200, 50}, {120, kH + 1}}, {{-1, 50}, {120, kH + 1}, {-1, kH + 1}}},
+                                                         std::vector<Tri>{{{200, 50}, {kW + 1, 50}, {kW + 1, kH + 1}}, {{200, 50}, {kW + 1, kH + 1}, {120, kH + 1}}}), 50},
+        {"off the screen", rect(0, kH + 10, kW, kH + 50), kH},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CoveredRows rows;
+        rows.reset(kW, kH);
+        for (const Tri& t : c.triangles) rows.add(t.a, t.b, t.c);
+        EXPECT_EQ(rows.from(), c.from);
+    }
+}
+
+TEST(CoveredRowsTest, GrowsUpwardAsTrianglesArriveInAnyOrderAndStartsAfreshOnReset) {
+    CoveredRows rows;
+    rows.reset(kW, kH);
+    for (const Tri& t : rect(0, 20, kW, 60)) rows.add(t.a, t.b, t.c);  // above what is covered yet
+    EXPECT_EQ(rows.from(), kH);
+    for (const Tri& t : rect(0, 120, kW, kH)) rows.add(t.a, t.b, t.c);
+    EXPECT_EQ(rows.from(), 120);
+    for (const Tri& t : rect(0, 60, kW, 120)) rows.add(t.a, t.b, t.c);  // closes the gap: joins the first
+    EXPECT_EQ(rows.from(), 20);
+    rows.add({0, 0}, {NAN, 0}, {0, NAN});  // nothing is learnt from bad numbers
+    EXPECT_EQ(rows.from(), 20);
+
+    rows.reset(100, 50);
+    EXPECT_EQ(rows.from(), 50);
+    for (const Tri& t : rect(0, 0, 100, 50)) rows.add(t.a, t.b, t.c);
+    EXPECT_EQ(rows.from(), 0);
+    rows.reset(0, 50);  // a window with no width covers nothing
+    EXPECT_EQ(rows.from(), 0);
+}
+
+}  // namespace
+}  // namespace engine
