@@ -1,11 +1,22 @@
 #include "engine/anim/Animator.h"
 
+#include <map>
+
 #include "engine/core/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 
 namespace engine {
+
+namespace {
+// The controllers a world has read, by the parsed file they came from (the world's content keeps
+// each file for as long as the world lives): a restart wakes the same machines again.
+struct ReadControllers : System {
+    explicit ReadControllers(World&) {}
+    std::map<const nlohmann::json*, std::shared_ptr<const AnimatorController>> byFile;
+};
+}  // namespace
 
 void Animator::awake() {
     if (controller_ || loadTried_ || controller.empty()) return;
@@ -15,17 +26,27 @@ void Animator::awake() {
         log::error("Animator on '", object().name, "': controller '", controller, "' could not be read");
         return;
     }
-    AnimatorController parsed;
+    auto& read = world().module<ReadControllers>().byFile;
+    if (auto it = read.find(j); it != read.end()) {
+        useController(it->second);
+        return;
+    }
+    auto parsed = std::make_shared<AnimatorController>();
     std::string error;
-    if (!AnimatorController::parse(*j, parsed, error)) {
+    if (!AnimatorController::parse(*j, *parsed, error)) {
         log::error("Animator on '", object().name, "': ", controller, ": ", error);
         return;
     }
-    setController(std::move(parsed));
+    read.emplace(j, parsed);
+    useController(std::move(parsed));
 }
 
 void Animator::setController(AnimatorController c) {
-    controller_ = std::make_shared<const AnimatorController>(std::move(c));
+    useController(std::make_shared<const AnimatorController>(std::move(c)));
+}
+
+void Animator::useController(std::shared_ptr<const AnimatorController> c) {
+    controller_ = std::move(c);
     for (auto& [name, value] : controller_->parameters)
         if (!values_.count(name)) values_[name] = value;
     current_ = -1;

@@ -35,9 +35,10 @@ public:
     void step(float deltaSeconds);
 
 private:
+    void useController(std::shared_ptr<const AnimatorController> c);
     void enter(int state);
     void call(const AnimatorCall& c);
-    std::shared_ptr<const AnimatorController> controller_;
+    std::shared_ptr<const AnimatorController> controller_;  // a file's is read once per world and shared
     std::map<std::string, int, std::less<>> values_;
     int current_ = -1;
     float timeInState_ = 0;

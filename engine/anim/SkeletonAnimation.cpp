@@ -1,5 +1,7 @@
 #include "engine/anim/SkeletonAnimation.h"
 
+#include <map>
+
 #include "engine/core/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -7,6 +9,15 @@
 #include "engine/core/World.h"
 
 namespace engine {
+
+namespace {
+// The skeletons a world has read, by the parsed file they came from (the world's content keeps
+// each file for as long as the world lives): a restart wakes the same rider again.
+struct ReadSkeletons : System {
+    explicit ReadSkeletons(World&) {}
+    std::map<const nlohmann::json*, std::shared_ptr<const SkeletonData>> byFile;
+};
+}  // namespace
 
 void SkeletonAnimation::awake() {
     if (data_ || loadTried_ || skeletonData.empty()) return;
@@ -17,17 +28,25 @@ void SkeletonAnimation::awake() {
                    "' could not be read; the skeleton stays in its authored pose");
         return;
     }
-    SkeletonData parsed;
+    auto& read = world().module<ReadSkeletons>().byFile;
+    if (auto it = read.find(j); it != read.end()) {
+        useData(it->second);
+        return;
+    }
+    auto parsed = std::make_shared<SkeletonData>();
     std::string error;
-    if (!SkeletonData::parse(*j, parsed, error)) {
+    if (!SkeletonData::parse(*j, *parsed, error)) {
         log::error("SkeletonAnimation on '", object().name, "': ", skeletonData, ": ", error);
         return;
     }
-    setData(std::move(parsed));
+    read.emplace(j, parsed);
+    useData(std::move(parsed));
 }
 
-void SkeletonAnimation::setData(SkeletonData data) {
-    data_ = std::make_unique<SkeletonData>(std::move(data));
+void SkeletonAnimation::setData(SkeletonData data) { useData(std::make_shared<const SkeletonData>(std::move(data))); }
+
+void SkeletonAnimation::useData(std::shared_ptr<const SkeletonData> data) {
+    data_ = std::move(data);
     state_ = AnimationState{};
     state_.mixDuration = mixDuration;
     buildBones();

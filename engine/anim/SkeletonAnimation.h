@@ -45,9 +45,10 @@ public:
     void advance(float deltaSeconds);
 
 private:
+    void useData(std::shared_ptr<const SkeletonData> data);
     void buildBones();
     void pose();
-    std::unique_ptr<SkeletonData> data_;
+    std::shared_ptr<const SkeletonData> data_;  // a file's data is read once per world and shared
     std::vector<Ref<Object>> boneObjects_;
     AnimationState state_;
     std::vector<float> rotation_;

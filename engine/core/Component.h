@@ -70,6 +70,7 @@ public:
 private:
     friend class Object;
     friend class World;
+    friend class Scheduler;
     Object* object_ = nullptr;
     bool enabled_ = true;
     bool started_ = false;
@@ -77,6 +78,7 @@ private:
     bool enabledCalled_ = false;  // onEnable ran and onDisable has not yet
     bool destroyQueued_ = false;  // World::destroy(Component*) was called
     uint32_t hooks_ = ~0u;        // the lifecycle hooks its type overrides (all when unregistered)
+    bool scheduled_ = false;      // it has had a sequence or a delayed call: the scheduler may hold some
 };
 
 }  // namespace engine

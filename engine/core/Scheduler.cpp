@@ -56,6 +56,7 @@ SequenceHandle Scheduler::start(Component& owner, Sequence seq) {
         return {};
     }
     uint64_t id = nextId_++;
+    owner.scheduled_ = true;
     sequences_.push_back(Running{id, refTo(owner), h});
     ++depth_;
     resume(sequences_.size() - 1);
@@ -109,6 +110,7 @@ void Scheduler::stop(SequenceHandle h) {
 }
 
 void Scheduler::stopAll(const Component& owner) {
+    if (!owner.scheduled_) return;  // a scene of components that never waited goes quickly
     Ref<Component> o = refTo(owner);
     bool any = false;
     for (size_t i = 0; i < sequences_.size(); ++i) {
@@ -123,10 +125,12 @@ void Scheduler::stopAll(const Component& owner) {
 
 void Scheduler::invoke(Component& owner, std::string name, std::function<void()> call, float delay) {
     double d = delay > 0 && std::isfinite(delay) ? delay : 0;
+    owner.scheduled_ = true;
     delayed_.push_back(Delayed{nextId_++, refTo(owner), std::move(name), std::move(call), world_.timeExact() + d});
 }
 
 void Scheduler::cancel(const Component& owner, std::string_view name) {
+    if (!owner.scheduled_) return;
     Ref<Component> o = refTo(owner);
     auto matches = [&](const Delayed& d) { return d.owner == o && (name.empty() || d.name == name); };
     std::erase_if(delayed_, matches);
@@ -135,6 +139,7 @@ void Scheduler::cancel(const Component& owner, std::string_view name) {
 }
 
 bool Scheduler::isInvoking(const Component& owner, std::string_view name) const {
+    if (!owner.scheduled_) return false;
     Ref<Component> o = refTo(owner);
     auto matches = [&](const Delayed& d) { return !d.cancelled && d.owner == o && (name.empty() || d.name == name); };
     if (std::any_of(delayed_.begin(), delayed_.end(), matches)) return true;

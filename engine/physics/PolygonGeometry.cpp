@@ -74,6 +74,12 @@ float signedArea(const std::vector<Vec2>& p) {
 
 std::vector<Vec2> simplified(const std::vector<Vec2>& points, float tolerance, bool closed) {
     std::vector<Vec2> out;
+    simplifiedInto(points, tolerance, closed, out);
+    return out;
+}
+
+void simplifiedInto(const std::vector<Vec2>& points, float tolerance, bool closed, std::vector<Vec2>& out) {
+    out.clear();
     out.reserve(points.size());
     for (Vec2 p : points) {
         if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
@@ -95,14 +101,22 @@ std::vector<Vec2> simplified(const std::vector<Vec2>& points, float tolerance, b
             }
         }
     }
-    return out;
 }
 
 std::vector<Vec2> convexHull(std::vector<Vec2> pts) {
+    std::vector<Vec2> hull;
+    convexHullInto(pts, hull);
+    return hull;
+}
+
+void convexHullInto(std::vector<Vec2>& pts, std::vector<Vec2>& hull) {
     std::sort(pts.begin(), pts.end(), [](Vec2 a, Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
     pts.erase(std::unique(pts.begin(), pts.end()), pts.end());
-    if (pts.size() < 3) return pts;
-    std::vector<Vec2> hull(pts.size() * 2);
+    if (pts.size() < 3) {
+        hull.assign(pts.begin(), pts.end());
+        return;
+    }
+    hull.assign(pts.size() * 2, Vec2{});
     size_t k = 0;
     for (size_t i = 0; i < pts.size(); ++i) {  // lower
         while (k >= 2 && cross(hull[k - 2], hull[k - 1], pts[i]) <= 0) --k;
@@ -113,7 +127,6 @@ std::vector<Vec2> convexHull(std::vector<Vec2> pts) {
         hull[k++] = pts[i - 1];
     }
     hull.resize(k - 1);
-    return hull;
 }
 
 bool isConvex(const std::vector<Vec2>& p) {

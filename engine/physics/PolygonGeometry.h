@@ -13,9 +13,13 @@ float signedArea(const std::vector<Vec2>& points);
 // Drops points closer than `tolerance` to the one before them (and the last to the first when
 // `closed`), and points that lie on the straight line through their neighbours.
 std::vector<Vec2> simplified(const std::vector<Vec2>& points, float tolerance, bool closed);
+// The same into `out` (not `points`), which keeps its room.
+void simplifiedInto(const std::vector<Vec2>& points, float tolerance, bool closed, std::vector<Vec2>& out);
 
 // Counter-clockwise convex hull, without collinear points.
 std::vector<Vec2> convexHull(std::vector<Vec2> points);
+// The same into `hull`; `points` are sorted and their duplicates dropped on the way.
+void convexHullInto(std::vector<Vec2>& points, std::vector<Vec2>& hull);
 
 bool isConvex(const std::vector<Vec2>& counterClockwise);
 

@@ -77,30 +77,52 @@ void ShapeBuilder::circle(Vec2 localCenter, float localRadius) {
     addFixture(&s);
 }
 
+namespace {
+
+// Working lists of the shapes being built, kept with their room: a collider that changes during
+// a ride builds its shapes again.
+struct Scratch {
+    std::vector<Vec2> corners, placed, simple, reversed, pieceSimple, hull;
+};
+Scratch& scratch() {
+    thread_local Scratch s;
+    return s;
+}
+
+}  // namespace
+
 void ShapeBuilder::box(Vec2 c, Vec2 size, float localRadius) {
     Vec2 h(std::fabs(size.x) * 0.5f, std::fabs(size.y) * 0.5f);
-    polygon({{c.x - h.x, c.y - h.y}, {c.x + h.x, c.y - h.y}, {c.x + h.x, c.y + h.y}, {c.x - h.x, c.y + h.y}},
-            localRadius);
+    std::vector<Vec2>& corners = scratch().corners;
+    corners.assign({{c.x - h.x, c.y - h.y}, {c.x + h.x, c.y - h.y}, {c.x + h.x, c.y + h.y}, {c.x - h.x, c.y + h.y}});
+    polygon(corners, localRadius);
 }
 
 void ShapeBuilder::polygon(const std::vector<Vec2>& localPoints, float localRadius) {
-    std::vector<Vec2> pts;
-    pts.reserve(localPoints.size());
+    std::vector<Vec2>& placed = scratch().placed;
+    placed.clear();
+    placed.reserve(localPoints.size());
     for (Vec2 p : localPoints) {
-        pts.push_back(toBody(p));
-        if (!physics_limits::withinMagnitude(pts.back(), physics_limits::kMaxShapeSize)) {
+        placed.push_back(toBody(p));
+        if (!physics_limits::withinMagnitude(placed.back(), physics_limits::kMaxShapeSize)) {
             reportBadShape("the scaled polygon reaches farther from its body than the physics takes");
             return;
         }
     }
-    pts = geometry::simplified(pts, b2_linearSlop, true);
+    std::vector<Vec2>& pts = scratch().simple;
+    geometry::simplifiedInto(placed, b2_linearSlop, true, pts);
     float radius = std::max(localRadius, 0.0f) * radiusScale_;
     if (!(radius <= physics_limits::kMaxShapeSize / 2)) {
         reportBadShape("the scaled edge radius is larger than the physics takes");
         return;
     }
-    if (pts.size() >= 3 && static_cast<int>(pts.size()) <= kMaxVertices && geometry::isConvex(
-            geometry::signedArea(pts) >= 0 ? pts : std::vector<Vec2>(pts.rbegin(), pts.rend()))) {
+    auto counterClockwise = [&]() -> const std::vector<Vec2>& {
+        if (geometry::signedArea(pts) >= 0) return pts;
+        std::vector<Vec2>& reversed = scratch().reversed;
+        reversed.assign(pts.rbegin(), pts.rend());
+        return reversed;
+    };
+    if (pts.size() >= 3 && static_cast<int>(pts.size()) <= kMaxVertices && geometry::isConvex(counterClockwise())) {
         convexPiece(pts, radius);
         return;
     }
@@ -118,7 +140,10 @@ void ShapeBuilder::polygon(const std::vector<Vec2>& localPoints, float localRadi
 }
 
 void ShapeBuilder::convexPiece(const std::vector<Vec2>& bodyPoints, float radius) {
-    std::vector<Vec2> hull = geometry::convexHull(geometry::simplified(bodyPoints, b2_linearSlop, true));
+    std::vector<Vec2>& simple = scratch().pieceSimple;
+    std::vector<Vec2>& hull = scratch().hull;
+    geometry::simplifiedInto(bodyPoints, b2_linearSlop, true, simple);
+    geometry::convexHullInto(simple, hull);
     if (hull.size() < 3 || static_cast<int>(hull.size()) > kMaxVertices || geometry::signedArea(hull) < kMinArea) {
         if (!reportedBadShape_)
             log::error("collider on '", collider_.object().name, "': a polygon piece has no area; skipped");

@@ -83,10 +83,21 @@ void addPiece(Scratch& s, ShapeRenderer& shape, const Affine2& place, float pixe
 // builds the level anew) takes the triangles made last time instead of making them again.
 class Fingerprint {
 public:
-    // Eight bytes a step (a level's ground is thousands of points, hashed on every restart).
+    // Eight bytes a step, and a long run (a level's ground is thousands of points, hashed on
+    // every restart) in four lanes that do not wait for each other.
     void add(const void* data, size_t size) {
         const auto* bytes = static_cast<const unsigned char*>(data);
         size_t i = 0;
+        if (size >= 64) {
+            uint64_t lanes[4] = {hash_, hash_ ^ 0x9e3779b97f4a7c15ull, hash_ + 0x632be59bd9b4e019ull, ~hash_};
+            for (; i + 32 <= size; i += 32)
+                for (int k = 0; k < 4; ++k) {
+                    uint64_t word;
+                    std::memcpy(&word, bytes + i + 8 * k, 8);
+                    lanes[k] = step(lanes[k], word);
+                }
+            for (uint64_t lane : lanes) mix(lane);
+        }
         for (; i + 8 <= size; i += 8) {
             uint64_t word;
             std::memcpy(&word, bytes + i, 8);
@@ -125,13 +136,14 @@ public:
     uint64_t value() const { return hash_; }
 
 private:
-    void mix(uint64_t word) {
+    static uint64_t step(uint64_t hash, uint64_t word) {
         word *= 0x87c37b91114253d5ull;
         word = (word << 31) | (word >> 33);
         word *= 0x4cf5ad432745937full;
-        hash_ ^= word;
-        hash_ = ((hash_ << 27) | (hash_ >> 37)) * 5 + 0x52dce729;
+        hash ^= word;
+        return ((hash << 27) | (hash >> 37)) * 5 + 0x52dce729;
     }
+    void mix(uint64_t word) { hash_ = step(hash_, word); }
     uint64_t hash_ = 0xcbf29ce484222325ull;
 };
 

@@ -137,5 +137,34 @@ TEST(Animator, AnOperationTheObjectLacksIsLoggedNotFatal) {
     EXPECT_TRUE(capture.contains("ttNowhere"));
 }
 
+// A controller file is read once per world and shared: each animator still has its own state
+// and parameters, and one woken after the first is gone starts as the first did.
+TEST(Animator, AnimatorsOfOneFileShareItButRunApart) {
+    World world;
+    auto wake = [&] {
+        Object* o = world.createObject("bike");
+        o->addComponent<PoseRecorder>();
+        auto* anim = o->addComponent<Animator>();
+        anim->controller = "Anim/RiderStates";
+        anim->awake();
+        anim->step(0);
+        return anim;
+    };
+    Animator* first = wake();
+    Animator* second = wake();
+    ASSERT_TRUE(first->hasController() && second->hasController());
+    first->setInteger("State", 3);
+    first->step(0.2f);
+    second->step(0.2f);
+    EXPECT_EQ(first->currentState(), "Die");
+    EXPECT_EQ(second->currentState(), "Base");
+    EXPECT_EQ(second->getInteger("State"), 0);
+    world.destroy(&first->object());
+    world.frame(1.0f / 60);
+    Animator* third = wake();
+    EXPECT_EQ(third->currentState(), "Base");
+    EXPECT_EQ(third->getInteger("State"), 0);
+}
+
 }  // namespace
 }  // namespace engine

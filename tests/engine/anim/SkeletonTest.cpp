@@ -142,5 +142,32 @@ TEST(SkeletonAnimation, AMissingDataFileLeavesTheObjectAloneWithAnError) {
     EXPECT_TRUE(capture.contains("Anim/DoesNotExist"));
 }
 
+// A file is read once per world: skeletons woken from it later (a restart) share what was read,
+// each with its own bones and pose; another world reads it again.
+TEST(SkeletonAnimation, SkeletonsOfOneFileShareItsDataButNotTheirPose) {
+    World world;
+    auto wake = [&](World& w) {
+        Object* o = w.createObject("rider");
+        auto* s = o->addComponent<SkeletonAnimation>();
+        s->skeletonData = "Anim/Rider";
+        s->awake();
+        return s;
+    };
+    SkeletonAnimation* first = wake(world);
+    ASSERT_TRUE(first->hasData());
+    SkeletonAnimation* second = wake(world);
+    EXPECT_EQ(second->data(), first->data());
+    ASSERT_FALSE(first->data()->bones.empty());
+    const std::string& name = first->data()->bones.front().name;
+    ASSERT_NE(first->bone(name), nullptr);
+    EXPECT_NE(first->bone(name), second->bone(name));
+    world.destroy(&first->object());
+    world.frame(1.0f / 60);
+    SkeletonAnimation* third = wake(world);
+    EXPECT_EQ(third->data(), second->data()) << "kept after the skeleton that read it is gone";
+    World other;
+    EXPECT_NE(wake(other)->data(), second->data());
+}
+
 }  // namespace
 }  // namespace engine
