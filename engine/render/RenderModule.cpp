@@ -88,9 +88,23 @@ void RenderHost::collectRenderers(std::vector<Renderer*>& out) const {
 }
 
 const Affine2& Renderer::placement() const {
-    const uint64_t stamp = transform().changeStamp();
+    const Transform& t = transform();
+    const uint64_t stamp = t.changeStamp();
     if (stamp != placementStamp_) {
-        placement_ = worldAffine(*this);
+        // Renderers of one object (a puff's circles, a sign's board and text) are submitted one
+        // after the other: the second takes what the first worked out. Stamps only grow, and
+        // an object made since has a newer one, so the same place and stamp are the same state.
+        static struct {
+            const Transform* transform = nullptr;
+            uint64_t stamp = 0;
+            Affine2 affine;
+        } last;
+        if (&t != last.transform || stamp != last.stamp) {
+            last.transform = &t;
+            last.stamp = stamp;
+            last.affine = worldAffine(*this);
+        }
+        placement_ = last.affine;
         placementStamp_ = stamp;
     }
     return placement_;

@@ -1,6 +1,7 @@
 #include "engine/render/ShapeGeometry.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -209,6 +210,20 @@ Cache& cache() {
 // Past this many, the geometries no shape uses any more are let go.
 constexpr size_t kCacheSoftLimit = 16384;
 
+// The last geometries asked for, by hash: a shape that changes back and forth, or many alike
+// that change the same way (puffs of smoke growing through the same circle sizes), find theirs
+// here without a search of the whole cache.
+struct Recent {
+    Key key;
+    size_t hash = 0;
+    std::shared_ptr<const ShapeGeometry> geometry;
+};
+constexpr size_t kRecent = 64;  // the index below takes 6 bits
+std::array<Recent, kRecent>& recent() {
+    static std::array<Recent, kRecent> r;
+    return r;
+}
+
 }  // namespace
 
 int roundSegments(const ShapeRenderer& s, float pixelsPerUnit, float scale) {
@@ -219,15 +234,28 @@ int roundSegments(const ShapeRenderer& s, float pixelsPerUnit, float scale) {
 std::shared_ptr<const ShapeGeometry> shapeGeometry(const ShapeRenderer& shape, int segments) {
     thread_local Key key;
     keyOf(shape, segments, key);
+    const size_t hash = KeyHash{}(key);
+    // The high bits: the low ones of the hash follow the low bits of what was mixed in.
+    Recent& last = recent()[(static_cast<uint64_t>(hash) * 0x9e3779b97f4a7c15ull) >> 58];
+    if (last.geometry && last.hash == hash && last.key == key) return last.geometry;
     auto& entries = cache().entries;
-    if (auto it = entries.find(key); it != entries.end()) return it->second;
-    if (entries.size() >= kCacheSoftLimit)
-        std::erase_if(entries, [](const auto& e) { return e.second.use_count() == 1; });
-    auto g = std::make_shared<ShapeGeometry>();
-    build(key, *g);
-    g->points = key.points;
-    entries.emplace(key, g);
-    return g;
+    std::shared_ptr<const ShapeGeometry> found;
+    if (auto it = entries.find(key); it != entries.end()) {
+        found = it->second;
+    } else {
+        if (entries.size() >= kCacheSoftLimit)
+            std::erase_if(entries, [](const auto& e) { return e.second.use_count() == 1; });
+        auto g = std::make_shared<ShapeGeometry>();
+        build(key, *g);
+        g->points = key.points;
+        entries.emplace(key, g);
+        found = std::move(g);
+    }
+    // Copied, not moved: both keep their room for the points.
+    last.key = key;
+    last.hash = hash;
+    last.geometry = found;
+    return found;
 }
 
 size_t shapeGeometryCount() { return cache().entries.size(); }

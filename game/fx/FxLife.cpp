@@ -40,11 +40,13 @@ void FxLife::collect(const engine::Object& o) {
     // Shapes, then sprites, then texts, each in component order.
     for (const auto& c : o.components())
         if (auto* s = dynamic_cast<engine::ShapeRenderer*>(c.get()))
-            parts_.push_back({engine::Ref<engine::Component>(s), s->color, s->colorTop, s->outlineColor});
+            parts_.push_back({engine::Ref<engine::Component>(s), Tinted::Kind::Shape, s->color, s->colorTop, s->outlineColor});
     for (const auto& c : o.components())
-        if (auto* s = dynamic_cast<engine::SpriteRenderer*>(c.get())) parts_.push_back({engine::Ref<engine::Component>(s), s->tint, {}, {}});
+        if (auto* s = dynamic_cast<engine::SpriteRenderer*>(c.get()))
+            parts_.push_back({engine::Ref<engine::Component>(s), Tinted::Kind::Sprite, s->tint, {}, {}});
     for (const auto& c : o.components())
-        if (auto* t = dynamic_cast<engine::TextRenderer*>(c.get())) parts_.push_back({engine::Ref<engine::Component>(t), t->color, {}, {}});
+        if (auto* t = dynamic_cast<engine::TextRenderer*>(c.get()))
+            parts_.push_back({engine::Ref<engine::Component>(t), Tinted::Kind::Text, t->color, {}, {}});
     for (const engine::Object* child : o.children())
         if (!child->getComponent<FxLife>()) collect(*child);
 }
@@ -65,14 +67,18 @@ float FxLife::scaleAt(float t) const {
 
 void FxLife::applyOpacity(float a) {
     for (Tinted& p : parts_) {
-        if (auto* s = dynamic_cast<engine::ShapeRenderer*>(p.renderer.get())) {
+        engine::Component* c = p.renderer.get();
+        if (!c) continue;
+        switch (p.kind) {
+        case Tinted::Kind::Shape: {
+            auto* s = static_cast<engine::ShapeRenderer*>(c);
             s->color.a = p.color.a * a;
             s->colorTop.a = p.colorTop.a * a;
             s->outlineColor.a = p.outline.a * a;
-        } else if (auto* sp = dynamic_cast<engine::SpriteRenderer*>(p.renderer.get())) {
-            sp->tint.a = p.color.a * a;
-        } else if (auto* tx = dynamic_cast<engine::TextRenderer*>(p.renderer.get())) {
-            tx->color.a = p.color.a * a;
+            break;
+        }
+        case Tinted::Kind::Sprite: static_cast<engine::SpriteRenderer*>(c)->tint.a = p.color.a * a; break;
+        case Tinted::Kind::Text: static_cast<engine::TextRenderer*>(c)->color.a = p.color.a * a; break;
         }
     }
 }

@@ -53,7 +53,9 @@ public:
 
 private:
     struct Tinted {
+        enum class Kind : uint8_t { Shape, Sprite, Text };
         engine::Ref<engine::Component> renderer;  // a part may be destroyed before the effect ends
+        Kind kind;  // what the renderer is, found once when collected
         engine::Color color, colorTop, outline;
     };
     void collect(const engine::Object& o);
