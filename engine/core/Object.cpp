@@ -43,7 +43,10 @@ void Object::setLayer(int layer) {
         log::error("object '", name, "': layer ", layer, " is outside 0..31; kept ", layer_);
         return;
     }
+    if (layer == layer_) return;
     layer_ = layer;
+    // What keeps still is left alone until it moves: a new layer is news to it too.
+    if (transform_.watchedAtOrBelow()) world_.reportMove(*this);
 }
 
 bool Object::activeInHierarchy() const {

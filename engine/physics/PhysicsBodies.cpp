@@ -56,6 +56,7 @@ int PhysicsWorld::Impl::addRecord(b2Body* body, Transform& t, RigidBody* rigidBo
     r.implicitOwner = implicitOwner;
     matchRecord(r);
     records.push_back(r);
+    parked.push_back(0);
     orderDirty = true;
     ++bodiesVersion;
     return static_cast<int>(records.size()) - 1;
@@ -63,12 +64,15 @@ int PhysicsWorld::Impl::addRecord(b2Body* body, Transform& t, RigidBody* rigidBo
 
 void PhysicsWorld::Impl::removeRecord(int index) {
     const size_t i = static_cast<size_t>(index), last = records.size() - 1;
+    unpark(index);
     if (i != last) {
         records[i] = records[last];
+        parked[i] = parked[last];
         if (records[i].rigidBody) records[i].rigidBody->record_ = index;
         if (records[i].implicitOwner) records[i].implicitOwner->implicitRecord_ = index;
     }
     records.pop_back();
+    parked.pop_back();
     orderDirty = true;
     ++bodiesVersion;
 }
@@ -135,6 +139,7 @@ void PhysicsWorld::Impl::applyType(RigidBody& rb) {
     if (!body) return;
     b2BodyType want = toB2(rb.type_);
     if (body->GetType() == want) return;
+    unpark(rb.record_);
     {
         HoldEnds hold(contacts);
         body->SetType(want);

@@ -93,6 +93,7 @@ struct BodyRecord {
     float movedAngular = 0;
     Carry carry;                       // dynamic bodies under a parent
     bool reportedOutside = false;      // told the log once that it was moved or fell out of the world
+    uint16_t stillSteps = 0;           // steps its transform and layer kept still (static bodies)
 };
 
 struct PhysicsWorld::Impl {
@@ -108,6 +109,11 @@ struct PhysicsWorld::Impl {
     b2Body* ground = nullptr;  // the fixed end of joints without a connected body
 
     std::vector<BodyRecord> records;
+    // Per record: a static body whose transform kept still is left out of the sync (its transform
+    // watched) until a move or a new layer reaches it.
+    std::vector<uint8_t> parked;
+    size_t parkedCount = 0;
+    std::vector<Object*> movedScratch;
     std::vector<int> order;  // records of RigidBodies by depth, parents first (implicit static
                              // bodies neither move by themselves nor sit under a body)
     uint32_t bodiesVersion = 1;  // bumped when a RigidBody's body comes or goes
@@ -159,6 +165,9 @@ struct PhysicsWorld::Impl {
     void flush();
     void makePendingJoints();
     void syncTransforms(float dt);
+    void park(size_t index);
+    void unpark(int index);
+    void unparkBelow(Object& object);
     void followTransform(int index, uint64_t stamp, float dt);
     void checkColliders();
     // Dynamic bodies ride their frames: given the frame's motion for the step (after the

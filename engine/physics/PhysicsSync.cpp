@@ -44,8 +44,12 @@ void setWorldPose(Transform& t, Vec2 position, float rotation) {
 
 }  // namespace
 
+// Steps a static body's transform keeps still before the sync leaves it alone.
+constexpr uint16_t kStillStepsToPark = 25;
+
 void PhysicsWorld::Impl::syncTransforms(float dt) {
     for (size_t i = 0; i < records.size(); ++i) {
+        if (parked[i]) continue;
         BodyRecord& r = records[i];
         const Transform& t = *r.transform;
         // The layer sits next to the transform in the object: reading it here costs next to nothing.
@@ -57,10 +61,50 @@ void PhysicsWorld::Impl::syncTransforms(float dt) {
                 if (c->cachedLayer_ != layer) refilter(*c);
         }
         const uint64_t stamp = t.changeStamp();
-        if (stamp != r.stamp) followTransform(static_cast<int>(i), stamp, dt);
+        if (stamp != r.stamp) {
+            r.stillSteps = 0;
+            followTransform(static_cast<int>(i), stamp, dt);
+        } else if (r.body->GetType() == b2_staticBody && ++r.stillSteps >= kStillStepsToPark) {
+            park(i);
+        }
     }
     carryBodies(dt);
     checkColliders();
+}
+
+void PhysicsWorld::Impl::park(size_t index) {
+    parked[index] = 1;
+    ++parkedCount;
+    records[index].transform->watch(false);
+}
+
+void PhysicsWorld::Impl::unpark(int index) {
+    if (index < 0 || static_cast<size_t>(index) >= parked.size() || !parked[static_cast<size_t>(index)]) return;
+    const size_t i = static_cast<size_t>(index);
+    parked[i] = 0;
+    --parkedCount;
+    records[i].stillSteps = 0;
+    records[i].transform->unwatch(false);
+}
+
+// The parked bodies at and below a moved object (or one with a new layer) are synced again: only
+// the branches that hold watches are walked.
+void PhysicsWorld::Impl::unparkBelow(Object& object) {
+    if (parkedCount == 0) return;
+    std::vector<Object*>& pending = movedScratch;
+    pending.assign(1, &object);
+    while (!pending.empty()) {
+        Object* o = pending.back();
+        pending.pop_back();
+        if (o->transform().watchedAtOrBelow() == 0) continue;
+        for (const auto& c : o->components()) {
+            if (auto* rb = dynamic_cast<RigidBody*>(c.get()))
+                unpark(rb->record_);
+            else if (auto* col = dynamic_cast<Collider*>(c.get()))
+                unpark(col->implicitRecord_);
+        }
+        for (Object* child : o->children()) pending.push_back(child);
+    }
 }
 
 void PhysicsWorld::Impl::followTransform(int index, uint64_t stamp, float dt) {

@@ -117,7 +117,9 @@ PhysicsWorld::Impl::~Impl() {
         if (Collider* c = ref.get()) c->physics_ = nullptr;
 }
 
-PhysicsWorld::PhysicsWorld(World& world) : impl_(std::make_unique<Impl>(world)) {}
+PhysicsWorld::PhysicsWorld(World& world) : impl_(std::make_unique<Impl>(world)) { world.addMoveWatcher(this); }
+
+void PhysicsWorld::watchedMoved(Object& object) { impl_->unparkBelow(object); }
 PhysicsWorld::~PhysicsWorld() = default;
 
 // Box2D's pair order follows the proxy ids it hands out, and those follow what was made and

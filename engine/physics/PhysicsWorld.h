@@ -64,6 +64,7 @@ public:
     // Between scenes, a world that holds nothing any more starts afresh (settings kept), so that
     // a scene plays the same however many scenes came before it.
     void sceneUnloaded() override;
+    void watchedMoved(Object& object) override;
 
     const PhysicsSettings& settings() const;
     Vec2 gravity() const;

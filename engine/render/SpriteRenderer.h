@@ -21,7 +21,9 @@ public:
     bool flipX = false;
     int sortingOrder = 0;
 
+    SpriteRenderer() { mayPark_ = true; }
     void submit(DrawList& list, const RenderContext& context) override;
+    bool stillBounds(Vec2& min, Vec2& max, bool& empty) const override;
     int drawOrder() const override { return sortingOrder; }
 };
 

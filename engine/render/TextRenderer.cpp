@@ -26,8 +26,7 @@ void TextRenderer::submit(DrawList& list, const RenderContext& context) {
 }
 
 bool TextRenderer::stillBounds(Vec2& min, Vec2& max, bool& empty) const {
-    empty = text.empty();
-    if (empty) return true;
+    empty = false;  // a text given later is drawn where the anchor is
     const Affine2& affine = placement();
     const Vec2 anchor = affine.apply(offset);
     const float reach = fontSize * std::fabs(affine.scale.y) * static_cast<float>(text.size()) + box.length();

@@ -196,5 +196,52 @@ TEST_F(Sync, KinematicBodyMovesByItsVelocity) {
     EXPECT_NEAR(o->transform().position().y, 0, 1e-5f) << "no gravity on a kinematic body";
 }
 
+// A static collider that kept still long enough is left out of the sync; whatever then moves it
+// (its own transform, a parent's) or gives it a new layer reaches its body as before.
+TEST_F(Sync, StillStaticCollidersFollowWhatChangesThemLater) {
+    struct Case {
+        const char* what;
+        bool ownBody;  // the floor has a static RigidBody of its own
+        void (*change)(Object& floor, Object& holder);
+        float y;        // where the floor's middle is after
+        int layer;      // and its layer
+    };
+    const Case cases[] = {
+        {"moved by code", false, [](Object& f, Object&) { f.transform().setPosition(Vec2(0, -3.5f)); }, -3.5f, 0},
+        {"moved by its parent", false, [](Object&, Object& h) { h.transform().setPosition(Vec2(0, 4)); }, 3.5f, 0},
+        {"a body moved by code", true, [](Object& f, Object&) { f.transform().setPosition(Vec2(0, -3.5f)); }, -3.5f, 0},
+        {"a body moved a little", true, [](Object& f, Object&) { f.transform().setPosition(Vec2(0, -1.7f)); }, -1.7f, 0},
+        {"a new layer", false, [](Object& f, Object&) { f.setLayer(3); }, -0.5f, 3},
+    };
+    physics().setLayerCollision(3, 0, false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Object* holder = make("holder", {0, 0});
+        Object* f = make("floor", {0, -0.5f}, holder);
+        box(f, {40, 1});
+        if (c.ownBody) body(f, BodyType::Static);
+        step(60);
+        c.change(*f, *holder);
+        step(2);
+        EXPECT_EQ(Physics::overlapCircle({5, c.y}, 0.05f, 1u << c.layer), f->getComponent<BoxCollider>());
+        EXPECT_EQ(Physics::overlapCircle({5, c.y}, 0.05f, ~(1u << c.layer)), nullptr);
+        if (c.y != -0.5f) {
+            EXPECT_EQ(Physics::overlapCircle({5, -0.5f}, 0.05f), nullptr) << "gone from where it was";
+        }
+        // What falls on it lands on it, unless its new layer lets it through.
+        Object* ball = make("ball", {5, c.y + 3});
+        circle(ball, 0.25f);
+        body(ball);
+        step(80);
+        if (c.layer == 0)
+            EXPECT_NEAR(ball->transform().position().y, c.y + 0.75f, 0.05f);
+        else
+            EXPECT_LT(ball->transform().position().y, c.y - 5);
+        world.destroy(holder);
+        world.destroy(ball);
+        step();
+    }
+}
+
 }  // namespace
 }  // namespace engine::test

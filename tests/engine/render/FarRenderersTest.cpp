@@ -14,6 +14,7 @@
 #include "engine/render/RenderModule.h"
 #include "engine/render/ShapeBatch.h"
 #include "engine/render/ShapeRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextRenderer.h"
 
 namespace engine {
@@ -46,7 +47,7 @@ std::vector<std::string> commands(const DrawList& list) {
 }
 
 // Scenery along x like a long level's: a batch every 40 units (a hill and a post on a child),
-// a sign on each, and a group that holds the last two; the camera at the origin.
+// a sign and a lamp on each, and a group that holds the last two; the camera at the origin.
 struct Scene {
     World world;
     RenderModule& render = world.module<RenderModule>();
@@ -72,6 +73,11 @@ struct Scene {
             pole->kind = Kind::Rect;
             pole->size = {0.3f, 3};
             pole->sortingOrder = 2;
+            Object* lamp = world.createObject("lamp", root);
+            lamp->transform().setLocalPosition({2, 3, 0});
+            auto* light = lamp->addComponent<SpriteRenderer>();
+            light->image = "Sprites/lampOff";
+            light->size = {0.5f, 0.5f};
             root->addComponent<ShapeBatch>();
             Object* sign = world.createObject("sign", root);
             sign->transform().setLocalPosition({-1, 2, 0});
@@ -100,6 +106,7 @@ TEST(FarRenderersTest, WhatComesIntoViewIsDrawnAsIfNothingHadBeenLeftAlone) {
         {"a parent moves two", [](Scene& s) { s.group->transform().setLocalPosition({-240, 0, 0}); }},
         {"a part below a batch", [](Scene& s) { s.batches[5]->find("post")->transform().setPosition(Vec3(-1, 0, 0)); }},
         {"a sign alone", [](Scene& s) { s.signs[3]->transform().setPosition(Vec3(0, 0, 0)); }},
+        {"a lamp alone", [](Scene& s) { s.batches[6]->find("lamp")->transform().setPosition(Vec3(1, 1, 0)); }},
         {"a new parent that moves", [](Scene& s) {
              s.batches[2]->setParent(s.group);
              s.group->transform().setLocalPosition({-80, 0, 0});
@@ -130,7 +137,7 @@ TEST(FarRenderersTest, WhatComesIntoViewIsDrawnAsIfNothingHadBeenLeftAlone) {
 
         Scene still;
         for (int i = 0; i < 200; ++i) still.drawn();
-        EXPECT_EQ(still.render.parkedCount(), 16u) << "the batches and signs that keep still are left alone";
+        EXPECT_EQ(still.render.parkedCount(), 24u) << "the batches, signs and lamps that keep still are left alone";
         c.act(still);
         // Twice: the frame after the change too, when what moved may have been left alone again.
         EXPECT_EQ(still.drawn(), expected);
