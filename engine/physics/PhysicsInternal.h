@@ -93,7 +93,7 @@ struct BodyRecord {
     float movedAngular = 0;
     Carry carry;                       // dynamic bodies under a parent
     bool reportedOutside = false;      // told the log once that it was moved or fell out of the world
-    uint16_t stillSteps = 0;           // steps its transform and layer kept still (static bodies)
+    uint16_t stillSteps = 0;           // steps its transform and layer kept still
 };
 
 struct PhysicsWorld::Impl {
@@ -109,7 +109,7 @@ struct PhysicsWorld::Impl {
     b2Body* ground = nullptr;  // the fixed end of joints without a connected body
 
     std::vector<BodyRecord> records;
-    // Per record: a static body whose transform kept still is left out of the sync (its transform
+    // Per record: a body whose transform kept still is left out of the sync (its transform
     // watched) until a move or a new layer reaches it.
     std::vector<uint8_t> parked;
     size_t parkedCount = 0;

@@ -44,7 +44,8 @@ void setWorldPose(Transform& t, Vec2 position, float rotation) {
 
 }  // namespace
 
-// Steps a static body's transform keeps still before the sync leaves it alone.
+// Steps a body's transform keeps still (static, asleep, or a kinematic body standing) before the
+// sync leaves it alone; a body that moves writes its transform, and that takes it back.
 constexpr uint16_t kStillStepsToPark = 25;
 
 void PhysicsWorld::Impl::syncTransforms(float dt) {
@@ -64,7 +65,7 @@ void PhysicsWorld::Impl::syncTransforms(float dt) {
         if (stamp != r.stamp) {
             r.stillSteps = 0;
             followTransform(static_cast<int>(i), stamp, dt);
-        } else if (r.body->GetType() == b2_staticBody && ++r.stillSteps >= kStillStepsToPark) {
+        } else if (++r.stillSteps >= kStillStepsToPark) {
             park(i);
         }
     }

@@ -196,22 +196,24 @@ TEST_F(Sync, KinematicBodyMovesByItsVelocity) {
     EXPECT_NEAR(o->transform().position().y, 0, 1e-5f) << "no gravity on a kinematic body";
 }
 
-// A static collider that kept still long enough is left out of the sync; whatever then moves it
+// A collider or body that kept still long enough is left out of the sync; whatever then moves it
 // (its own transform, a parent's) or gives it a new layer reaches its body as before.
-TEST_F(Sync, StillStaticCollidersFollowWhatChangesThemLater) {
+TEST_F(Sync, StillCollidersFollowWhatChangesThemLater) {
     struct Case {
         const char* what;
-        bool ownBody;  // the floor has a static RigidBody of its own
+        const char* ownBody;  // the floor's own RigidBody: "static", "kinematic", or none
         void (*change)(Object& floor, Object& holder);
         float y;        // where the floor's middle is after
         int layer;      // and its layer
     };
     const Case cases[] = {
-        {"moved by code", false, [](Object& f, Object&) { f.transform().setPosition(Vec2(0, -3.5f)); }, -3.5f, 0},
-        {"moved by its parent", false, [](Object&, Object& h) { h.transform().setPosition(Vec2(0, 4)); }, 3.5f, 0},
-        {"a body moved by code", true, [](Object& f, Object&) { f.transform().setPosition(Vec2(0, -3.5f)); }, -3.5f, 0},
-        {"a body moved a little", true, [](Object& f, Object&) { f.transform().setPosition(Vec2(0, -1.7f)); }, -1.7f, 0},
-        {"a new layer", false, [](Object& f, Object&) { f.setLayer(3); }, -0.5f, 3},
+        {"moved by code", nullptr, [](Object& f, Object&) { f.transform().setPosition(Vec2(0, -3.5f)); }, -3.5f, 0},
+        {"moved by its parent", nullptr, [](Object&, Object& h) { h.transform().setPosition(Vec2(0, 4)); }, 3.5f, 0},
+        {"a body moved by code", "static", [](Object& f, Object&) { f.transform().setPosition(Vec2(0, -3.5f)); }, -3.5f, 0},
+        {"a body moved a little", "static", [](Object& f, Object&) { f.transform().setPosition(Vec2(0, -1.7f)); }, -1.7f, 0},
+        {"a standing kinematic body moved", "kinematic",
+         [](Object& f, Object&) { f.transform().setPosition(Vec2(0, -3.5f)); }, -3.5f, 0},
+        {"a new layer", nullptr, [](Object& f, Object&) { f.setLayer(3); }, -0.5f, 3},
     };
     physics().setLayerCollision(3, 0, false);
     for (const Case& c : cases) {
@@ -219,7 +221,7 @@ TEST_F(Sync, StillStaticCollidersFollowWhatChangesThemLater) {
         Object* holder = make("holder", {0, 0});
         Object* f = make("floor", {0, -0.5f}, holder);
         box(f, {40, 1});
-        if (c.ownBody) body(f, BodyType::Static);
+        if (c.ownBody) body(f, std::string(c.ownBody) == "static" ? BodyType::Static : BodyType::Kinematic);
         step(60);
         c.change(*f, *holder);
         step(2);
