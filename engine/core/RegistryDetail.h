@@ -152,13 +152,54 @@ struct Prepared : FieldValue {
     T value;
 };
 
+// A list of plain values (an outline's points) keeps its elements in the arena too, right by
+// the values before and after it, rather than in a heap block of its own.
+template <class T> constexpr bool isPlainList() {
+    if constexpr (IsVector<T>::value)
+        return std::is_trivially_copyable_v<typename IsVector<T>::Elem> && !std::is_same_v<typename IsVector<T>::Elem, bool> &&
+               std::is_same_v<T, std::vector<typename IsVector<T>::Elem>>;
+    else
+        return false;
+}
+template <class E>
+struct PreparedList : FieldValue {
+    PreparedList(const E* d, size_t n) : data(d), size(n) {}
+    const E* data;
+    size_t size;
+};
+
 // prepare() for a field of type T: the value read the way set() reads it.
 template <class T>
 const FieldValue* prepareValue(const json& j, std::string& error, ValueArena& arena) {
     T value{};
     static const LoadContext none;
     if (!readValue(j, value, &none, error)) return nullptr;
-    return arena.make<Prepared<T>>(std::move(value));
+    if constexpr (isPlainList<T>()) {
+        using E = typename IsVector<T>::Elem;
+        return arena.make<PreparedList<E>>(arena.copyOf(value.data(), value.size()), value.size());
+    } else {
+        return arena.make<Prepared<T>>(std::move(value));
+    }
+}
+
+// The value prepareValue<T> made, as a T.
+template <class T>
+T preparedCopy(const FieldValue& v) {
+    if constexpr (isPlainList<T>()) {
+        const auto& list = static_cast<const PreparedList<typename IsVector<T>::Elem>&>(v);
+        return T(list.data, list.data + list.size);
+    } else {
+        return static_cast<const Prepared<T>&>(v).value;
+    }
+}
+template <class T>
+void assignPrepared(T& to, const FieldValue& v) {
+    if constexpr (isPlainList<T>()) {
+        const auto& list = static_cast<const PreparedList<typename IsVector<T>::Elem>&>(v);
+        to.assign(list.data, list.data + list.size);
+    } else {
+        to = static_cast<const Prepared<T>&>(v).value;
+    }
 }
 
 template <class C>
@@ -184,7 +225,7 @@ struct Builder {
         if constexpr (!holdsReference<T>()) {
             f.prepare = &prepareValue<T>;
             f.apply = [member](Component& c, const FieldValue& v) {
-                static_cast<C&>(c).*member = static_cast<const Prepared<T>&>(v).value;
+                assignPrepared(static_cast<C&>(c).*member, v);
                 return true;
             };
         }
@@ -259,7 +300,7 @@ struct Builder {
         if constexpr (!holdsReference<T>()) {
             f.prepare = &prepareValue<T>;
             f.apply = [setter](Component& c, const FieldValue& v) {
-                T value = static_cast<const Prepared<T>&>(v).value;
+                T value = preparedCopy<T>(v);
                 if constexpr (checked) {
                     return (static_cast<C&>(c).*setter)(std::move(value));
                 } else {

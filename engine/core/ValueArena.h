@@ -3,8 +3,10 @@
 // a build reads them in the order they were made, so they stream through the cache instead of
 // each sitting in a heap block of its own.
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <new>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -26,6 +28,16 @@ public:
         T* made = new (room(sizeof(T))) T(std::forward<A>(args)...);
         made_.push_back(made);
         return made;
+    }
+
+    // A copy of n plain values (points of an outline), next to the values made before it.
+    template <class E>
+    const E* copyOf(const E* data, std::size_t n) {
+        static_assert(std::is_trivially_copyable_v<E> && alignof(E) <= alignof(std::max_align_t));
+        if (n == 0) return nullptr;
+        void* p = room(n * sizeof(E));
+        std::memcpy(p, data, n * sizeof(E));
+        return static_cast<const E*>(p);
     }
 
 private:

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/core/Registry.h"
 #include "engine/core/ValueArena.h"
 
@@ -49,6 +50,21 @@ TEST(ValueArena, ValuesOfEverySizeKeepTheirContentUntilTheArenaGoes) {
         }
     }
     EXPECT_EQ(alive, 0) << "every value is destroyed with its arena";
+}
+
+TEST(ValueArena, CopiesOfListsOfEveryLengthStayAsTheyWere) {
+    int alive = 0;
+    ValueArena arena;
+    std::vector<std::pair<const Vec2*, std::vector<Vec2>>> copies;
+    for (size_t n : {size_t{0}, size_t{1}, size_t{3}, size_t{700}, size_t{5000}, size_t{2}}) {
+        std::vector<Vec2> points;
+        for (size_t i = 0; i < n; ++i) points.push_back({float(i), float(n)});
+        copies.emplace_back(arena.copyOf(points.data(), points.size()), points);
+        arena.make<Counted>(alive, std::vector<float>{1, 2});  // other values in between
+    }
+    EXPECT_EQ(copies[0].first, nullptr);
+    for (const auto& [copy, points] : copies)
+        for (size_t i = 0; i < points.size(); ++i) ASSERT_EQ(copy[i], points[i]) << points.size() << " at " << i;
 }
 
 }  // namespace
