@@ -216,8 +216,21 @@ void Window::Impl::renderList(DrawList& list, const CameraView& view) {
         if (item.texture != runTexture || item.opaque != runOpaque) flushRun();
         runTexture = item.texture;
         runOpaque = item.opaque;
-        runIndices.insert(runIndices.end(), indices.begin() + static_cast<std::ptrdiff_t>(item.firstIndex),
-                          indices.begin() + static_cast<std::ptrdiff_t>(item.firstIndex + item.indexCount));
+        // Triangles that reach no pixel of the window or of the clip cost the rasteriser all the
+        // same: they are left out.
+        const float left = clipped ? static_cast<float>(clip.x) : 0.0f, top = clipped ? static_cast<float>(clip.y) : 0.0f;
+        const float right = clipped ? static_cast<float>(clip.x + clip.w) : size.x;
+        const float bottom = clipped ? static_cast<float>(clip.y + clip.h) : size.y;
+        const int* triangle = indices.data() + item.firstIndex;
+        for (size_t i = 0; i + 3 <= item.indexCount; i += 3, triangle += 3) {
+            const SDL_FPoint& a = vertices[static_cast<size_t>(triangle[0])].position;
+            const SDL_FPoint& b = vertices[static_cast<size_t>(triangle[1])].position;
+            const SDL_FPoint& d = vertices[static_cast<size_t>(triangle[2])].position;
+            if ((a.x <= left && b.x <= left && d.x <= left) || (a.x >= right && b.x >= right && d.x >= right) ||
+                (a.y <= top && b.y <= top && d.y <= top) || (a.y >= bottom && b.y >= bottom && d.y >= bottom))
+                continue;
+            runIndices.insert(runIndices.end(), triangle, triangle + 3);
+        }
     }
     flushRun();
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);

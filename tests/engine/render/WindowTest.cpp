@@ -102,6 +102,10 @@ TEST(WindowTest, LayersHiddenUnderLaterOpaqueOnesStillShowWhereUncovered) {
                           Color::hex(0x0000ff));                                                // a hill, half wide
     list.rect(DrawSpace::Screen, 3, {0, fh * 0.5f}, {fw, fh}, Color::hex(0x00ff00));              // ground
     list.rect(DrawSpace::Screen, 4, {fw * 0.8f, fh * 0.6f}, {fw * 0.9f, fh * 0.7f}, Color::hex(0xffff00));  // a prop on it
+    // One command with triangles off the window, across its edge and inside it.
+    list.rect(DrawSpace::Screen, 5, {-50, -50}, {-10, -10}, Color::hex(0xff00ff));
+    list.rect(DrawSpace::Screen, 5, {-20, fh * 0.3f}, {fw * 0.05f, fh * 0.35f}, Color::hex(0xff00ff));
+    list.rect(DrawSpace::Screen, 5, {fw * 0.1f, fh * 0.05f}, {fw * 0.15f, fh * 0.1f}, Color::hex(0xff00ff));
     window.render(list, view);
     const std::string path = ::testing::TempDir() + "motoflip_window_layers.png";
     ASSERT_TRUE(window.screenshot(path));
@@ -113,6 +117,8 @@ TEST(WindowTest, LayersHiddenUnderLaterOpaqueOnesStillShowWhereUncovered) {
     EXPECT_TRUE(near(shot.at(w / 2, h * 5 / 8), 0, 255, 0));
     EXPECT_TRUE(near(shot.at(w / 4, h * 7 / 8), 0, 255, 0));
     EXPECT_TRUE(near(shot.at(w * 17 / 20, h * 13 / 20), 255, 255, 0));
+    EXPECT_TRUE(near(shot.at(0, h * 13 / 40), 255, 0, 255));
+    EXPECT_TRUE(near(shot.at(w / 8, h * 3 / 40), 255, 0, 255));
     int notGround = 0;
     for (int y = h / 2 + 1; y < h; ++y)
         for (int x = 0; x < w; ++x) notGround += !(x >= w * 8 / 10 - 1 && x <= w * 9 / 10 && y <= h * 7 / 10) && !near(shot.at(x, y), 0, 255, 0);
