@@ -50,14 +50,49 @@ void DrawList::setPixelsPerUnit(float pixelsPerUnit) {
     if (pixelsPerUnit > 0 && std::isfinite(pixelsPerUnit)) pixelsPerUnit_ = pixelsPerUnit;
 }
 
-int DrawList::circleSegments(float radiusPixels) {
-    // The rim may stray this far (pixels) from the true circle between two rim points.
-    constexpr float kTolerance = 0.3f;
-    constexpr int kMin = 8, kMax = 128;
-    if (!(radiusPixels > kTolerance * 2)) return kMin;
-    float perSegment = 2.0f * std::acos(1.0f - kTolerance / radiusPixels);
+namespace {
+
+constexpr float kRimTolerance = 0.3f;  // pixels the rim may stray from the true circle between two rim points
+constexpr int kMinSegments = 8, kMaxSegments = 128;
+
+int segmentsByFormula(float radiusPixels) {
+    if (!(radiusPixels > kRimTolerance * 2)) return kMinSegments;
+    float perSegment = 2.0f * std::acos(1.0f - kRimTolerance / radiusPixels);
     int segments = static_cast<int>(std::ceil(2.0f * kPi / perSegment));
-    return std::clamp(segments, kMin, kMax);
+    return std::clamp(segments, kMinSegments, kMaxSegments);
+}
+
+// The least radius that takes each count, found once from the formula itself (it grows with
+// the radius), so that a radius clear of them all is looked up instead of worked out.
+struct SegmentSteps {
+    float least[kMaxSegments + 1] = {};  // for counts kMinSegments + 1 .. kMaxSegments
+    SegmentSteps() {
+        for (int n = kMinSegments + 1; n <= kMaxSegments; ++n) {
+            float below = kRimTolerance * 2, atOrAbove = kLookedUp;
+            for (float mid = below + (atOrAbove - below) * 0.5f; mid > below && mid < atOrAbove;
+                 mid = below + (atOrAbove - below) * 0.5f)
+                (segmentsByFormula(mid) >= n ? atOrAbove : below) = mid;
+            least[n] = atOrAbove;
+        }
+    }
+    static constexpr float kLookedUp = 3000;  // radii from here on are worked out
+};
+
+}  // namespace
+
+int DrawList::circleSegments(float radiusPixels) {
+    if (!(radiusPixels > kRimTolerance * 2) || !(radiusPixels < SegmentSteps::kLookedUp))
+        return segmentsByFormula(radiusPixels);
+    static const SegmentSteps steps;
+    const float* first = steps.least + kMinSegments + 1;
+    const float* end = steps.least + kMaxSegments + 1;
+    const float* above = std::upper_bound(first, end, radiusPixels);
+    const int n = static_cast<int>(above - steps.least) - 1;
+    // Near a step the formula's rounding decides: worked out there (a margin well over it).
+    constexpr float kMargin = 1e-3f;
+    const bool clearOfLower = n == kMinSegments || radiusPixels >= steps.least[n] * (1 + kMargin);
+    const bool clearOfUpper = above == end || radiusPixels * (1 + kMargin) < *above;
+    return clearOfLower && clearOfUpper ? n : segmentsByFormula(radiusPixels);
 }
 
 float DrawList::segmentsScale(DrawSpace space) const {

@@ -108,7 +108,8 @@ void UiLayout::build(const std::vector<Canvas*>& canvases, Vec2 windowSize,
     for (Canvas* canvas : canvases) {
         Object& root = canvas->object();
         const bool shown = root.activeInHierarchy() && canvas->enabled();
-        seenCanvases_.push_back({canvas, canvas->handleId(), shown, canvas->sortingOrder, 0, {}});
+        seenCanvases_.push_back({canvas, canvas->handleId(), shown, canvas->sortingOrder, canvas->referenceSize,
+                                 static_cast<int>(canvas->scaleMode), canvas->match});
         if (!shown) continue;
         UiCanvasView view;
         view.canvas = canvas;
@@ -116,8 +117,6 @@ void UiLayout::build(const std::vector<Canvas*>& canvases, Vec2 windowSize,
         view.first = static_cast<int>(nodes_.size());
         canvases_.push_back(view);
         Vec2 size = canvas->sizeFor(windowSize.x, windowSize.y);
-        seenCanvases_.back().scale = view.scale;
-        seenCanvases_.back().size = size;
         UiBox box{{0, 0}, size};
         // The canvas object is the root rect: the whole window, whatever its own UiRect says.
         Parts parts = partsOf(root);
@@ -243,9 +242,8 @@ bool UiLayout::unchanged(const std::vector<Canvas*>& canvases, Vec2 windowSize,
         if (canvas != s.canvas || !same(canvas->handleId(), s.id)) return false;
         const bool shown = canvas->object().activeInHierarchy() && canvas->enabled();
         if (shown != s.shown) return false;
-        if (shown && (canvas->sortingOrder != s.sortingOrder ||
-                      !sameBits(canvas->scaleFor(windowSize.x, windowSize.y), s.scale) ||
-                      !sameBits(canvas->sizeFor(windowSize.x, windowSize.y), s.size)))
+        if (shown && (canvas->sortingOrder != s.sortingOrder || !sameBits(canvas->referenceSize, s.referenceSize) ||
+                      static_cast<int>(canvas->scaleMode) != s.scaleMode || !sameBits(canvas->match, s.match)))
             return false;
     }
     // In the order they were built, so that each object is known to be alive (a canvas's, or

@@ -106,8 +106,9 @@ private:
         HandleTable::Id id;
         bool shown;
         int sortingOrder;
-        float scale;
-        Vec2 size;
+        Vec2 referenceSize;  // what its scale is worked out from, with the window size
+        int scaleMode;
+        float match;
     };
     struct SeenRect {
         Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;

@@ -2,6 +2,7 @@
 // inspect, so the exact vertices, colours, indices and order matter.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/DrawList.h"
@@ -90,6 +91,37 @@ TEST(DrawListTest, CircleSegments) {
     big.circle(W, 0, {}, 1, kRed);
     EXPECT_EQ(small.commands()[0].vertexCount, static_cast<uint32_t>(DrawList::circleSegments(10)) + 1);
     EXPECT_EQ(big.commands()[0].vertexCount, static_cast<uint32_t>(DrawList::circleSegments(80)) + 1);
+}
+
+// The count a circle gets is the rim tolerance's own formula, for every radius: the steps where
+// it goes up by one (found by walking radii), a float either side of each, and radii between.
+TEST(DrawListTest, CircleSegmentsFollowTheRimToleranceAtEveryStep) {
+    auto formula = [](float r) {
+        if (!(r > 0.6f)) return 8;
+        const float perSegment = 2.0f * std::acos(1.0f - 0.3f / r);
+        return std::clamp(static_cast<int>(std::ceil(2.0f * kPi / perSegment)), 8, 128);
+    };
+    int steps = 0;
+    float previous = 0.5f;
+    for (float r = 0.5f; r < 6000; r *= 1.0005f) {
+        EXPECT_EQ(DrawList::circleSegments(r), formula(r)) << r;
+        if (formula(r) != formula(previous)) {
+            ++steps;
+            // Closed in on the step to the float: both sides of it.
+            float low = previous, high = r;
+            while (std::nextafter(low, high) < high) {
+                const float mid = low + (high - low) / 2;
+                (formula(mid) == formula(high) ? high : low) = mid;
+                if (mid == low || mid == high) break;
+            }
+            for (float x : {std::nextafter(low, 0.0f), low, high, std::nextafter(high, 1e9f)})
+                EXPECT_EQ(DrawList::circleSegments(x), formula(x)) << x;
+        }
+        previous = r;
+    }
+    EXPECT_EQ(steps, 120);  // 8 to 128
+    for (float r : {-1.0f, 0.0f, NAN, INFINITY, 1e7f})
+        EXPECT_EQ(DrawList::circleSegments(r), formula(r)) << r;
 }
 
 TEST(DrawListTest, LineStripHasItsWidthAndMitredCorners) {
