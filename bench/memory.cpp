@@ -180,8 +180,11 @@ void BM_AllocationsWhileRiding(benchmark::State& state, const std::string& level
         // The counting systems go around the physics world, which exists once a level is built.
         CountFrom from;
         game.world().addSystem(&from);
-        game.world().removeSystem(&game.world().module<engine::PhysicsWorld>());
-        game.world().addSystem(&game.world().module<engine::PhysicsWorld>());
+        // Taken out and put back after `from`; still told of moved transforms, as before.
+        auto& physics = game.world().module<engine::PhysicsWorld>();
+        game.world().removeSystem(&physics);
+        game.world().addSystem(&physics);
+        game.world().addMoveWatcher(&physics);
         CountTo to;
         long inPhysics = 0;
         to.into = &inPhysics;
