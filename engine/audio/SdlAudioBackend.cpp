@@ -7,7 +7,6 @@
 // headless runs, silent, never open it.
 #include <SDL.h>
 #include <SDL_mixer.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <cassert>
@@ -18,6 +17,7 @@
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/Log.h"
+#include "engine/core/SharedLibrary.h"
 
 namespace engine {
 namespace {
@@ -42,31 +42,22 @@ struct MixerLibrary {
 
 MixerLibrary loadMixer() {
     MixerLibrary l;
-    constexpr const char* kFile = "libSDL2_mixer-2.0.so.0";
-    void* handle = dlopen(kFile, RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        const char* why = dlerror();
-        l.error = concat(kFile, " could not be loaded (", why ? why : "unknown reason", ")");
-        return l;
-    }
-    auto find = [&](auto& function, const char* name) {
-        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(handle, name));
-        if (!function && l.error.empty()) l.error = concat(kFile, " has no ", name);
-    };
-    find(l.init, "Mix_Init");
-    find(l.openAudio, "Mix_OpenAudio");
-    find(l.closeAudio, "Mix_CloseAudio");
-    find(l.querySpec, "Mix_QuerySpec");
-    find(l.allocateChannels, "Mix_AllocateChannels");
-    find(l.loadWavRw, "Mix_LoadWAV_RW");
-    find(l.freeChunk, "Mix_FreeChunk");
-    find(l.playChannelTimed, "Mix_PlayChannelTimed");
-    find(l.haltChannel, "Mix_HaltChannel");
-    find(l.pause, "Mix_Pause");
-    find(l.resume, "Mix_Resume");
-    find(l.paused, "Mix_Paused");
-    find(l.playing, "Mix_Playing");
-    find(l.volume, "Mix_Volume");
+    SharedLibrary file("libSDL2_mixer-2.0.so.0");
+    file.find(l.init, "Mix_Init");
+    file.find(l.openAudio, "Mix_OpenAudio");
+    file.find(l.closeAudio, "Mix_CloseAudio");
+    file.find(l.querySpec, "Mix_QuerySpec");
+    file.find(l.allocateChannels, "Mix_AllocateChannels");
+    file.find(l.loadWavRw, "Mix_LoadWAV_RW");
+    file.find(l.freeChunk, "Mix_FreeChunk");
+    file.find(l.playChannelTimed, "Mix_PlayChannelTimed");
+    file.find(l.haltChannel, "Mix_HaltChannel");
+    file.find(l.pause, "Mix_Pause");
+    file.find(l.resume, "Mix_Resume");
+    file.find(l.paused, "Mix_Paused");
+    file.find(l.playing, "Mix_Playing");
+    file.find(l.volume, "Mix_Volume");
+    l.error = file.error();
     return l;
 }
 

@@ -5,11 +5,10 @@
 #include <charconv>
 #include <type_traits>
 
-#include <dlfcn.h>
-
 #include <curl/curl.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/SharedLibrary.h"
 
 namespace engine {
 namespace {
@@ -32,32 +31,20 @@ struct CurlLibrary {
 const CurlLibrary& curlLibrary() {
     static const CurlLibrary library = [] {
         CurlLibrary l;
-        constexpr const char* kFile = "libcurl.so.4";
-        void* handle = dlopen(kFile, RTLD_NOW | RTLD_LOCAL);
-        if (!handle) {
-            const char* why = dlerror();
-            l.error = concat("HTTP is unavailable: ", kFile, " could not be loaded (", why ? why : "unknown reason", ")");
-            return l;
-        }
-        bool complete = true;
-        auto find = [&](auto& function, const char* name) {
-            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(handle, name));
-            if (!function) {
-                complete = false;
-                l.error = concat("HTTP is unavailable: ", kFile, " has no ", name);
-            }
-        };
-        find(l.globalInit, "curl_global_init");
-        find(l.easyInit, "curl_easy_init");
-        find(l.easySetopt, "curl_easy_setopt");
-        find(l.easyPerform, "curl_easy_perform");
-        find(l.easyGetinfo, "curl_easy_getinfo");
-        find(l.easyStrerror, "curl_easy_strerror");
-        find(l.easyCleanup, "curl_easy_cleanup");
-        find(l.slistAppend, "curl_slist_append");
-        find(l.slistFreeAll, "curl_slist_free_all");
-        if (!complete) return l;
-        if (l.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) l.error = "HTTP is unavailable: libcurl failed to start";
+        SharedLibrary file("libcurl.so.4");
+        file.find(l.globalInit, "curl_global_init");
+        file.find(l.easyInit, "curl_easy_init");
+        file.find(l.easySetopt, "curl_easy_setopt");
+        file.find(l.easyPerform, "curl_easy_perform");
+        file.find(l.easyGetinfo, "curl_easy_getinfo");
+        file.find(l.easyStrerror, "curl_easy_strerror");
+        file.find(l.easyCleanup, "curl_easy_cleanup");
+        file.find(l.slistAppend, "curl_slist_append");
+        file.find(l.slistFreeAll, "curl_slist_free_all");
+        if (!file.usable())
+            l.error = concat("HTTP is unavailable: ", file.error());
+        else if (l.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+            l.error = "HTTP is unavailable: libcurl failed to start";
         if (l.error.empty()) return l;
         l.easyInit = nullptr;  // marks it unusable
         return l;
