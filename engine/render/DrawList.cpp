@@ -354,7 +354,8 @@ void DrawList::roundedRect(DrawSpace space, int order, Vec2 min, Vec2 max, float
     if (!(max.x > min.x && max.y > min.y)) return;
     int perCorner = std::max(2, circleSegments(radius * segmentsScale(space)) / 4);
     tess::roundedRectPoints(min, max, radius, perCorner, scratchPoints_);
-    fan(space, order, scratchPoints_, color);
+    tess::roundedRectIndices(scratchPoints_.size(), scratchIndices_);
+    fill(space, order, scratchPoints_, scratchIndices_, color);
 }
 
 void DrawList::rect(DrawSpace space, int order, Vec2 min, Vec2 max, Color color) {
