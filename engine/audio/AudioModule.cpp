@@ -27,8 +27,8 @@ bool AudioModule::silentRequested() {
     return forceSilent || (env && *env && std::string_view(env) != "0");
 }
 
-void AudioModule::preloadLibrary() {
-    if (!silentRequested()) preloadSdlMixer();
+void AudioModule::loadLibrary() {
+    if (!silentRequested()) loadSdlMixer();
 }
 
 AudioModule::AudioModule(World& world) : world_(world) {

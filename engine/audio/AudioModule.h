@@ -41,9 +41,9 @@ public:
     // (to anything but "0").
     static void useSilent(bool silent = true);
     static bool silentRequested();
-    // Starts loading the sound library on another thread, unless silence is asked for: a window
-    // run calls it first thing, so that the device opens without waiting for it.
-    static void preloadLibrary();
+    // Loads the sound library, unless silence is asked for: a window run calls it on another
+    // thread while the window opens, so that the device opens without waiting for it.
+    static void loadLibrary();
 
     bool silent() const { return silent_; }
     const char* backendName() const;
