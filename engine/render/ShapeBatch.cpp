@@ -249,7 +249,6 @@ void ShapeBatch::collect() {
     for (auto& ref : before)
         if (ShapeRenderer* s = ref.get()) release(*s, false);
     members_.clear();
-    for (Part& p : parts_) spareParts_.push_back(std::move(p));
     parts_.clear();
     std::vector<Object*>& pending = pending_;
     pending.assign(1, &object());
@@ -258,27 +257,22 @@ void ShapeBatch::collect() {
         pending.pop_back();
         if (!o->activeSelf()) continue;
         bool ownBatch = false;
-        for (const auto& c : o->components())
-            if (o != &object() && dynamic_cast<ShapeBatch*>(c.get())) ownBatch = true;
+        if (o != &object())
+            for (const auto& c : o->components())
+                if (componentAs<ShapeBatch>(c.get())) ownBatch = true;
         if (ownBatch) continue;
         Part part;
-        if (!spareParts_.empty()) {
-            part.shapes = std::move(spareParts_.back().shapes);
-            part.shapes.clear();
-            spareParts_.pop_back();
-        }
+        part.firstShape = static_cast<uint32_t>(members_.size());
         for (const auto& c : o->components()) {
-            auto* s = dynamic_cast<ShapeRenderer*>(c.get());
+            auto* s = componentAs<ShapeRenderer>(c.get());
             if (!s || !s->isActiveAndEnabled() || fillsView(*s) || s->drawnBy()) continue;
             claim(*s);
-            part.shapes.emplace_back(s);
             members_.emplace_back(s);
         }
-        if (!part.shapes.empty()) {
+        part.shapeCount = static_cast<uint32_t>(members_.size()) - part.firstShape;
+        if (part.shapeCount > 0) {
             part.object = Ref<Object>(o);
-            parts_.push_back(std::move(part));
-        } else {
-            spareParts_.push_back(std::move(part));
+            parts_.push_back(part);
         }
         // Depth first, children in their order: the order the shapes were enabled in.
         const auto& children = o->children();
@@ -341,7 +335,7 @@ void ShapeBatch::bake(const RenderContext& context) {
         if (!o || part.anchor) continue;
         const Affine2 place = relativeAffine(*o, transform());
         fingerprint.add(place);
-        for (auto& shape : part.shapes)
+        for (const auto& shape : shapesOf(part))
             if (ShapeRenderer* s = shape.get()) fingerprint.add(*s, roundSegments(*s, ppu, rootScale * place.maxScale()));
     }
     auto& kept = bakedStills();
@@ -354,7 +348,7 @@ void ShapeBatch::bake(const RenderContext& context) {
             Object* o = part.object.get();
             if (!o || part.anchor) continue;
             const Affine2 place = relativeAffine(*o, transform());
-            for (auto& shape : part.shapes)
+            for (const auto& shape : shapesOf(part))
                 if (ShapeRenderer* s = shape.get()) addPiece(still, *s, place, ppu, rootScale * place.maxScale(), cellWidth);
         }
         reach_ = 0;
@@ -384,7 +378,7 @@ void ShapeBatch::bake(const RenderContext& context) {
             Object* o = part.object.get();
             if (!o || part.anchor.get() != anchor) continue;
             const Affine2 place = relativeAffine(*o, anchor->transform());
-            for (auto& shape : part.shapes)
+            for (const auto& shape : shapesOf(part))
                 if (ShapeRenderer* s = shape.get()) addPiece(moving, *s, place, ppu, anchorScale * place.maxScale(), 0);
         }
         g.mesh = pack(moving, g.ranges);

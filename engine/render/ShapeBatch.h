@@ -14,6 +14,7 @@
 // Content: {"type": "ShapeBatch"}, optionally "cellWidth" (world units along x, default 12).
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/core/Handle.h"
@@ -33,7 +34,7 @@ struct MeshRange {
     Vec2 min, max;  // bounds in the mesh's space
 };
 
-class ShapeBatch : public Renderer {
+class ShapeBatch final : public Renderer {
 public:
     float cellWidth = 12;
 
@@ -60,10 +61,10 @@ protected:
     void prepare(const RenderContext& context) override;
 
 private:
-    // The objects that carry batched shapes, each with the shapes it carries.
+    // The objects that carry batched shapes, each with the shapes it carries (a run of members_).
     struct Part {
         Ref<Object> object;
-        std::vector<Ref<ShapeRenderer>> shapes;
+        uint32_t firstShape = 0, shapeCount = 0;
         Ref<Object> anchor;  // what it moves with (itself or an object above it); none: still
         uint64_t stamp = 0;  // its placement relative to the anchor (or the batch) when baked
     };
@@ -84,11 +85,13 @@ private:
     std::vector<Part> parts_;
     std::vector<Group> groups_;
     std::vector<Ref<ShapeRenderer>> members_;
+    std::span<const Ref<ShapeRenderer>> shapesOf(const Part& part) const {
+        return {members_.data() + part.firstShape, part.shapeCount};
+    }
     // Working lists of collect(), kept with their room: a batch collects again whenever a member
     // comes or goes during a ride.
     std::vector<Ref<ShapeRenderer>> before_;
     std::vector<Object*> pending_;
-    std::vector<Part> spareParts_;
     std::shared_ptr<const DrawMesh> still_;  // the parts that keep still, in this object's space
     std::vector<MeshRange> cells_;           // by sorting order, then cell along x
     Vec2 stillMin_, stillMax_;               // bounds of all the cells
