@@ -14,7 +14,6 @@
 #include "app/Frontend.h"
 #include "app/Script.h"
 #include "app/Stats.h"
-#include "engine/audio/AudioModule.h"
 #include "engine/core/Content.h"
 #include "engine/core/InputFile.h"
 #include "engine/core/Log.h"
@@ -22,6 +21,7 @@
 #include "engine/services/LinkOpener.h"
 #include "engine/render/Film.h"
 #include "engine/render/RenderModule.h"
+#include "engine/render/Window.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Preferences.h"
 #include "game/GameSetup.h"
@@ -146,6 +146,7 @@ int run(const Options& options) {
 
 RunResult runGame(const Options& options) {
     RunResult result;
+    if (!options.headless) engine::Window::prepareEnvironment();  // before any thread starts
     std::string dataDir = options.dataDir.empty() ? engine::defaultDataDir("motoflip") : options.dataDir;
     std::string error;
     // The log first, so that what opening the store finds (a corrupt file moved aside, a refusal)
@@ -205,8 +206,6 @@ RunResult runGame(const Options& options) {
     auto world = std::make_unique<engine::World>(settings);
     // Ready by the time the window is open (they share nothing).
     game::prepareStartScene(*world);
-    // Loads while the display opens (the threads above are started first: they would wait for it).
-    if (!options.headless) engine::AudioModule::preloadLibrary();
 
     auto frontend = makeFrontend(options, *world);
     if (!frontend->open(error)) {  // the front end has logged why (stderr and the log file)

@@ -10,7 +10,10 @@
 //
 // BM_LongLevelAtTheSameSpot/<level>: the first 15 s of the same ride on the level and on a level
 // ten times as long (its copies laid end to end), frame for frame. Target: at most 1.2x. The
-// raw Box2D worlds of both are stepped alongside, and their ratio shown (box2d_ratio).
+// raw Box2D worlds of both are stepped alongside, and their ratio shown (box2d_ratio). Content
+// that never sleeps (tweened props, kinematic movers) is simulated in every copy, so where Box2D
+// itself grows the whole frame does too: the game's own share (each frame less the time inside
+// its Box2D step) is held to the same 1.2x in a row of its own ("... x10 vs x1, game's own").
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -21,6 +24,7 @@
 #include "bench/support/RawWorld.h"
 #include "bench/support/Targets.h"
 #include "engine/core/World.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderModule.h"
 #include "game/GameTypes.h"
 
@@ -38,6 +42,7 @@ constexpr int kCopies = 10;
 struct Ride {
     double game = 0, raw = 0;          // medians
     double gameMean = 0, rawMean = 0;
+    double own = 0, box2d = 0;         // medians: the game less its Box2D step, and that step
     int frames = 0;
     bool finished = false;
 };
@@ -50,13 +55,18 @@ double median(std::vector<double>& v) {
 
 Ride ride(bench::HeadlessGame& game, bench::RawWorld* raw, int frames) {
     Ride r;
-    std::vector<double> gameTimes, rawTimes;
+    std::vector<double> gameTimes, rawTimes, ownTimes, box2dTimes;
     gameTimes.reserve(static_cast<size_t>(frames));
     rawTimes.reserve(static_cast<size_t>(frames));
+    ownTimes.reserve(static_cast<size_t>(frames));
+    box2dTimes.reserve(static_cast<size_t>(frames));
+    const engine::PhysicsWorld& physics = game.world().module<engine::PhysicsWorld>();
     for (int i = 0; i < frames && !game.finished() && !game.bikeDead(); ++i) {
+        const double box2dBefore = physics.box2dSeconds();
         const Clock::time_point start = Clock::now();
         game.frame();
         const Clock::time_point middle = Clock::now();
+        const double box2d = physics.box2dSeconds() - box2dBefore;
         if (raw) raw->frame(bench::HeadlessGame::kFrame);
         const Clock::time_point end = Clock::now();
         double x, y;
@@ -64,6 +74,8 @@ Ride ride(bench::HeadlessGame& game, bench::RawWorld* raw, int frames) {
         if (raw && game.bikePose(x, y, angle, vx, vy)) raw->follow(x, y, angle, vx, vy);
         gameTimes.push_back(std::chrono::duration<double>(middle - start).count());
         rawTimes.push_back(std::chrono::duration<double>(end - middle).count());
+        ownTimes.push_back(gameTimes.back() - box2d);
+        box2dTimes.push_back(box2d);
         r.gameMean += gameTimes.back();
         r.rawMean += rawTimes.back();
         ++r.frames;
@@ -74,6 +86,8 @@ Ride ride(bench::HeadlessGame& game, bench::RawWorld* raw, int frames) {
     }
     r.game = median(gameTimes);
     r.raw = median(rawTimes);
+    r.own = median(ownTimes);
+    r.box2d = median(box2dTimes);
     r.finished = game.finished();
     return r;
 }
@@ -152,7 +166,15 @@ void BM_LongLevelAtTheSameSpot(benchmark::State& state, const std::string& level
         state.counters["box2d_x1_us"] = once.raw * 1e6;
         state.counters["box2d_x10_us"] = tenTimes.raw * 1e6;
         state.counters["box2d_ratio"] = once.raw > 0 ? tenTimes.raw / once.raw : 0;
+        // The game's own Box2D step, and the frame without it.
+        state.counters["game_box2d_x1_us"] = once.box2d * 1e6;
+        state.counters["game_box2d_x10_us"] = tenTimes.box2d * 1e6;
+        state.counters["game_box2d_ratio"] = once.box2d > 0 ? tenTimes.box2d / once.box2d : 0;
+        state.counters["own_x1_us"] = once.own * 1e6;
+        state.counters["own_x10_us"] = tenTimes.own * 1e6;
+        state.counters["own_ratio"] = once.own > 0 ? tenTimes.own / once.own : 0;
         bench::addSample(state, {"frame " + level + " x10 vs x1", "us", 1.2}, tenTimes.game * 1e6, once.game * 1e6);
+        bench::addSample({"frame " + level + " x10 vs x1, game's own", "us", 1.2}, tenTimes.own * 1e6, once.own * 1e6);
     }
 }
 

@@ -37,17 +37,21 @@ std::string spread(const std::vector<double>& v, const char* format) {
 
 }  // namespace
 
-void addSample(benchmark::State& state, const Target& target, double measured, double reference) {
+void addSample(const Target& target, double measured, double reference) {
     auto& t = table();
     auto it = std::find_if(t.begin(), t.end(), [&](const Samples& s) { return s.target.name == target.name; });
     if (it == t.end()) {
         t.push_back({target, {}, {}, {}});
         it = t.end() - 1;
     }
-    const double ratio = reference > 0 ? measured / reference : 0;
     it->measured.push_back(measured);
     it->reference.push_back(reference);
-    it->ratio.push_back(ratio);
+    it->ratio.push_back(reference > 0 ? measured / reference : 0);
+}
+
+void addSample(benchmark::State& state, const Target& target, double measured, double reference) {
+    addSample(target, measured, reference);
+    const double ratio = reference > 0 ? measured / reference : 0;
     state.counters["measured_" + target.unit] = measured;
     state.counters["reference_" + target.unit] = reference;
     state.counters["ratio"] = ratio;
@@ -74,8 +78,10 @@ int runAndReport(int argc, char** argv) {
     if (ran < 0) return 1;
     if (ran == 0) return 0;
 
-    std::printf("\n%-30s %-24s %-24s %-10s %-16s %-8s %s\n", "target (median of runs)", "measured [min-max]",
-                "reference", "ratio", "limit", "runs", "result");
+    int nameWidth = 30;
+    for (const Samples& s : table()) nameWidth = std::max(nameWidth, static_cast<int>(s.target.name.size()));
+    std::printf("\n%-*s %-24s %-24s %-10s %-16s %-8s %s\n", nameWidth, "target (median of runs)",
+                "measured [min-max]", "reference", "ratio", "limit", "runs", "result");
     int missed = 0;
     for (const Samples& s : table()) {
         const Target& t = s.target;
@@ -92,7 +98,7 @@ int runAndReport(int argc, char** argv) {
             std::snprintf(limit, sizeof limit, "ratio <= %g", t.limit);
         else
             std::snprintf(limit, sizeof limit, "<= %g %s", t.limit, t.unit.c_str());
-        std::printf("%-30s %-24s %-24s %-10s %-16s %-8zu %s\n", t.name.c_str(), measured, reference, ratio, limit,
+        std::printf("%-*s %-24s %-24s %-10s %-16s %-8zu %s\n", nameWidth, t.name.c_str(), measured, reference, ratio, limit,
                     s.measured.size(), ok ? "met" : "MISSED");
     }
     if (table().empty()) {

@@ -23,6 +23,8 @@ struct Target {
 
 // One sample; also shown as the benchmark's counters (measured, reference, ratio, limit).
 void addSample(benchmark::State& state, const Target& target, double measured, double reference);
+// One sample for the table only (a second target of a benchmark that shows its own counters).
+void addSample(const Target& target, double measured, double reference);
 
 // Runs the registered benchmarks of a file that holds no budgets.
 int runPlain(int argc, char** argv);

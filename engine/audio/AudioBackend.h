@@ -37,7 +37,7 @@ public:
 std::unique_ptr<AudioBackend> makeSilentBackend(std::function<double()> clock);
 // nullptr with SDL's reason in `error` when no device opens.
 std::unique_ptr<AudioBackend> openSdlBackend(std::string& error);
-// Starts loading SDL_mixer on another thread, so that openSdlBackend finds it loaded.
-void preloadSdlMixer();
+// Loads SDL_mixer (once), so that openSdlBackend finds it loaded; for another thread to call.
+void loadSdlMixer();
 
 }  // namespace engine

@@ -3,7 +3,7 @@
 // one device).
 //
 // SDL_mixer is opened, not linked: with its codec libraries it would add ~6 ms of linking
-// before main. A window run starts opening it on another thread at once (preloadSdlMixer);
+// before main. A window run opens it on another thread while the window opens (loadSdlMixer);
 // headless runs, silent, never open it.
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -82,7 +81,7 @@ int toMixVolume(float volume) { return int(std::lround(std::clamp(volume, 0.0f, 
 
 class SdlBackend final : public AudioBackend {
 public:
-    SdlBackend() = default;
+    SdlBackend() { open_.reserve(kMaxChannels); }  // sources open channels all ride long
     ~SdlBackend() override {
         for (int ch : open_) {
             mix().haltChannel(ch);
@@ -177,9 +176,7 @@ private:
 
 }  // namespace
 
-void preloadSdlMixer() {
-    std::thread([] { mix(); }).detach();
-}
+void loadSdlMixer() { mix(); }
 
 std::unique_ptr<AudioBackend> openSdlBackend(std::string& error) {
     if (!mix().error.empty()) {

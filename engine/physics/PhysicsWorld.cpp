@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/core/Content.h"
@@ -181,7 +182,9 @@ void PhysicsWorld::physicsStep(float dt) {
         const_cast<b2ContactManager&>(m.b2->GetContactManager()).FindNewContacts();
         m.findContacts = false;
     }
+    const auto start = std::chrono::steady_clock::now();
     m.b2->Step(dt, m.settings.velocityIterations, m.settings.positionIterations);
+    box2dSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     m.restoreMotion();
     m.writeBack(dt);
     m.contacts.process();

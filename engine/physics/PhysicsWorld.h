@@ -80,11 +80,16 @@ public:
     // Attachments, masses and joints waiting for the next step are done now.
     void flushPending();
 
+    // Seconds spent inside Box2D's own steps since this world was made: what the game adds around
+    // the physics is the rest of a frame.
+    double box2dSeconds() const { return box2dSeconds_; }
+
     struct Impl;  // engine/physics internals
     Impl& impl() { return *impl_; }
 
 private:
     std::unique_ptr<Impl> impl_;
+    double box2dSeconds_ = 0;
 };
 
 }  // namespace engine

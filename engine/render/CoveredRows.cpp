@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <bit>
 #include <utility>
 
 namespace engine {
@@ -32,6 +33,7 @@ void CoveredRows::reset(int width, int height) {
     words_ = (width_ + 63) / 64;
     from_ = width_ > 0 ? height_ : 0;
     row_.assign(static_cast<size_t>(words_), 0);
+    missing_ = width_;
     crossing_.clear();
     above_.clear();
 }
@@ -55,6 +57,7 @@ int CoveredRows::from() {
     while (from_ > 0 && candidateFull()) {
         --from_;
         std::fill(row_.begin(), row_.end(), 0);
+        missing_ = width_;
         if (from_ == 0) break;
         const float y = candidateCentre();
         // Triangles that end above the new row leave; those that reach down to it join.
@@ -64,7 +67,8 @@ int CoveredRows::from() {
             if (above_.back().top <= y) crossing_.push_back(above_.back());
             above_.pop_back();
         }
-        for (const Triangle& t : crossing_) cover(t);
+        // Once the row is full the rest cannot change it; they still cross it.
+        for (size_t i = 0; i < crossing_.size() && missing_ > 0; ++i) cover(crossing_[i]);
     }
     return from_;
 }
@@ -84,17 +88,11 @@ void CoveredRows::cover(const Triangle& t) {
     for (int w = first / 64; w <= last / 64; ++w) {
         const int from = std::max(first, w * 64) - w * 64, to = std::min(last, w * 64 + 63) - w * 64;
         const uint64_t upTo = to == 63 ? ~uint64_t{0} : (uint64_t{1} << (to + 1)) - 1;
-        row_[static_cast<size_t>(w)] |= upTo & ~((uint64_t{1} << from) - 1);
+        uint64_t& word = row_[static_cast<size_t>(w)];
+        const uint64_t added = upTo & ~((uint64_t{1} << from) - 1) & ~word;
+        word |= added;
+        missing_ -= std::popcount(added);
     }
-}
-
-bool CoveredRows::candidateFull() const {
-    for (int w = 0; w < words_; ++w) {
-        const int columns = std::min(64, width_ - w * 64);
-        const uint64_t all = columns == 64 ? ~uint64_t{0} : (uint64_t{1} << columns) - 1;
-        if ((row_[static_cast<size_t>(w)] & all) != all) return false;
-    }
-    return true;
 }
 
 }  // namespace engine

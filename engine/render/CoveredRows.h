@@ -27,11 +27,12 @@ private:
     };
     float candidateCentre() const { return static_cast<float>(from_ - 1) + 0.5f; }
     void cover(const Triangle& t);  // into the row above the covered run
-    bool candidateFull() const;
+    bool candidateFull() const { return missing_ == 0; }
 
     int width_ = 0, height_ = 0, words_ = 0;
     int from_ = 0;
     std::vector<uint64_t> row_;        // columns covered in the row above the covered run
+    int missing_ = 0;                  // columns of that row not covered yet
     std::vector<Triangle> crossing_;   // triangles that reach that row
     std::vector<Triangle> above_;      // triangles wholly above it, a heap by their bottom
 };

@@ -112,11 +112,6 @@ void rimOf(const Key& k, std::vector<Vec2>& rim) {
     place(k, rim);
 }
 
-void fan(size_t n, std::vector<uint32_t>& out) {
-    out.clear();
-    for (uint32_t i = 1; i + 1 < n; ++i) out.insert(out.end(), {0u, i, i + 1});
-}
-
 // The same triangles the draw list makes for each kind (DrawList::circle, rect, roundedRect, ...).
 void build(const Key& k, ShapeGeometry& g) {
     std::vector<Vec2> rim, pts;
@@ -168,10 +163,11 @@ void build(const Key& k, ShapeGeometry& g) {
         if (turned || k.segmentsField > 0) {
             rimOf(k, rim);
             tess::triangulate(rim, idx);
+            if (!idx.empty()) tess::roundedRectIndices(rim.size(), idx);
             if (k.fill) add(g, rim, idx, ShapeGeometry::Fill);
         } else if (high.x > low.x && high.y > low.y && k.fill) {
             tess::roundedRectPoints(low, high, k.radius, std::max(2, k.segments / 4), pts);
-            fan(pts.size(), idx);
+            tess::roundedRectIndices(pts.size(), idx);
             add(g, pts, idx, ShapeGeometry::Fill);
         }
         break;

@@ -55,6 +55,25 @@ void roundedRectPoints(Vec2 min, Vec2 max, float radius, int segmentsPerCorner, 
     }
 }
 
+void roundedRectIndices(size_t rimPoints, std::vector<uint32_t>& out) {
+    out.clear();
+    const uint32_t n = static_cast<uint32_t>(rimPoints);
+    if (n < 12 || n % 4 != 0) {
+        for (uint32_t i = 1; i + 1 < n; ++i) out.insert(out.end(), {0u, i, i + 1});
+        return;
+    }
+    const uint32_t perCorner = n / 4;  // points of each arc, its two ends included
+    auto first = [&](uint32_t corner) { return corner * perCorner; };
+    auto last = [&](uint32_t corner) { return corner * perCorner + perCorner - 1; };
+    out.reserve((n - 2) * 3);
+    // Between the arcs: the middle, then the two sides.
+    out.insert(out.end(), {last(3), first(0), last(1), last(3), last(1), first(2)});
+    out.insert(out.end(), {first(0), last(0), first(1), first(0), first(1), last(1)});
+    out.insert(out.end(), {first(2), last(2), first(3), first(2), first(3), last(3)});
+    for (uint32_t corner = 0; corner < 4; ++corner)
+        for (uint32_t i = first(corner) + 1; i < last(corner); ++i) out.insert(out.end(), {first(corner), i, i + 1});
+}
+
 float signedArea(const std::vector<Vec2>& p) {
     double area = 0;
     for (size_t i = 0, n = p.size(); i < n; ++i) {

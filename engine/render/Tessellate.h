@@ -13,6 +13,11 @@ void circlePoints(Vec2 centre, float radius, int segments, std::vector<Vec2>& ou
 // Rim of a rectangle with rounded corners, counter-clockwise (in y-up terms). The radius is
 // clamped to half the shorter side; radius 0 gives the four corners.
 void roundedRectPoints(Vec2 min, Vec2 max, float radius, int segmentsPerCorner, std::vector<Vec2>& out);
+// Triangles covering the rim of roundedRectPoints (four corners of equal arcs, in order): a
+// rectangle through the middle, one down each side and a small fan in each corner. A fan from one
+// rim point would cover the same pixels with long slivers across the whole shape, and a software
+// rasteriser pays for every tile a triangle touches. Other counts of points get a fan.
+void roundedRectIndices(size_t rimPoints, std::vector<uint32_t>& out);
 
 // Signed area (positive when counter-clockwise with y up).
 float signedArea(const std::vector<Vec2>& points);

@@ -4,10 +4,12 @@
 
 #include <SDL_image.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 
 #include "engine/core/Log.h"
+#include "engine/render/GraphicsLibraries.h"
 #include "engine/render/WindowImpl.h"
 
 namespace engine {
@@ -49,6 +51,12 @@ std::string keyName(SDL_Keycode key) {
     return name ? name : "";
 }
 
+// Whether prepareEnvironment() set XCOMPOSEFILE (and open() is to take it away again).
+bool& composeFileSet() {
+    static bool set = false;
+    return set;
+}
+
 bool isPhone() {
     const char* platform = SDL_GetPlatform();
     return std::strcmp(platform, "Android") == 0 || std::strcmp(platform, "iOS") == 0;
@@ -76,15 +84,28 @@ void Window::Impl::closeAll() {
     if (window) SDL_DestroyWindow(window);
     renderer = nullptr;
     window = nullptr;
+    if (libraryLoads.joinable()) libraryLoads.join();
     if (ttfStarted) TTF_Quit();
     if (imageStarted) IMG_Quit();
     if (controllersStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    ttfStarted = imageStarted = controllersStarted = videoStarted = false;
+    if (eventsStarted) SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    ttfStarted = imageStarted = controllersStarted = videoStarted = eventsStarted = false;
     frameRendered = false;
 }
 
-bool Window::open(const std::string& title, int width, int height) {
+void Window::prepareEnvironment() {
+    // Where the GL is drawn in software (Mesa's llvmpipe, as under Xvfb or in a machine without
+    // a GPU), one thread draws a frame of this game for less CPU than a thread per core, whose
+    // hand-overs cost more than they save. LP_NUM_THREADS set by the user is kept.
+    setenv("LP_NUM_THREADS", "1", 0);
+    // The game reads no typed text, so X's input method gets an empty compose table instead of
+    // parsing the locale's (~20 ms at every start); open() puts the variable back once the display
+    // is open, for the programs the game starts.
+    if (!std::getenv("XCOMPOSEFILE")) composeFileSet() = setenv("XCOMPOSEFILE", "/dev/null", 0) == 0;
+}
+
+bool Window::open(const std::string& title, int width, int height, std::function<void()> thenLoad) {
     Impl& d = *impl_;
     if (d.window) return true;
     auto fail = [&](const std::string& what) {
@@ -96,11 +117,20 @@ bool Window::open(const std::string& title, int width, int height) {
     // Fingers arrive as touches only, not also as a pretend mouse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-    // Where the GL is drawn in software (Mesa's llvmpipe, as under Xvfb or in a machine without
-    // a GPU), one thread draws a frame of this game for less CPU than a thread per core, whose
-    // hand-overs cost more than they save. LP_NUM_THREADS set by the user is kept.
-    setenv("LP_NUM_THREADS", "1", 0);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("no display could be opened");
+    prepareEnvironment();
+    // Events and controllers before the display: starting them loads libraries (the session bus,
+    // udev), which would otherwise wait for the GL libraries loading meanwhile.
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) return fail("no display could be opened");
+    d.eventsStarted = true;
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) d.controllersStarted = true;
+    else log::info("game controllers unavailable (SDL: ", SDL_GetError(), ")");
+    d.libraryLoads = loadGraphicsLibraries(std::move(thenLoad));
+    const bool videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (composeFileSet()) {
+        unsetenv("XCOMPOSEFILE");
+        composeFileSet() = false;
+    }
+    if (!videoStarted) return fail("no display could be opened");
     d.videoStarted = true;
     // With no display SDL falls back to drivers that show nothing; take them only when asked
     // for by name (tests set SDL_VIDEODRIVER=dummy).
@@ -111,8 +141,6 @@ bool Window::open(const std::string& title, int width, int height) {
         SDL_SetError("only the '%s' video driver is available", current.c_str());
         return fail("no display could be opened");
     }
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) d.controllersStarted = true;
-    else log::info("game controllers unavailable (SDL: ", SDL_GetError(), ")");
 
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN;
     d.fullscreen = isPhone();

@@ -5,6 +5,7 @@
 // Coordinates: every pointer position, resize and screen-space command is in drawable pixels
 // (on a high-DPI screen these are finer than the window's points), so what is drawn at a pixel
 // is what a finger there touches.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,7 +27,13 @@ public:
 
     // Landscape, resizable, high-DPI aware, vsync; full screen on phones. False when no display
     // could be opened; lastError() says why and points to --headless (also in the log).
-    bool open(const std::string& title, int width = 1280, int height = 720);
+    // `thenLoad` runs on the thread that loads the GL libraries meanwhile, after them: other
+    // library loads started beside it would hold up the renderer's.
+    bool open(const std::string& title, int width = 1280, int height = 720, std::function<void()> thenLoad = {});
+    // Sets what SDL and the GL read from the environment when they start. A program calls it
+    // before it starts any thread (changing variables while another thread reads them is unsafe);
+    // open() calls it too.
+    static void prepareEnvironment();
     bool isOpen() const;
     void close();
     const std::string& lastError() const;

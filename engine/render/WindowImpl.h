@@ -8,6 +8,7 @@
 #include <list>
 #include <map>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -43,7 +44,8 @@ private:
 struct Window::Impl {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    bool videoStarted = false, controllersStarted = false, ttfStarted = false, imageStarted = false;
+    bool eventsStarted = false, videoStarted = false, controllersStarted = false, ttfStarted = false, imageStarted = false;
+    std::thread libraryLoads;  // joined before SDL stops
     std::string error;
     bool fullscreen = false;
 

@@ -40,11 +40,6 @@ void roundedPath(const UiBox& b, float radius, std::vector<Vec2>& points) {
         }
 }
 
-void fan(size_t n, std::vector<uint32_t>& out) {
-    out.clear();
-    for (uint32_t i = 1; i + 1 < n; ++i) out.insert(out.end(), {0u, i, i + 1});
-}
-
 // A look's colours and sizes bit for bit (minus zero taken as zero): the key of the meshes that
 // every image shares, so that a button pressed for the first time finds its held look made.
 using LookBits = std::array<uint32_t, 20>;
@@ -141,7 +136,7 @@ void UiImage::draw(DrawList& list, int order, const UiBox& box, Color tint, floa
                 add(points, indices, [&](Vec2 p) { return mixColor(top, fill, p.y / h); });  // y down: 0 is the top
             } else if (radius > 0.5f) {
                 tess::roundedRectPoints(local.min, local.max, radius, std::max(2, DrawList::circleSegments(radius) / 4), points);
-                fan(points.size(), indices);
+                tess::roundedRectIndices(points.size(), indices);
                 add(points, indices, [&](Vec2) { return fill; });
             } else {
                 const Vec2 corners[] = {local.min, {local.max.x, local.min.y}, local.max, {local.min.x, local.max.y}};
