@@ -374,6 +374,10 @@ void ShapeBatch::bake(const RenderContext& context) {
         grow(stillMin_, stillMax_, cells_[i].min);
         grow(stillMin_, stillMax_, cells_[i].max);
     }
+    stillRadius_ = 0;
+    if (!cells_.empty())
+        for (const Vec2 corner : {stillMin_, stillMax_, Vec2(stillMin_.x, stillMax_.y), Vec2(stillMax_.x, stillMin_.y)})
+            stillRadius_ = std::max(stillRadius_, corner.length());
     // Each group's parts, baked in the anchor's space.
     for (Group& g : groups_) {
         moving.clear();
@@ -422,6 +426,7 @@ void ShapeBatch::submit(DrawList& list, const RenderContext& context) {
         }
     }
     if (rebake) bake(context);
+    if (groups_.empty() && farFromView(context)) return;
 
     if (still_) {
         const Affine2& root = placement();
@@ -470,6 +475,24 @@ void ShapeBatch::submit(DrawList& list, const RenderContext& context) {
         for (const MeshRange& r : g.ranges)
             list.mesh(W, r.order, g.mesh, r.firstVertex, r.vertexCount, r.firstIndex, r.indexCount, place);
     }
+}
+
+// A batch that moves as a whole (a saw, a crusher) is tested before its placement is worked out:
+// its still box lies within stillRadius_ of its origin, and the view's box, taken into the batch's
+// space as submit() takes it, within sqrt(2) times its half diagonal of the view's centre (over the
+// smaller scale). Circles that far apart mean that submit() would find no cell in view.
+bool ShapeBatch::farFromView(const RenderContext& context) const {
+    if (!still_ || cells_.empty()) return false;
+    const Transform& t = transform();
+    const Vec2 s = t.lossyScale();
+    const float smallest = std::min(std::fabs(s.x), std::fabs(s.y));
+    const float largest = std::max(std::fabs(s.x), std::fabs(s.y));
+    if (!(smallest > 0) || !std::isfinite(largest)) return false;
+    const Vec2 centre = (context.viewMin + context.viewMax) * 0.5f;
+    const float halfDiagonal = (context.viewMax - context.viewMin).length() * 0.5f;
+    const float apart = (centre - t.position().xy()).length() / largest;
+    // Widened well past any rounding of the placement's arithmetic.
+    return apart > (1.4143f * halfDiagonal / smallest + stillRadius_) * 1.01f + 1.0f;
 }
 
 // The boxes submit() tests against the view, in the world: the still cells' box through this

@@ -80,6 +80,7 @@ private:
     void releaseAll(bool redraw);
     void reanchor(Part& part);
     const Transform& reference(const Part& part) const;
+    bool farFromView(const RenderContext& context) const;
 
     std::vector<Part> parts_;
     std::vector<Group> groups_;
@@ -92,6 +93,7 @@ private:
     std::shared_ptr<const DrawMesh> still_;  // the parts that keep still, in this object's space
     std::vector<MeshRange> cells_;           // by sorting order, then cell along x
     Vec2 stillMin_, stillMax_;               // bounds of all the cells
+    float stillRadius_ = 0;                  //   and how far from the origin they reach
     struct OrderRun { size_t first, end; };
     std::vector<OrderRun> orders_;           // the cells of each sorting order
     float reach_ = 0;                        // how far a piece reaches out of its cell
