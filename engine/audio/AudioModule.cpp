@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <mutex>
+#include <set>
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/ClipFile.h"
@@ -38,6 +40,7 @@ AudioModule::AudioModule(World& world) : world_(world) {
     silent_ = !backend_;
     if (silent_) backend_ = makeSilentBackend([&w = world_] { return w.realtime(); });
     history_.reserve(kHistoryLimit / 16);
+    channelVolume_.reserve(256);  // the mixers' most channels
 }
 
 AudioModule::~AudioModule() = default;
@@ -157,9 +160,14 @@ int AudioModule::playingChannels() const {
     return playing;
 }
 
+// Kept for the whole run, shared by every world: a world built again (a new session, a test)
+// finds the names its plays had last time.
 std::string_view AudioModule::keep(std::string_view text) {
-    auto it = texts_.find(text);
-    if (it == texts_.end()) it = texts_.emplace(text).first;
+    static std::mutex guard;
+    static std::set<std::string, std::less<>> texts;
+    std::lock_guard lock(guard);
+    auto it = texts.find(text);
+    if (it == texts.end()) it = texts.emplace(text).first;
     return *it;
 }
 

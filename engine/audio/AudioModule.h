@@ -7,7 +7,6 @@
 //   AudioModule::useSilent();              before the world starts: headless runs and tests
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,7 +19,7 @@ class AudioBackend;
 class AudioSource;
 class World;
 
-// One play of a clip, as a source started it. The module keeps the texts the names point to.
+// One play of a clip, as a source started it. The texts the names point to last as long as the run.
 struct PlayRecord {
     std::string_view source;  // name of the source's object
     std::string_view clip;    // resource path
@@ -86,7 +85,7 @@ private:
     void record(PlayRecord play);
     int load(std::string_view resourcePath, std::string& error);  // the clip's index, or -1 with the reason
     void reportFailed(std::string_view resourcePath, std::string_view requester, const std::string& error) const;
-    std::string_view keep(std::string_view text);  // the module's own copy, made once
+    static std::string_view keep(std::string_view text);  // a lasting copy, made once
 
     float heard(float volume) const { return masterMute_ ? 0 : volume * masterVolume_; }
 
@@ -106,7 +105,6 @@ private:
     float masterVolume_ = 1;
     bool masterMute_ = false;
     std::vector<PlayRecord> history_;
-    std::set<std::string, std::less<>> texts_;  // what the history's names point to
 };
 
 }  // namespace engine

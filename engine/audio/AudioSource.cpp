@@ -13,9 +13,6 @@
 namespace engine {
 namespace {
 
-// More sounds on top than this at once: the oldest gives way.
-constexpr size_t kMaxOneShots = 8;
-
 // Non-finite values are refused with a log line; the caller keeps its old value.
 bool finite(float value, const char* what, const Object& owner) {
     if (std::isfinite(value)) return true;
@@ -88,7 +85,7 @@ int AudioSource::freeOneShotChannel(AudioModule& a) {
     for (size_t i = 0; i < oneShots_.size(); ++i) {
         int channel = oneShots_[i].channel;
         if (a.isPlaying(channel) || a.isPaused(channel)) continue;
-        oneShots_.erase(oneShots_.begin() + std::ptrdiff_t(i));
+        oneShots_.erase(i);
         return channel;
     }
     if (oneShots_.size() < kMaxOneShots) {
@@ -96,8 +93,8 @@ int AudioSource::freeOneShotChannel(AudioModule& a) {
         if (channel >= 0) return channel;
     }
     if (oneShots_.empty()) return -1;
-    int oldest = oneShots_.front().channel;
-    oneShots_.erase(oneShots_.begin());
+    int oldest = oneShots_[0].channel;
+    oneShots_.erase(0);
     a.stop(oldest);
     return oldest;
 }

@@ -18,6 +18,7 @@ class AudioSource : public Component {
 public:
     bool playOnAwake = true;
 
+    AudioSource() { clip_.reserve(63); }  // room for the clips a ride switches between
     ~AudioSource() override;
 
     const std::string& clip() const { return clip_; }
@@ -61,6 +62,24 @@ private:
         int channel = -1;
         float scale = 1;
     };
+    // More sounds on top than this at once: the oldest gives way.
+    static constexpr size_t kMaxOneShots = 8;
+    // Oldest first, in place: sources play on top all ride long.
+    struct OneShots {
+        OneShot items[kMaxOneShots];
+        size_t count = 0;
+        const OneShot* begin() const { return items; }
+        const OneShot* end() const { return items + count; }
+        size_t size() const { return count; }
+        bool empty() const { return count == 0; }
+        const OneShot& operator[](size_t i) const { return items[i]; }
+        void push_back(OneShot s) { items[count++] = s; }
+        void erase(size_t i) {
+            for (size_t k = i; k + 1 < count; ++k) items[k] = items[k + 1];
+            --count;
+        }
+        void clear() { count = 0; }
+    };
 
     AudioModule& audio() const;
     AudioModule* audioIfAny() const;
@@ -75,7 +94,7 @@ private:
     bool mute_ = false;
     float pitch_ = 1;
     int mainChannel_ = -1;
-    std::vector<OneShot> oneShots_;  // oldest first
+    OneShots oneShots_;
 };
 
 }  // namespace engine

@@ -81,7 +81,7 @@ int toMixVolume(float volume) { return int(std::lround(std::clamp(volume, 0.0f, 
 
 class SdlBackend final : public AudioBackend {
 public:
-    SdlBackend() = default;
+    SdlBackend() { open_.reserve(kMaxChannels); }  // sources open channels all ride long
     ~SdlBackend() override {
         for (int ch : open_) {
             mix().haltChannel(ch);

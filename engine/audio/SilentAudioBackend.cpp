@@ -12,7 +12,9 @@ namespace {
 
 class SilentBackend final : public AudioBackend {
 public:
-    explicit SilentBackend(std::function<double()> clock) : clock_(std::move(clock)) {}
+    explicit SilentBackend(std::function<double()> clock) : clock_(std::move(clock)) {
+        channels_.reserve(kMaxChannels);  // sources open channels all ride long
+    }
 
     const char* name() const override { return "silent"; }
 

@@ -136,7 +136,8 @@ void PhysicsWorld::Impl::refilter(Collider& c) {
 }
 
 void PhysicsWorld::Impl::claimColliders(RigidBody& rb) {
-    for (Collider* c : rb.object().getComponentsInChildren<Collider>())
+    rb.object().getComponentsInChildren(claiming);
+    for (Collider* c : claiming)
         if (c->isActiveAndEnabled() && c->owner_ != &rb && nearestBody(*c) == &rb) queueCollider(*c);
 }
 

@@ -120,6 +120,7 @@ struct PhysicsWorld::Impl {
     bool orderDirty = false;
     std::vector<int> moving;  // records driven or carried in this step
     std::vector<Collider*> scratch;
+    std::vector<Collider*> claiming;  // claimColliders' list, kept with its room
     std::vector<Collider*> colliders;        // every collider with fixtures
     std::vector<Collider*> childColliders;   // those on an object below their body's object
     std::vector<Ref<Collider>> pendingColliders;

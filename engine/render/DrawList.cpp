@@ -103,14 +103,14 @@ float DrawList::segmentsScale(DrawSpace space) const {
 // The next command's place: a kept one where there is one (its strings keep their room).
 DrawCommand& DrawList::nextCommand() {
     if (commandCount_ == commands_.size()) {
-        // Made many at a time, each with room for an image path and a short text: a frame with
+        // Made many at a time, each with room for an image path and a line of text: a frame with
         // more to draw than any before it seldom allocates.
         const size_t more = std::max<size_t>(commands_.size(), 256);
         commands_.reserve(commands_.size() + more);
         for (size_t i = 0; i < more; ++i) {
             DrawCommand& fresh = commands_.emplace_back();
             fresh.image.reserve(64);
-            fresh.text.reserve(32);
+            fresh.text.reserve(63);
         }
     }
     return commands_[commandCount_++];

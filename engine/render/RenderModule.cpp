@@ -112,7 +112,11 @@ const Affine2& Renderer::placement() const {
 
 Affine2 worldAffine(const Component& component) {
     const Transform& t = component.transform();
-    return Affine2::make(t.position().xy(), t.rotation(), t.lossyScale());
+    Affine2 a;
+    a.translation = t.position().xy();
+    t.rotationCosSin(a.cosA, a.sinA);
+    a.scale = t.lossyScale();
+    return a;
 }
 
 void RenderModule::setViewport(float width, float height) {

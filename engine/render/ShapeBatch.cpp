@@ -20,7 +20,13 @@ bool fillsView(const ShapeRenderer& s) {
     return s.fillView && (s.kind == ShapeRenderer::Kind::Rect || s.kind == ShapeRenderer::Kind::Gradient);
 }
 
-Affine2 affineOf(const Transform& t) { return Affine2::make(t.position().xy(), t.rotation(), t.lossyScale()); }
+Affine2 affineOf(const Transform& t) {
+    Affine2 a;
+    a.translation = t.position().xy();
+    t.rotationCosSin(a.cosA, a.sinA);
+    a.scale = t.lossyScale();
+    return a;
+}
 
 // Where `o` sits in `root`'s space: local placements composed up to the root, as world
 // placements are composed up to the top.
@@ -147,18 +153,8 @@ private:
     uint64_t hash_ = 0xcbf29ce484222325ull;
 };
 
-struct BakedStill {
-    std::shared_ptr<const DrawMesh> mesh;
-    std::vector<MeshRange> cells;
-    float reach = 0;
-};
-
 // Bounded: a few levels' scenery; past that it starts again.
-std::unordered_map<uint64_t, BakedStill>& bakedStills() {
-    static std::unordered_map<uint64_t, BakedStill> kept;
-    return kept;
-}
-constexpr size_t kMaxBakedStills = 160;
+constexpr size_t kMaxBaked = 160;
 
 // The pieces sorted by order, then cell, then as they came; one range per (order, cell).
 std::shared_ptr<const DrawMesh> pack(Scratch& s, std::vector<MeshRange>& ranges) {
@@ -208,8 +204,87 @@ bool overlaps(const MeshRange& r, Vec2 min, Vec2 max) {
 
 }  // namespace
 
+struct ShapeBatch::Baked {
+    std::shared_ptr<const DrawMesh> mesh;
+    std::vector<MeshRange> ranges;  // by sorting order, then cell along x
+    std::vector<OrderRun> orders;   // the ranges of each sorting order
+    Vec2 min, max;                  // bounds of all the ranges
+    float reach = 0;                // how far a piece reaches out of its cell
+    float radius = 0;               // how far from the origin the ranges reach
+};
+
+ShapeBatch::BakedCache& ShapeBatch::bakedStills() {
+    static BakedCache kept;
+    return kept;
+}
+
+ShapeBatch::BakedCache& ShapeBatch::bakedGroups() {
+    static BakedCache kept;
+    return kept;
+}
+
+// The triangles of the parts that move with `anchor` (none: the parts that keep still) in its
+// space, made once for the same shapes in the same places: a restart builds the level anew, and
+// a part that starts moving bakes its batch again.
+std::shared_ptr<const ShapeBatch::Baked> ShapeBatch::baked(BakedCache& kept, const Object* anchor, float scale,
+                                                           float cells, float ppu) {
+    const Transform& space = anchor ? anchor->transform() : transform();
+    auto places = [&](auto&& each) {
+        for (const Part& part : liveParts()) {
+            const Object* o = part.object.get();
+            if (!o || part.anchor.get() != anchor) continue;
+            each(part, relativeAffine(*o, space));
+        }
+    };
+    Fingerprint fingerprint;
+    fingerprint.add(ppu);
+    fingerprint.add(scale);
+    fingerprint.add(cells);
+    places([&](const Part& part, const Affine2& place) {
+        fingerprint.add(place);
+        for (auto& shape : part.shapes)
+            if (ShapeRenderer* s = shape.get()) fingerprint.add(*s, roundSegments(*s, ppu, scale * place.maxScale()));
+    });
+    if (auto it = kept.find(fingerprint.value()); it != kept.end()) return it->second;
+
+    thread_local Scratch scratch;
+    scratch.clear();
+    places([&](const Part& part, const Affine2& place) {
+        for (auto& shape : part.shapes)
+            if (ShapeRenderer* s = shape.get()) addPiece(scratch, *s, place, ppu, scale * place.maxScale(), cells);
+    });
+    auto made = std::make_shared<Baked>();
+    for (const Piece& p : scratch.pieces) {
+        const float centre = (p.min.x + p.max.x) * 0.5f;
+        made->reach = std::max(made->reach, std::max(centre - p.min.x, p.max.x - centre));
+    }
+    made->mesh = pack(scratch, made->ranges);
+    const std::vector<MeshRange>& ranges = made->ranges;
+    for (size_t i = 0; i < ranges.size(); ++i) {
+        if (i == 0 || ranges[i].order != ranges[i - 1].order) made->orders.push_back({i, i});
+        made->orders.back().end = i + 1;
+        if (i == 0) made->min = ranges[i].min, made->max = ranges[i].max;
+        grow(made->min, made->max, ranges[i].min);
+        grow(made->min, made->max, ranges[i].max);
+    }
+    if (!ranges.empty())
+        for (const Vec2 corner : {made->min, made->max, Vec2(made->min.x, made->max.y), Vec2(made->max.x, made->min.y)})
+            made->radius = std::max(made->radius, corner.length());
+    if (kept.size() >= kMaxBaked) kept.clear();
+    kept[fingerprint.value()] = made;
+    return made;
+}
+
+size_t ShapeBatch::rangeCount() const {
+    size_t n = still_ ? still_->ranges.size() : 0;
+    for (const Group& g : groups_)
+        if (g.baked) n += g.baked->ranges.size();
+    return n;
+}
+
 size_t ShapeBatch::movingPartCount() const {
-    return static_cast<size_t>(std::count_if(parts_.begin(), parts_.end(), [](const Part& p) { return bool(p.anchor); }));
+    const auto parts = liveParts();
+    return static_cast<size_t>(std::count_if(parts.begin(), parts.end(), [](const Part& p) { return bool(p.anchor); }));
 }
 
 void ShapeBatch::onEnable() {
@@ -229,9 +304,9 @@ void ShapeBatch::prepare(const RenderContext& /*context*/) {
 void ShapeBatch::onDisable() {
     releaseAll(!object().dying());
     parts_.clear();
+    partCount_ = 0;
     groups_.clear();
     still_.reset();
-    cells_.clear();
     dirty_ = true;
     Renderer::onDisable();
 }
@@ -244,14 +319,15 @@ void ShapeBatch::releaseAll(bool redraw) {
 
 void ShapeBatch::collect() {
     // Let go of everything, take back what is still here, and give the rest back to the module.
-    std::vector<Ref<ShapeRenderer>>& before = before_;
-    before.swap(members_);
+    // The working lists are shared by every batch (one collects at a time) and the batch's own
+    // lists are filled again in place, so a batch whose members come and go keeps its room.
+    thread_local std::vector<Ref<ShapeRenderer>> before;
+    thread_local std::vector<Object*> pending;
+    before.assign(members_.begin(), members_.end());
     for (auto& ref : before)
         if (ShapeRenderer* s = ref.get()) release(*s, false);
     members_.clear();
-    for (Part& p : parts_) spareParts_.push_back(std::move(p));
-    parts_.clear();
-    std::vector<Object*>& pending = pending_;
+    size_t partCount = 0;
     pending.assign(1, &object());
     while (!pending.empty()) {
         Object* o = pending.back();
@@ -261,12 +337,9 @@ void ShapeBatch::collect() {
         for (const auto& c : o->components())
             if (o != &object() && dynamic_cast<ShapeBatch*>(c.get())) ownBatch = true;
         if (ownBatch) continue;
-        Part part;
-        if (!spareParts_.empty()) {
-            part.shapes = std::move(spareParts_.back().shapes);
-            part.shapes.clear();
-            spareParts_.pop_back();
-        }
+        if (partCount == parts_.size()) parts_.emplace_back();
+        Part& part = parts_[partCount];
+        part.shapes.clear();
         for (const auto& c : o->components()) {
             auto* s = dynamic_cast<ShapeRenderer*>(c.get());
             if (!s || !s->isActiveAndEnabled() || fillsView(*s) || s->drawnBy()) continue;
@@ -276,14 +349,20 @@ void ShapeBatch::collect() {
         }
         if (!part.shapes.empty()) {
             part.object = Ref<Object>(o);
-            parts_.push_back(std::move(part));
-        } else {
-            spareParts_.push_back(std::move(part));
+            part.anchor = {};
+            part.stamp = 0;
+            ++partCount;
         }
         // Depth first, children in their order: the order the shapes were enabled in.
         const auto& children = o->children();
         for (size_t i = children.size(); i-- > 0;) pending.push_back(children[i]);
     }
+    // A part left over holds no shapes: kept, with its room, for a later collect.
+    for (size_t i = partCount; i < parts_.size(); ++i) {
+        parts_[i].object = {};
+        parts_[i].shapes.clear();
+    }
+    partCount_ = partCount;
     for (auto& ref : before)
         if (ShapeRenderer* s = ref.get(); s && !s->drawnBy() && s->isActiveAndEnabled() && !s->object().dying())
             world().module<RenderModule>().addRenderer(s);
@@ -310,12 +389,10 @@ void ShapeBatch::reanchor(Part& part) {
 }
 
 void ShapeBatch::bake(const RenderContext& context) {
-    static Scratch still, moving;
-    still.clear();
     groups_.clear();
     const float ppu = context.pixelsPerUnit();
     const float rootScale = worldAffine(*this).maxScale();
-    for (Part& part : parts_) {
+    for (Part& part : liveParts()) {
         Object* o = part.object.get();
         if (!o) continue;
         if (part.anchor && !part.anchor.get()) part.anchor = Ref<Object>(o);  // the anchor went away
@@ -323,80 +400,19 @@ void ShapeBatch::bake(const RenderContext& context) {
         part.stamp = o->transform().changeStampBelow(ref);
         if (!part.anchor) continue;
         Object* anchor = part.anchor.get();
-        auto group = std::find_if(groups_.begin(), groups_.end(), [&](const Group& g) { return g.anchor.get() == anchor; });
-        if (group == groups_.end()) {
-            groups_.push_back({Ref<Object>(anchor), nullptr, {}, {}, {}});
-            group = groups_.end() - 1;
+        if (std::none_of(groups_.begin(), groups_.end(), [&](const Group& g) { return g.anchor.get() == anchor; })) {
+            // Room for every part at the first group: parts start moving mid-ride.
+            if (groups_.capacity() < partCount_) groups_.reserve(partCount_);
+            groups_.push_back({Ref<Object>(anchor), nullptr});
         }
-        // Pieces of all the group's parts are gathered before packing: keep them per group.
-        (void)group;
     }
-    // The parts that keep still, in this object's space: made once for the same scenery.
-    Fingerprint fingerprint;
-    fingerprint.add(ppu);
-    fingerprint.add(rootScale);
-    fingerprint.add(cellWidth);
-    for (Part& part : parts_) {
-        Object* o = part.object.get();
-        if (!o || part.anchor) continue;
-        const Affine2 place = relativeAffine(*o, transform());
-        fingerprint.add(place);
-        for (auto& shape : part.shapes)
-            if (ShapeRenderer* s = shape.get()) fingerprint.add(*s, roundSegments(*s, ppu, rootScale * place.maxScale()));
-    }
-    auto& kept = bakedStills();
-    if (auto it = kept.find(fingerprint.value()); it != kept.end()) {
-        still_ = it->second.mesh;
-        cells_ = it->second.cells;
-        reach_ = it->second.reach;
-    } else {
-        for (Part& part : parts_) {
-            Object* o = part.object.get();
-            if (!o || part.anchor) continue;
-            const Affine2 place = relativeAffine(*o, transform());
-            for (auto& shape : part.shapes)
-                if (ShapeRenderer* s = shape.get()) addPiece(still, *s, place, ppu, rootScale * place.maxScale(), cellWidth);
-        }
-        reach_ = 0;
-        for (const Piece& p : still.pieces) {
-            const float centre = (p.min.x + p.max.x) * 0.5f;
-            reach_ = std::max(reach_, std::max(centre - p.min.x, p.max.x - centre));
-        }
-        still_ = pack(still, cells_);
-        if (kept.size() >= kMaxBakedStills) kept.clear();
-        kept[fingerprint.value()] = {still_, cells_, reach_};
-    }
-    orders_.clear();
-    for (size_t i = 0; i < cells_.size(); ++i) {
-        if (i == 0 || cells_[i].order != cells_[i - 1].order) orders_.push_back({i, i});
-        orders_.back().end = i + 1;
-        if (i == 0) stillMin_ = cells_[i].min, stillMax_ = cells_[i].max;
-        grow(stillMin_, stillMax_, cells_[i].min);
-        grow(stillMin_, stillMax_, cells_[i].max);
-    }
-    stillRadius_ = 0;
-    if (!cells_.empty())
-        for (const Vec2 corner : {stillMin_, stillMax_, Vec2(stillMin_.x, stillMax_.y), Vec2(stillMax_.x, stillMin_.y)})
-            stillRadius_ = std::max(stillRadius_, corner.length());
-    // Each group's parts, baked in the anchor's space.
+    // The parts that keep still, in this object's space.
+    still_ = baked(bakedStills(), nullptr, rootScale, cellWidth, ppu);
+    // Each group's parts, in the anchor's space.
     for (Group& g : groups_) {
-        moving.clear();
         const Object* anchor = g.anchor.get();
         const Vec2 lossy = anchor->transform().lossyScale();
-        const float anchorScale = std::max(std::fabs(lossy.x), std::fabs(lossy.y));
-        for (Part& part : parts_) {
-            Object* o = part.object.get();
-            if (!o || part.anchor.get() != anchor) continue;
-            const Affine2 place = relativeAffine(*o, anchor->transform());
-            for (auto& shape : part.shapes)
-                if (ShapeRenderer* s = shape.get()) addPiece(moving, *s, place, ppu, anchorScale * place.maxScale(), 0);
-        }
-        g.mesh = pack(moving, g.ranges);
-        for (size_t i = 0; i < g.ranges.size(); ++i) {
-            if (i == 0) g.min = g.ranges[i].min, g.max = g.ranges[i].max;
-            grow(g.min, g.max, g.ranges[i].min);
-            grow(g.min, g.max, g.ranges[i].max);
-        }
+        g.baked = baked(bakedGroups(), anchor, std::max(std::fabs(lossy.x), std::fabs(lossy.y)), 0, ppu);
     }
     bakedAt_ = Transform::latestStamp();
     baked_ = true;
@@ -412,7 +428,7 @@ void ShapeBatch::submit(DrawList& list, const RenderContext& context) {
     const uint64_t below = transform().stampBelow();
     const bool look = baked_ && below != lookedAt_;
     lookedAt_ = below;
-    for (size_t i = 0; look && i < parts_.size(); ++i) {
+    for (size_t i = 0; look && i < partCount_; ++i) {
         Part& part = parts_[i];
         const Object* o = part.object.get();
         if (!o) continue;
@@ -428,28 +444,30 @@ void ShapeBatch::submit(DrawList& list, const RenderContext& context) {
     if (rebake) bake(context);
     if (groups_.empty() && farFromView(context)) return;
 
-    if (still_) {
+    if (still_ && still_->mesh) {
+        const Baked& still = *still_;
+        const std::vector<MeshRange>& cells = still.ranges;
         const Affine2& root = placement();
         Vec2 min, max;
         viewIn(root, context.viewMin, context.viewMax, min, max);
         // A batch far from the view costs no more than this test.
-        const bool inView = !cells_.empty() && stillMax_.x >= min.x && stillMin_.x <= max.x && stillMax_.y >= min.y &&
-                            stillMin_.y <= max.y;
+        const bool inView = !cells.empty() && still.max.x >= min.x && still.min.x <= max.x && still.max.y >= min.y &&
+                            still.min.y <= max.y;
         // Only the cells the view's width can reach are looked at; visible cells of one order
         // that follow each other are one command.
-        const int64_t firstCell = cellWidth > 0 ? static_cast<int64_t>(std::floor((min.x - reach_) / cellWidth)) : INT64_MIN;
-        const int64_t lastCell = cellWidth > 0 ? static_cast<int64_t>(std::floor((max.x + reach_) / cellWidth)) : INT64_MAX;
+        const int64_t firstCell = cellWidth > 0 ? static_cast<int64_t>(std::floor((min.x - still.reach) / cellWidth)) : INT64_MIN;
+        const int64_t lastCell = cellWidth > 0 ? static_cast<int64_t>(std::floor((max.x + still.reach) / cellWidth)) : INT64_MAX;
         const MeshRange* run = nullptr;
         uint32_t runVertices = 0, runIndices = 0;
         auto flush = [&] {
-            if (run) list.mesh(W, run->order, still_, run->firstVertex, runVertices, run->firstIndex, runIndices, root);
+            if (run) list.mesh(W, run->order, still.mesh, run->firstVertex, runVertices, run->firstIndex, runIndices, root);
             run = nullptr;
         };
-        for (const OrderRun& o : inView ? std::span<const OrderRun>(orders_) : std::span<const OrderRun>()) {
-            auto at = std::lower_bound(cells_.begin() + static_cast<std::ptrdiff_t>(o.first),
-                                       cells_.begin() + static_cast<std::ptrdiff_t>(o.end), firstCell,
+        for (const OrderRun& o : inView ? std::span<const OrderRun>(still.orders) : std::span<const OrderRun>()) {
+            auto at = std::lower_bound(cells.begin() + static_cast<std::ptrdiff_t>(o.first),
+                                       cells.begin() + static_cast<std::ptrdiff_t>(o.end), firstCell,
                                        [](const MeshRange& r, int64_t cell) { return r.cell < cell; });
-            for (; at != cells_.begin() + static_cast<std::ptrdiff_t>(o.end) && at->cell <= lastCell; ++at) {
+            for (; at != cells.begin() + static_cast<std::ptrdiff_t>(o.end) && at->cell <= lastCell; ++at) {
                 const MeshRange& cell = *at;
                 if (!overlaps(cell, min, max)) {
                     flush();
@@ -466,9 +484,10 @@ void ShapeBatch::submit(DrawList& list, const RenderContext& context) {
         }
         flush();
     }
-    for (const Group& g : groups_) {
-        const Object* anchor = g.anchor.get();
-        if (!anchor || !g.mesh) continue;
+    for (const Group& group : groups_) {
+        const Object* anchor = group.anchor.get();
+        if (!anchor || !group.baked || !group.baked->mesh) continue;
+        const Baked& g = *group.baked;
         const Affine2 place = affineOf(anchor->transform());
         const Vec2 centre = (g.min + g.max) * 0.5f;
         if (!context.visible(place.apply(centre), (g.max - g.min).length() * 0.5f * place.maxScale())) continue;
@@ -478,11 +497,11 @@ void ShapeBatch::submit(DrawList& list, const RenderContext& context) {
 }
 
 // A batch that moves as a whole (a saw, a crusher) is tested before its placement is worked out:
-// its still box lies within stillRadius_ of its origin, and the view's box, taken into the batch's
+// its still ranges lie within `radius` of its origin, and the view's box, taken into the batch's
 // space as submit() takes it, within sqrt(2) times its half diagonal of the view's centre (over the
-// smaller scale). Circles that far apart mean that submit() would find no cell in view.
+// smaller scale). Circles that far apart mean that submit() would find no range in view.
 bool ShapeBatch::farFromView(const RenderContext& context) const {
-    if (!still_ || cells_.empty()) return false;
+    if (!still_ || !still_->mesh || still_->ranges.empty()) return false;
     const Transform& t = transform();
     const Vec2 s = t.lossyScale();
     const float smallest = std::min(std::fabs(s.x), std::fabs(s.y));
@@ -492,7 +511,7 @@ bool ShapeBatch::farFromView(const RenderContext& context) const {
     const float halfDiagonal = (context.viewMax - context.viewMin).length() * 0.5f;
     const float apart = (centre - t.position().xy()).length() / largest;
     // Widened well past any rounding of the placement's arithmetic.
-    return apart > (1.4143f * halfDiagonal / smallest + stillRadius_) * 1.01f + 1.0f;
+    return apart > (1.4143f * halfDiagonal / smallest + still_->radius) * 1.01f + 1.0f;
 }
 
 // The boxes submit() tests against the view, in the world: the still cells' box through this
@@ -507,15 +526,16 @@ bool ShapeBatch::stillBounds(Vec2& min, Vec2& max, bool& empty) const {
         grow(min, max, hi);
         empty = false;
     };
-    if (still_ && !cells_.empty()) {
+    if (still_ && still_->mesh && !still_->ranges.empty()) {
         const Affine2& root = placement();
         if (root.sinA != 0 || root.scale.x == 0 || root.scale.y == 0) return false;
-        const Vec2 a = root.apply(stillMin_), b = root.apply(stillMax_);
+        const Vec2 a = root.apply(still_->min), b = root.apply(still_->max);
         add({std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)});
     }
-    for (const Group& g : groups_) {
-        const Object* anchor = g.anchor.get();
-        if (!anchor || !g.mesh) continue;
+    for (const Group& group : groups_) {
+        const Object* anchor = group.anchor.get();
+        if (!anchor || !group.baked || !group.baked->mesh) continue;
+        const Baked& g = *group.baked;
         const Affine2 place = affineOf(anchor->transform());
         const Vec2 centre = place.apply((g.min + g.max) * 0.5f);
         const float radius = (g.max - g.min).length() * 0.5f * place.maxScale();

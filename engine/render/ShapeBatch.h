@@ -14,6 +14,8 @@
 // Content: {"type": "ShapeBatch"}, optionally "cellWidth" (world units along x, default 12).
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
+#include <span>
 #include <vector>
 
 #include "engine/core/Handle.h"
@@ -49,11 +51,7 @@ public:
     size_t shapeCount() const { return members_.size(); }
     size_t movingPartCount() const;
     size_t movingGroupCount() const { return groups_.size(); }
-    size_t rangeCount() const {
-        size_t n = cells_.size();
-        for (const Group& g : groups_) n += g.ranges.size();
-        return n;
-    }
+    size_t rangeCount() const;
 
 protected:
     void memberChanged() override { rebuild(); }
@@ -67,38 +65,37 @@ private:
         Ref<Object> anchor;  // what it moves with (itself or an object above it); none: still
         uint64_t stamp = 0;  // its placement relative to the anchor (or the batch) when baked
     };
-    // Parts that move with one object, baked in that object's space and drawn through its transform.
+    struct OrderRun { size_t first, end; };
+    // Triangles made from a set of parts, shared by every batch made of the same.
+    struct Baked;
+    using BakedCache = std::unordered_map<uint64_t, std::shared_ptr<const Baked>>;
+    static BakedCache& bakedStills();
+    static BakedCache& bakedGroups();
+    // Parts that move with one object, baked in that object's space (one range per sorting
+    // order) and drawn through its transform.
     struct Group {
         Ref<Object> anchor;
-        std::shared_ptr<const DrawMesh> mesh;
-        std::vector<MeshRange> ranges;  // one per sorting order
-        Vec2 min, max;
+        std::shared_ptr<const Baked> baked;
     };
 
     void collect();
     void bake(const RenderContext& context);
+    std::shared_ptr<const Baked> baked(BakedCache& kept, const Object* anchor, float scale, float cells, float ppu);
     void releaseAll(bool redraw);
     void reanchor(Part& part);
     const Transform& reference(const Part& part) const;
     bool farFromView(const RenderContext& context) const;
 
-    std::vector<Part> parts_;
+    std::span<Part> liveParts() { return {parts_.data(), partCount_}; }
+    std::span<const Part> liveParts() const { return {parts_.data(), partCount_}; }
+
+    std::vector<Part> parts_;  // the first partCount_ are the batch's; the rest keep their room
+    size_t partCount_ = 0;
     std::vector<Group> groups_;
     std::vector<Ref<ShapeRenderer>> members_;
-    // Working lists of collect(), kept with their room: a batch collects again whenever a member
-    // comes or goes during a ride.
-    std::vector<Ref<ShapeRenderer>> before_;
-    std::vector<Object*> pending_;
-    std::vector<Part> spareParts_;
-    std::shared_ptr<const DrawMesh> still_;  // the parts that keep still, in this object's space
-    std::vector<MeshRange> cells_;           // by sorting order, then cell along x
-    Vec2 stillMin_, stillMax_;               // bounds of all the cells
-    float stillRadius_ = 0;                  //   and how far from the origin they reach
-    struct OrderRun { size_t first, end; };
-    std::vector<OrderRun> orders_;           // the cells of each sorting order
-    float reach_ = 0;                        // how far a piece reaches out of its cell
-    uint64_t bakedAt_ = 0;                   // the newest transform stamp when last baked
-    uint64_t lookedAt_ = 0;                  // the stamp below this object when its parts were last looked at
+    std::shared_ptr<const Baked> still_;  // the parts that keep still, in this object's space, in cells
+    uint64_t bakedAt_ = 0;   // the newest transform stamp when last baked
+    uint64_t lookedAt_ = 0;  // the stamp below this object when its parts were last looked at
     bool dirty_ = true;
     bool baked_ = false;
 };

@@ -226,6 +226,40 @@ TEST_F(ShapeBatchTest, TheSameSceneryBuiltAgainDrawsTheSameAndADifferentOneItsOw
     }
 }
 
+// Parts that start moving are baked again; the same moving parts built again take the triangles
+// made before, and moving parts that differ in any way that shows get their own.
+TEST_F(ShapeBatchTest, MovingPartsBuiltAgainDrawWhatTheirShapesDraw) {
+    struct Case {
+        const char* what;
+        std::function<void(Object&)> change;
+    };
+    const Case cases[] = {
+        {"the first", [](Object&) {}},
+        {"the same", [](Object&) {}},
+        {"its colour", [](Object& o) { o.find("sign")->getComponent<ShapeRenderer>()->color = Color::hex(0x4488aa); }},
+        {"its size", [](Object& o) { o.find("sign")->getComponent<ShapeRenderer>()->size = {2, 0.5f}; }},
+        {"its scale", [](Object& o) { o.find("sign")->transform().setLocalScale({1.5f, 1}); }},
+        {"a still colour", [](Object& o) { o.getComponent<ShapeRenderer>()->color = Color::hex(0x884422); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Object* root = scenery(0);
+        c.change(*root);
+        auto* batch = root->addComponent<ShapeBatch>();
+        world.frame(1.0f / 60);
+        drawn();
+        Object* sign = root->find("sign");
+        sign->transform().setLocalRotation(35);
+        const std::vector<Triangle> batched = drawn();
+        EXPECT_EQ(batch->movingPartCount(), 1u);
+        world.destroy(batch);
+        world.frame(1.0f / 60);
+        expectSamePicture(batched, drawn());
+        world.destroy(root);
+        world.frame(1.0f / 60);
+    }
+}
+
 TEST_F(ShapeBatchTest, CellsOutOfViewAreNotDrawn) {
     Object* root = world.createObject("row");
     for (int i = 0; i < 40; ++i) {
