@@ -2,13 +2,12 @@
 
 #include <string>
 
-#include <SDL_image.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 
 #include "engine/core/Log.h"
+#include "engine/render/FontAndImageLibraries.h"
 #include "engine/render/GraphicsLibraries.h"
 #include "engine/render/WindowImpl.h"
 
@@ -74,7 +73,7 @@ void Window::Impl::closeAll() {
     for (auto& [path, texture] : images)
         if (texture) SDL_DestroyTexture(texture);
     images.clear();
-    for (auto& [key, f] : fonts) TTF_CloseFont(f);
+    for (auto& [key, f] : fonts) fontLibrary().closeFont(f);
     fonts.clear();
     for (auto& [id, pad] : controllers) SDL_GameControllerClose(pad);
     controllers.clear();
@@ -85,8 +84,8 @@ void Window::Impl::closeAll() {
     renderer = nullptr;
     window = nullptr;
     if (libraryLoads.joinable()) libraryLoads.join();
-    if (ttfStarted) TTF_Quit();
-    if (imageStarted) IMG_Quit();
+    if (ttfStarted) fontLibrary().quit();
+    if (imageStarted) imageLibrary().quit();
     if (controllersStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (eventsStarted) SDL_QuitSubSystem(SDL_INIT_EVENTS);
@@ -157,10 +156,12 @@ bool Window::open(const std::string& title, int width, int height, std::function
     if (!d.renderer) return fail("no display could be opened: no renderer for the window");
     SDL_SetRenderDrawBlendMode(d.renderer, SDL_BLENDMODE_BLEND);
 
-    if (TTF_Init() == 0) d.ttfStarted = true;
-    else log::error("text disabled: the font library failed to start (", TTF_GetError(), ")");
-    if (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) d.imageStarted = true;
-    else log::error("images disabled: PNG support failed to start (", IMG_GetError(), ")");
+    const FontLibrary& ttf = fontLibrary();
+    if (ttf.error.empty() && ttf.init() == 0) d.ttfStarted = true;
+    else log::error("text disabled: the font library failed to start (", ttf.error.empty() ? TTF_GetError() : ttf.error, ")");
+    const ImageLibrary& img = imageLibrary();
+    if (img.error.empty() && (img.init(IMG_INIT_PNG) & IMG_INIT_PNG)) d.imageStarted = true;
+    else log::error("images disabled: PNG support failed to start (", img.error.empty() ? IMG_GetError() : img.error, ")");
 
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(d.renderer, &info) == 0)
@@ -178,7 +179,7 @@ bool Window::isFullscreen() const { return impl_->fullscreen; }
 
 void Window::setFonts(const std::string& regularPath, const std::string& boldPath) {
     impl_->texts.clear();
-    for (auto& [key, f] : impl_->fonts) TTF_CloseFont(f);
+    for (auto& [key, f] : impl_->fonts) fontLibrary().closeFont(f);
     impl_->fonts.clear();
     impl_->fontPaths[0] = regularPath;
     impl_->fontPaths[1] = boldPath;
