@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <optional>
 
 #include "engine/core/Log.h"
@@ -123,8 +124,15 @@ bool Window::open(const std::string& title, int width, int height, std::function
     d.eventsStarted = true;
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) d.controllersStarted = true;
     else log::info("game controllers unavailable (SDL: ", SDL_GetError(), ")");
-    d.libraryLoads = loadGraphicsLibraries(std::move(thenLoad));
+    // What is given to the loading thread waits for the display's start: SDL's start-up of one
+    // part is not to run beside another's.
+    std::promise<void> displayStarting;
+    d.libraryLoads = loadGraphicsLibraries([started = displayStarting.get_future().share(), then = std::move(thenLoad)] {
+        started.wait();
+        if (then) then();
+    });
     const bool videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    displayStarting.set_value();
     if (composeFileSet()) {
         unsetenv("XCOMPOSEFILE");
         composeFileSet() = false;
