@@ -73,6 +73,7 @@ PhysicsWorld::Impl::Impl(World& w) : world(w) {
     b2->SetContactListener(contacts.listener());
     b2->SetContactFilter(layerFilter.get());
     b2->SetDestructionListener(destruction.get());
+    movedScratch.reserve(256);  // walked whenever something moves: room from the start
     b2->SetAllowSleeping(true);
     b2->SetContinuousPhysics(true);
     b2BodyDef def;
