@@ -43,7 +43,7 @@ class WindowFrontend : public Frontend {
 public:
     WindowFrontend(const Options& o, engine::World& w) : options_(o), world_(w) {}
     bool open(std::string& error) override {
-        if (!window_.open("MotoFlip", options_.windowWidth, options_.windowHeight, [] { engine::AudioModule::loadLibrary(); })) {
+        if (!window_.open("MotoFlip", options_.windowWidth, options_.windowHeight, [] { engine::AudioModule::openDeviceEarly(); })) {
             error = window_.lastError();
             return false;
         }

@@ -37,7 +37,8 @@ public:
 std::unique_ptr<AudioBackend> makeSilentBackend(std::function<double()> clock);
 // nullptr with SDL's reason in `error` when no device opens.
 std::unique_ptr<AudioBackend> openSdlBackend(std::string& error);
-// Loads SDL_mixer (once), so that openSdlBackend finds it loaded; for another thread to call.
-void loadSdlMixer();
+// Loads SDL_mixer and opens the device ahead, for another thread to call: the next
+// openSdlBackend takes that device (or its failure) instead of opening one.
+void openSdlDeviceEarly();
 
 }  // namespace engine

@@ -27,8 +27,8 @@ bool AudioModule::silentRequested() {
     return forceSilent || (env && *env && std::string_view(env) != "0");
 }
 
-void AudioModule::loadLibrary() {
-    if (!silentRequested()) loadSdlMixer();
+void AudioModule::openDeviceEarly() {
+    if (!silentRequested()) openSdlDeviceEarly();
 }
 
 AudioModule::AudioModule(World& world) : world_(world) {

@@ -41,9 +41,10 @@ public:
     // (to anything but "0").
     static void useSilent(bool silent = true);
     static bool silentRequested();
-    // Loads the sound library, unless silence is asked for: a window run calls it on another
-    // thread while the window opens, so that the device opens without waiting for it.
-    static void loadLibrary();
+    // Loads the sound library and opens the device, unless silence is asked for: a window run
+    // calls it on another thread while the window opens. The next module made takes that device
+    // (or, when it did not open, says so and runs silent; the one after tries again).
+    static void openDeviceEarly();
 
     bool silent() const { return silent_; }
     const char* backendName() const;

@@ -3,14 +3,15 @@
 // one device).
 //
 // SDL_mixer is opened, not linked: with its codec libraries it would add ~6 ms of linking
-// before main. A window run opens it on another thread while the window opens (loadSdlMixer);
-// headless runs, silent, never open it.
+// before main. A window run opens it, and the device, on another thread while the window opens
+// (openSdlDeviceEarly); headless runs, silent, never open it.
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <mutex>
 #include <type_traits>
 #include <vector>
 
@@ -174,18 +175,15 @@ private:
     std::vector<int> open_;
 };
 
-}  // namespace
-
-void loadSdlMixer() { mix(); }
-
-std::unique_ptr<AudioBackend> openSdlBackend(std::string& error) {
+// Starts SDL's audio and opens the mixer's device; false with the reason in `error`.
+bool openDevice(std::string& error) {
     if (!mix().error.empty()) {
         error = mix().error;
-        return nullptr;
+        return false;
     }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
-        return nullptr;
+        return false;
     }
     mix().init(MIX_INIT_OGG);
     if (mix().openAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
@@ -196,8 +194,51 @@ std::unique_ptr<AudioBackend> openSdlBackend(std::string& error) {
         static bool keptUp = false;
         if (keptUp) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         keptUp = true;
-        return nullptr;
+        return false;
     }
+    return true;
+}
+
+// A device opened ahead by openSdlDeviceEarly, for the first backend to take. The lock is held
+// while it opens, so that a backend opening meanwhile waits for it.
+struct EarlyDevice {
+    std::mutex lock;
+    bool waiting = false;  // opened ahead (or failed to) and not taken yet
+    bool late = false;     // a backend opened its own: one opened now would go unused
+    bool open = false;
+    std::string error;
+};
+EarlyDevice& early() {
+    static EarlyDevice device;
+    return device;
+}
+
+}  // namespace
+
+void openSdlDeviceEarly() {
+    EarlyDevice& e = early();
+    std::lock_guard<std::mutex> hold(e.lock);
+    if (e.waiting || e.late) return;
+    e.error.clear();
+    e.open = openDevice(e.error);
+    e.waiting = true;
+}
+
+std::unique_ptr<AudioBackend> openSdlBackend(std::string& error) {
+    bool open = false;
+    {
+        EarlyDevice& e = early();
+        std::lock_guard<std::mutex> hold(e.lock);
+        if (e.waiting) {
+            e.waiting = false;
+            open = e.open;
+            error = e.error;
+            if (!open) return nullptr;
+        } else {
+            e.late = true;
+        }
+    }
+    if (!open && !openDevice(error)) return nullptr;
     // The mixer opens with its own small set of channels; ours grow as sources ask.
     if (deviceUsers++ == 0) {
         mix().allocateChannels(kChannelGrowth);

@@ -1,5 +1,8 @@
 #include "engine/core/Transform.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 
@@ -9,6 +12,8 @@ namespace {
 uint64_t gStampCounter = 0;
 
 float safeDivide(float value, float by, float fallback) { return by != 0 ? value / by : fallback; }
+// Vec2::rotated with its cos and sin worked out already.
+Vec2 rotatedBy(Vec2 v, float c, float s) { return {v.x * c - v.y * s, v.x * s + v.y * c}; }
 }  // namespace
 
 Transform* Transform::parent() const {
@@ -37,10 +42,13 @@ void Transform::unwatch(bool below) {
 }
 uint64_t Transform::latestStamp() { return gStampCounter; }
 
+// Only touch() moves the counter, so while it stands still no stamp and no parent changed.
 uint64_t Transform::changeStamp() const {
+    if (chainCheckedAt_ == gStampCounter) return chainStamp_;
     uint64_t s = stamp_;
-    for (const Transform* p = parent(); p; p = p->parent())
-        if (p->stamp_ > s) s = p->stamp_;
+    if (const Transform* p = parent()) s = std::max(s, p->changeStamp());
+    chainStamp_ = s;
+    chainCheckedAt_ = gStampCounter;
     return s;
 }
 
@@ -75,21 +83,48 @@ Vec3 Transform::position() const {
     if (stamp == positionStamp_) return position_;
     Vec3 pp = p->position();
     Vec2 s = p->lossyScale();
-    Vec2 offset = Vec2(localPosition_.x * s.x, localPosition_.y * s.y).rotated(p->rotation());
+    float c, sn;
+    p->rotationCosSin(c, sn);
+    Vec2 offset = rotatedBy(Vec2(localPosition_.x * s.x, localPosition_.y * s.y), c, sn);
     position_ = {pp.x + offset.x, pp.y + offset.y, pp.z + localPosition_.z};
     positionStamp_ = stamp;
     return position_;
 }
 
+// Summed from this transform up, in that order: the cached value is that very sum.
 float Transform::rotation() const {
+    const Transform* parent = this->parent();
+    if (!parent) return localRotation_;
+    const uint64_t stamp = changeStamp();
+    if (stamp == rotationStamp_) return rotation_;
     float r = localRotation_;
-    for (const Transform* p = parent(); p; p = p->parent()) r += p->localRotation_;
+    for (const Transform* p = parent; p; p = p->parent()) r += p->localRotation_;
+    rotation_ = r;
+    rotationStamp_ = stamp;
     return r;
 }
 
+void Transform::rotationCosSin(float& c, float& s) const {
+    const uint64_t stamp = changeStamp();
+    if (stamp != cosSinStamp_) {
+        const float r = rotation() * kDeg2Rad;
+        cos_ = std::cos(r);
+        sin_ = std::sin(r);
+        cosSinStamp_ = stamp;
+    }
+    c = cos_;
+    s = sin_;
+}
+
 Vec2 Transform::lossyScale() const {
+    const Transform* parent = this->parent();
+    if (!parent) return localScale_;
+    const uint64_t stamp = changeStamp();
+    if (stamp == scaleStamp_) return scale_;
     Vec2 s = localScale_;
-    for (const Transform* p = parent(); p; p = p->parent()) s = {s.x * p->localScale_.x, s.y * p->localScale_.y};
+    for (const Transform* p = parent; p; p = p->parent()) s = {s.x * p->localScale_.x, s.y * p->localScale_.y};
+    scale_ = s;
+    scaleStamp_ = stamp;
     return s;
 }
 
@@ -107,14 +142,24 @@ void Transform::setRotation(float worldDegrees) {
     setLocalRotation(p ? worldDegrees - p->rotation() : worldDegrees);
 }
 
-Vec2 Transform::up() const { return Vec2(0, 1).rotated(rotation()); }
-Vec2 Transform::right() const { return Vec2(1, 0).rotated(rotation()); }
+Vec2 Transform::up() const {
+    float c, s;
+    rotationCosSin(c, s);
+    return rotatedBy(Vec2(0, 1), c, s);
+}
+Vec2 Transform::right() const {
+    float c, s;
+    rotationCosSin(c, s);
+    return rotatedBy(Vec2(1, 0), c, s);
+}
 
 float Transform::quaternionZ() const { return std::sin(rotation() * kDeg2Rad * 0.5f); }
 
 Vec2 Transform::transformPoint(Vec2 local) const {
     Vec2 s = lossyScale();
-    return position().xy() + Vec2(local.x * s.x, local.y * s.y).rotated(rotation());
+    float c, sn;
+    rotationCosSin(c, sn);
+    return position().xy() + rotatedBy(Vec2(local.x * s.x, local.y * s.y), c, sn);
 }
 
 Vec2 Transform::inverseTransformPoint(Vec2 world) const {

@@ -33,6 +33,9 @@ public:
     void translate(Vec2 delta) { setPosition(position().xy() + delta); }
     void rotate(float degrees) { setLocalRotation(localRotation_ + degrees); }
 
+    // cos and sin of the world rotation in radians, as Vec2::rotated(rotation()) works them out.
+    void rotationCosSin(float& c, float& s) const;
+
     Vec2 up() const;     // unit vector of the local +y axis in the world
     Vec2 right() const;  // unit vector of the local +x axis in the world
     // z of the orientation quaternion about the view axis: sin(rotation / 2).
@@ -76,8 +79,16 @@ private:
     uint64_t below_ = 0;
     uint32_t watched_ = 0;       // watches at or below this transform
     uint32_t watchedBelow_ = 0;  // watches of this transform that ask about changes below it
-    mutable Vec3 position_{};           // world position, valid while the chain's stamp is positionStamp_
+    // World values kept while the chain's stamp (changeStamp) is the one they were worked out at;
+    // the chain's stamp itself is kept while no transform anywhere has changed since.
+    mutable Vec3 position_{};
     mutable uint64_t positionStamp_ = 0;
+    mutable uint64_t chainStamp_ = 0;
+    mutable uint64_t chainCheckedAt_ = ~uint64_t{0};
+    mutable float rotation_ = 0, cos_ = 1, sin_ = 0;
+    mutable uint64_t rotationStamp_ = 0, cosSinStamp_ = 0;
+    mutable Vec2 scale_{1, 1};
+    mutable uint64_t scaleStamp_ = 0;
 };
 
 }  // namespace engine

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <utility>
 
+#include "engine/render/FontAndImageLibraries.h"
+
 namespace engine {
 namespace {
 
@@ -42,6 +44,8 @@ std::string mesaDriverBeside(const std::string& vendorLibrary) {
 std::thread loadGraphicsLibraries(std::function<void()> then) {
     return std::thread([then = std::move(then)] {
         if (displayNamed()) load();
+        fontLibrary();
+        imageLibrary();
         if (then) then();
     });
 }

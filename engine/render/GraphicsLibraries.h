@@ -1,7 +1,7 @@
 #pragma once
-// The GL libraries a window's renderer loads: the vendor library and Mesa's driver, which brings
-// LLVM (~40 ms of linking). A thread loads them while the display opens, so that making the
-// renderer finds them loaded.
+// The libraries a window loads: for its renderer the GL vendor library and Mesa's driver, which
+// brings LLVM (~40 ms of linking), then SDL_ttf and SDL_image. A thread loads them while the
+// display opens, so that making the renderer finds them loaded.
 #include <functional>
 #include <string>
 #include <thread>
@@ -15,7 +15,7 @@ std::string mesaDriverBeside(const std::string& vendorLibrary);
 
 // Starts loading them on a thread that then runs `then` (other loads: the process loads one
 // library at a time, so loads started beside this one would hold up the renderer's). Where no
-// display is named, nothing is loaded but `then` still runs.
+// display is named, the GL libraries are not loaded; the rest still is and `then` still runs.
 std::thread loadGraphicsLibraries(std::function<void()> then);
 
 }  // namespace engine

@@ -1,11 +1,11 @@
 #include "engine/render/ImageFile.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/render/FontAndImageLibraries.h"
 
 namespace engine {
 
@@ -16,9 +16,10 @@ std::vector<uint8_t> ImagePixels::at(int x, int y) const {
 }
 
 bool readImageFile(const std::string& path, ImagePixels& out) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
+    const ImageLibrary& img = imageLibrary();
+    SDL_Surface* loaded = img.error.empty() ? img.load(path.c_str()) : nullptr;
     if (!loaded) {
-        log::error("image ", path, ": could not be read (", IMG_GetError(), ")");
+        log::error("image ", path, ": could not be read (", img.error.empty() ? IMG_GetError() : img.error, ")");
         return false;
     }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);

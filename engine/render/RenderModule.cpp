@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
@@ -112,7 +113,11 @@ const Affine2& Renderer::placement() const {
 
 Affine2 worldAffine(const Component& component) {
     const Transform& t = component.transform();
-    return Affine2::make(t.position().xy(), t.rotation(), t.lossyScale());
+    Affine2 a;
+    a.translation = t.position().xy();
+    t.rotationCosSin(a.cosA, a.sinA);
+    a.scale = t.lossyScale();
+    return a;
 }
 
 void RenderModule::setViewport(float width, float height) {
@@ -170,9 +175,7 @@ void RenderModule::build(float viewWidth, float viewHeight) {
     ++builds_;
     markParkedInView(ctx);
     // By index: a renderer may enable another while submitting (it is drawn next frame).
-    for (size_t i = 0; i < renderers_.size(); ++i) {
-        const uint8_t state = states_[i];
-        if (state == kParked) continue;
+    for (size_t i = nextUnparked(0); i < renderers_.size(); i = nextUnparked(i + 1)) {
         // Registered means enabled and active: onDisable takes a renderer out.
         Renderer* renderer = renderers_[i].get();
         if (!renderer) continue;
@@ -189,6 +192,18 @@ void RenderModule::build(float viewWidth, float viewHeight) {
         list_.clearTransform();
         list_.clearClip();
     }
+}
+
+// Most of a level's scenery lies parked: runs of parked slots are passed eight at a time.
+size_t RenderModule::nextUnparked(size_t i) const {
+    constexpr uint64_t kEightParked = 0x0101010101010101ull * kParked;
+    const size_t n = states_.size();
+    for (uint64_t word; i + 8 <= n; i += 8) {
+        std::memcpy(&word, states_.data() + i, sizeof word);
+        if (word != kEightParked) break;
+    }
+    while (i < n && states_[i] == kParked) ++i;
+    return i;
 }
 
 std::vector<Renderer*> RenderModule::liveRenderers() const {

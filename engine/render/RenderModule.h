@@ -75,6 +75,8 @@ public:
 
 private:
     void compact();
+    // The first slot from `i` on that is not parked (the end when none is).
+    size_t nextUnparked(size_t i) const;
     // Still renderers are parked: indexed by their boxes along x and submitted only in frames
     // whose view reaches their box. Anything that moves them (their transforms watched) or asks
     // them to prepare again takes them back out.

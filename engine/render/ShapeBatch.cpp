@@ -20,7 +20,13 @@ bool fillsView(const ShapeRenderer& s) {
     return s.fillView && (s.kind == ShapeRenderer::Kind::Rect || s.kind == ShapeRenderer::Kind::Gradient);
 }
 
-Affine2 affineOf(const Transform& t) { return Affine2::make(t.position().xy(), t.rotation(), t.lossyScale()); }
+Affine2 affineOf(const Transform& t) {
+    Affine2 a;
+    a.translation = t.position().xy();
+    t.rotationCosSin(a.cosA, a.sinA);
+    a.scale = t.lossyScale();
+    return a;
+}
 
 // Where `o` sits in `root`'s space: local placements composed up to the root, as world
 // placements are composed up to the top.

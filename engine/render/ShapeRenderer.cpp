@@ -37,6 +37,10 @@ void ShapeRenderer::submit(DrawList& list, const RenderContext& context) {
                               kind == Kind::Gradient ? colorTop : color);
         return;
     }
+    // Faded out (a puff at the end of its life): nothing to place or test. Polygons go on, so
+    // that one that encloses nothing is still reported.
+    if (kind != Kind::Gradient && kind != Kind::Polygon && !(color.a > 0) && !(outlineWidth > 0 && outlineColor.a > 0))
+        return;
     const Affine2& affine = placement();
     const float scale = affine.maxScale();
     int segments = 0;

@@ -104,12 +104,9 @@ void triangulate(const std::vector<Vec2>& p, std::vector<uint32_t>& out) {
     if (n < 3) return;
     const float area = signedArea(p);
     if (std::fabs(area) <= kEpsilon) return;
-    if (isConvex(p)) {
-        out.reserve((n - 2) * 3);
-        for (uint32_t i = 1; i + 1 < n; ++i) out.insert(out.end(), {0u, i, i + 1});
-        return;
-    }
-    // Ear clipping over a linked ring, walked counter-clockwise whatever the input winding.
+    // Ear clipping over a linked ring, walked counter-clockwise whatever the input winding, the
+    // ear with the shortest new edge first: a software rasteriser pays for every tile a triangle
+    // touches, and long slivers across the shape touch many (a fan or the first ear found makes them).
     const bool ccw = area > 0;
     std::vector<uint32_t> prev(n), next(n);
     for (size_t i = 0; i < n; ++i) {
@@ -117,9 +114,11 @@ void triangulate(const std::vector<Vec2>& p, std::vector<uint32_t>& out) {
         next[i] = ccw ? forward : back;
         prev[i] = ccw ? back : forward;
     }
+    const bool convex = isConvex(p);
     auto turn = [&](uint32_t v) { return cross(p[v] - p[prev[v]], p[next[v]] - p[v]); };
     auto isEar = [&](uint32_t v) {
         if (turn(v) <= kEpsilon) return false;
+        if (convex) return true;
         const uint32_t a = prev[v], c = next[v];
         // Only reflex vertices can lie inside a convex corner's triangle.
         for (uint32_t w = next[c]; w != a; w = next[w]) {
@@ -130,24 +129,66 @@ void triangulate(const std::vector<Vec2>& p, std::vector<uint32_t>& out) {
         }
         return true;
     };
+    auto edge = [&](uint32_t v) {
+        const Vec2 d = p[next[v]] - p[prev[v]];
+        const float l = d.dot(d);
+        return l >= 0 ? l : INFINITY;  // not a number: last
+    };
+    // A heap of (length of the edge clipping would add, vertex), shortest on top; an entry whose
+    // length is no longer its vertex's is stale. A vertex found not to be an ear is tried again
+    // when a neighbour goes, or once the heap runs dry after other clips may have freed it.
+    using Entry = std::pair<float, uint32_t>;
+    const auto longer = [](const Entry& x, const Entry& y) { return x.first > y.first || (x.first == y.first && x.second > y.second); };
+    std::vector<Entry> heap;
+    heap.reserve(n * 2);
+    std::vector<float> length(n);
+    std::vector<char> removed(n, 0);
+    auto refill = [&] {
+        heap.clear();
+        for (uint32_t i = 0; i < n; ++i)
+            if (!removed[i]) heap.push_back({length[i] = edge(i), i});
+        std::make_heap(heap.begin(), heap.end(), longer);
+    };
+    size_t remaining = n;
+    auto clip = [&](uint32_t v) {
+        out.insert(out.end(), {prev[v], v, next[v]});
+        next[prev[v]] = next[v];
+        prev[next[v]] = prev[v];
+        removed[v] = 1;
+        --remaining;
+        for (uint32_t w : {prev[v], next[v]}) {
+            heap.push_back({length[w] = edge(w), w});
+            std::push_heap(heap.begin(), heap.end(), longer);
+        }
+    };
     out.reserve((n - 2) * 3);
-    size_t remaining = n, misses = 0;
-    uint32_t v = 0;
+    refill();
+    bool clippedSinceRefill = false;
     while (remaining > 3) {
-        // No ear in a whole lap: the outline crosses itself; clip anyway so the loop ends.
-        bool force = misses > remaining;
-        if (force || isEar(v)) {
-            out.insert(out.end(), {prev[v], v, next[v]});
-            next[prev[v]] = next[v];
-            prev[next[v]] = prev[v];
-            v = next[v];
-            --remaining;
-            misses = 0;
-        } else {
-            v = next[v];
-            ++misses;
+        if (heap.empty()) {
+            // Not one ear among them all: the outline crosses itself; clip anyway so the loop ends.
+            if (!clippedSinceRefill) {
+                uint32_t v = 0;
+                while (removed[v]) ++v;
+                clip(v);
+            }
+            refill();
+            clippedSinceRefill = false;
+            continue;
+        }
+        std::pop_heap(heap.begin(), heap.end(), longer);
+        const Entry e = heap.back();
+        heap.pop_back();
+        const uint32_t v = e.second;
+        if (removed[v] || e.first != length[v]) continue;
+        length[v] = -1;  // tried: no entry of it is current until a neighbour goes
+        if (isEar(v)) {
+            clip(v);
+            clippedSinceRefill = true;
         }
     }
+    uint32_t v = 0;
+    while (removed[v]) ++v;
     out.insert(out.end(), {prev[v], v, next[v]});
 }
 

@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include <SDL_image.h>
-
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <optional>
 
 #include "engine/core/Log.h"
+#include "engine/render/FontAndImageLibraries.h"
 #include "engine/render/GraphicsLibraries.h"
 #include "engine/render/WindowImpl.h"
 
@@ -74,7 +74,7 @@ void Window::Impl::closeAll() {
     for (auto& [path, texture] : images)
         if (texture) SDL_DestroyTexture(texture);
     images.clear();
-    for (auto& [key, f] : fonts) TTF_CloseFont(f);
+    for (auto& [key, f] : fonts) fontLibrary().closeFont(f);
     fonts.clear();
     for (auto& [id, pad] : controllers) SDL_GameControllerClose(pad);
     controllers.clear();
@@ -85,8 +85,8 @@ void Window::Impl::closeAll() {
     renderer = nullptr;
     window = nullptr;
     if (libraryLoads.joinable()) libraryLoads.join();
-    if (ttfStarted) TTF_Quit();
-    if (imageStarted) IMG_Quit();
+    if (ttfStarted) fontLibrary().quit();
+    if (imageStarted) imageLibrary().quit();
     if (controllersStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (eventsStarted) SDL_QuitSubSystem(SDL_INIT_EVENTS);
@@ -124,8 +124,15 @@ bool Window::open(const std::string& title, int width, int height, std::function
     d.eventsStarted = true;
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) d.controllersStarted = true;
     else log::info("game controllers unavailable (SDL: ", SDL_GetError(), ")");
-    d.libraryLoads = loadGraphicsLibraries(std::move(thenLoad));
+    // What is given to the loading thread waits for the display's start: SDL's start-up of one
+    // part is not to run beside another's.
+    std::promise<void> displayStarting;
+    d.libraryLoads = loadGraphicsLibraries([started = displayStarting.get_future().share(), then = std::move(thenLoad)] {
+        started.wait();
+        if (then) then();
+    });
     const bool videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    displayStarting.set_value();
     if (composeFileSet()) {
         unsetenv("XCOMPOSEFILE");
         composeFileSet() = false;
@@ -157,10 +164,12 @@ bool Window::open(const std::string& title, int width, int height, std::function
     if (!d.renderer) return fail("no display could be opened: no renderer for the window");
     SDL_SetRenderDrawBlendMode(d.renderer, SDL_BLENDMODE_BLEND);
 
-    if (TTF_Init() == 0) d.ttfStarted = true;
-    else log::error("text disabled: the font library failed to start (", TTF_GetError(), ")");
-    if (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) d.imageStarted = true;
-    else log::error("images disabled: PNG support failed to start (", IMG_GetError(), ")");
+    const FontLibrary& ttf = fontLibrary();
+    if (ttf.error.empty() && ttf.init() == 0) d.ttfStarted = true;
+    else log::error("text disabled: the font library failed to start (", ttf.error.empty() ? TTF_GetError() : ttf.error, ")");
+    const ImageLibrary& img = imageLibrary();
+    if (img.error.empty() && (img.init(IMG_INIT_PNG) & IMG_INIT_PNG)) d.imageStarted = true;
+    else log::error("images disabled: PNG support failed to start (", img.error.empty() ? IMG_GetError() : img.error, ")");
 
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(d.renderer, &info) == 0)
@@ -178,7 +187,7 @@ bool Window::isFullscreen() const { return impl_->fullscreen; }
 
 void Window::setFonts(const std::string& regularPath, const std::string& boldPath) {
     impl_->texts.clear();
-    for (auto& [key, f] : impl_->fonts) TTF_CloseFont(f);
+    for (auto& [key, f] : impl_->fonts) fontLibrary().closeFont(f);
     impl_->fonts.clear();
     impl_->fontPaths[0] = regularPath;
     impl_->fontPaths[1] = boldPath;

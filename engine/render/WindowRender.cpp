@@ -1,7 +1,5 @@
 // Window drawing: the draw list through SDL_RenderGeometry, text through SDL2_ttf, images
 // through SDL2_image, and screenshots.
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -13,6 +11,7 @@
 #include "engine/core/InputFile.h"
 #include "engine/core/Log.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/FontAndImageLibraries.h"
 #include "engine/render/WindowImpl.h"
 
 namespace engine {
@@ -263,17 +262,18 @@ TTF_Font* Window::Impl::font(int pixelSize, bool bold) {
     auto key = std::make_pair(pixelSize, bold);
     if (auto it = fonts.find(key); it != fonts.end()) return it->second;
     resolveFonts();
+    const FontLibrary& ttf = fontLibrary();  // started: drawText checked
     // Sizes come and go with zooms; keep the set of open faces small.
     constexpr size_t kMaxFonts = 48;
     if (fonts.size() >= kMaxFonts) {
-        for (auto& [k, f] : fonts) TTF_CloseFont(f);
+        for (auto& [k, f] : fonts) ttf.closeFont(f);
         fonts.clear();
     }
     TTF_Font* f = nullptr;
-    if (bold && !boldIsSynthetic) f = TTF_OpenFont(fontPaths[1].c_str(), pixelSize);
+    if (bold && !boldIsSynthetic) f = ttf.openFont(fontPaths[1].c_str(), pixelSize);
     if (!f && !fontPaths[0].empty()) {
-        f = TTF_OpenFont(fontPaths[0].c_str(), pixelSize);
-        if (f && bold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
+        f = ttf.openFont(fontPaths[0].c_str(), pixelSize);
+        if (f && bold) ttf.setFontStyle(f, TTF_STYLE_BOLD);
     }
     if (!f) {
         if (!fontMissingLogged)
@@ -319,11 +319,11 @@ void Window::Impl::drawText(const DrawCommand& cmd, const CameraView& view, Vec2
         const SDL_Color white{255, 255, 255, 255};
         SDL_Surface* surface = nullptr;
         if (wrap) {
-            TTF_SetFontWrappedAlign(f, cmd.align == 1 ? TTF_WRAPPED_ALIGN_CENTER
-                                       : cmd.align == 2 ? TTF_WRAPPED_ALIGN_RIGHT : TTF_WRAPPED_ALIGN_LEFT);
-            surface = TTF_RenderUTF8_Blended_Wrapped(f, cmd.text.c_str(), white, static_cast<Uint32>(box.x));
+            fontLibrary().setFontWrappedAlign(f, cmd.align == 1 ? TTF_WRAPPED_ALIGN_CENTER
+                                                 : cmd.align == 2 ? TTF_WRAPPED_ALIGN_RIGHT : TTF_WRAPPED_ALIGN_LEFT);
+            surface = fontLibrary().renderBlendedWrapped(f, cmd.text.c_str(), white, static_cast<Uint32>(box.x));
         } else {
-            surface = TTF_RenderUTF8_Blended(f, cmd.text.c_str(), white);
+            surface = fontLibrary().renderBlended(f, cmd.text.c_str(), white);
         }
         if (!surface) return;  // e.g. text that is only spaces; nothing to draw
         SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
@@ -354,7 +354,9 @@ SDL_Texture* Window::Impl::image(const std::string& resourcePath) {
     const std::string file = imageFile(resourcePath);
     if (file.empty()) {
         log::error("image '", resourcePath, "': not a resource path under assets/ (letters, digits, _ - . /); drawn as a plain quad");
-    } else if (SDL_Surface* surface = IMG_Load(file.c_str())) {
+    } else if (!imageLibrary().error.empty()) {
+        log::error("image '", resourcePath, "': ", imageLibrary().error, "; drawn as a plain quad");
+    } else if (SDL_Surface* surface = imageLibrary().load(file.c_str())) {
         texture = SDL_CreateTextureFromSurface(renderer, surface);
         SDL_FreeSurface(surface);
         if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
@@ -383,8 +385,9 @@ bool Window::screenshot(const std::string& path) {
     bool ok = SDL_RenderReadPixels(d.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) == 0;
     if (!ok) log::error("screenshot ", path, ": the frame could not be read (SDL: ", SDL_GetError(), ")");
     if (ok) {
-        ok = IMG_SavePNG(surface, path.c_str()) == 0;
-        if (!ok) log::error("screenshot ", path, ": could not be written (", IMG_GetError(), ")");
+        const ImageLibrary& img = imageLibrary();
+        ok = img.error.empty() && img.savePng(surface, path.c_str()) == 0;
+        if (!ok) log::error("screenshot ", path, ": could not be written (", img.error.empty() ? IMG_GetError() : img.error, ")");
     }
     SDL_FreeSurface(surface);
     if (ok) log::info("screenshot written: ", path, " (", w, "x", h, ")");

@@ -129,5 +129,36 @@ TEST_F(MixerChoiceTest, TheSdlMixerPlaysPausesAndStops) {
     EXPECT_TRUE(s->isPlaying());
 }
 
+TEST_F(MixerChoiceTest, ADeviceOpenedAheadGoesToTheNextModuleAndAFailureIsReportedByIt) {
+    {
+        ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+        AudioModule::openDeviceEarly();
+        World world;
+        AudioModule& audio = world.module<AudioModule>();
+        if (audio.silent()) GTEST_SKIP() << "SDL_mixer would not open the dummy driver here";
+        EXPECT_STREQ(audio.backendName(), "SDL_mixer");
+        AudioSource* s = world.createObject("Player")->addComponent<AudioSource>();
+        s->setClip("Sounds/long");
+        s->play();
+        EXPECT_TRUE(s->isPlaying());
+        // Opening ahead once a module has its device does nothing; the next module opens its own.
+        AudioModule::openDeviceEarly();
+        World second;
+        EXPECT_FALSE(second.module<AudioModule>().silent());
+    }
+    ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
+    AudioModule::openDeviceEarly();
+    log::Capture capture;
+    World failed;
+    EXPECT_TRUE(failed.module<AudioModule>().silent());
+    EXPECT_TRUE(capture.contains("no sound device (SDL: "));
+    // The next module tries the device again, here in vain too.
+    World again;
+    EXPECT_TRUE(again.module<AudioModule>().silent());
+    int lines = 0;
+    for (const auto& line : capture.lines()) lines += line.find("no sound device") != std::string::npos;
+    EXPECT_EQ(lines, 2);
+}
+
 }  // namespace
 }  // namespace engine

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <vector>
 
 #include "engine/core/World.h"
 
@@ -132,6 +134,62 @@ TEST(Transform, StampBelowSeesEveryChangeUnderAnObjectAndNothingElse) {
         const uint64_t before = top.stampBelow();
         step.change();
         EXPECT_EQ(top.stampBelow() != before, step.seen) << step.what;
+    }
+}
+
+// World values are kept between reads: after any change above or at a transform they are what a
+// chain that never read them before works out, bit for bit.
+TEST(Transform, KeptWorldValuesFollowEveryChangeAboveThem) {
+    Rig r;
+    Object* grandchild = r.world.createObject("grandchild", r.child);
+    grandchild->transform().setLocalPosition({0.3f, -2, 0});
+    grandchild->transform().setLocalRotation(-17);
+    Object* other = r.world.createObject("other");
+    other->transform().setLocalPosition({-3, 4, 0});
+    other->transform().setLocalRotation(33.3f);
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"the top moves", [&] { r.parent->transform().translate({1.5f, -0.25f}); }},
+        {"the top turns", [&] { r.parent->transform().rotate(12.5f); }},
+        {"the top scales", [&] { r.parent->transform().setLocalScale({-1.25f, 0.75f}); }},
+        {"the middle turns", [&] { r.child->transform().rotate(-95); }},
+        {"the middle is placed in the world", [&] { r.child->transform().setPosition(Vec2{7, -3}); }},
+        {"the middle is turned in the world", [&] { r.child->transform().setRotation(200); }},
+        {"the bottom turns", [&] { grandchild->transform().rotate(1); }},
+        {"the middle moves to another parent", [&] { r.child->setParent(other, true); }},
+        {"the new parent turns", [&] { other->transform().rotate(-70); }},
+        {"the middle moves to the top", [&] { r.child->setParent(nullptr, false); }},
+        {"the bottom moves to the old top", [&] { grandchild->setParent(r.parent, false); }},
+        {"the old top turns again", [&] { r.parent->transform().rotate(3); }},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        // A fresh chain with the same local values, read for the first time.
+        World fresh;
+        Object* copy = nullptr;
+        std::vector<const Object*> chain;
+        for (const Object* o = grandchild; o; o = o->parent()) chain.insert(chain.begin(), o);
+        for (const Object* o : chain) {
+            copy = fresh.createObject(o->name, copy);
+            copy->transform().setLocalPosition(o->transform().localPosition());
+            copy->transform().setLocalRotation(o->transform().localRotation());
+            copy->transform().setLocalScale(o->transform().localScale());
+        }
+        const Transform& kept = grandchild->transform();
+        const Transform& first = copy->transform();
+        EXPECT_EQ(kept.position(), first.position()) << step.what;
+        EXPECT_EQ(kept.rotation(), first.rotation()) << step.what;
+        EXPECT_EQ(kept.lossyScale(), first.lossyScale()) << step.what;
+        EXPECT_EQ(kept.up(), first.up()) << step.what;
+        EXPECT_EQ(kept.right(), first.right()) << step.what;
+        EXPECT_EQ(kept.transformPoint({0.5f, -1}), first.transformPoint({0.5f, -1})) << step.what;
+        float c = 0, sn = 0;
+        kept.rotationCosSin(c, sn);
+        EXPECT_EQ(c, std::cos(first.rotation() * kDeg2Rad)) << step.what;
+        EXPECT_EQ(sn, std::sin(first.rotation() * kDeg2Rad)) << step.what;
     }
 }
 
