@@ -210,6 +210,7 @@ struct ShapeBatch::Baked {
     std::vector<OrderRun> orders;   // the ranges of each sorting order
     Vec2 min, max;                  // bounds of all the ranges
     float reach = 0;                // how far a piece reaches out of its cell
+    float radius = 0;               // how far from the origin the ranges reach
 };
 
 ShapeBatch::BakedCache& ShapeBatch::bakedStills() {
@@ -266,6 +267,9 @@ std::shared_ptr<const ShapeBatch::Baked> ShapeBatch::baked(BakedCache& kept, con
         grow(made->min, made->max, ranges[i].min);
         grow(made->min, made->max, ranges[i].max);
     }
+    if (!ranges.empty())
+        for (const Vec2 corner : {made->min, made->max, Vec2(made->min.x, made->max.y), Vec2(made->max.x, made->min.y)})
+            made->radius = std::max(made->radius, corner.length());
     if (kept.size() >= kMaxBaked) kept.clear();
     kept[fingerprint.value()] = made;
     return made;
@@ -330,14 +334,15 @@ void ShapeBatch::collect() {
         pending.pop_back();
         if (!o->activeSelf()) continue;
         bool ownBatch = false;
-        for (const auto& c : o->components())
-            if (o != &object() && dynamic_cast<ShapeBatch*>(c.get())) ownBatch = true;
+        if (o != &object())
+            for (const auto& c : o->components())
+                if (componentAs<ShapeBatch>(c.get())) ownBatch = true;
         if (ownBatch) continue;
         if (partCount == parts_.size()) parts_.emplace_back();
         Part& part = parts_[partCount];
         part.shapes.clear();
         for (const auto& c : o->components()) {
-            auto* s = dynamic_cast<ShapeRenderer*>(c.get());
+            auto* s = componentAs<ShapeRenderer>(c.get());
             if (!s || !s->isActiveAndEnabled() || fillsView(*s) || s->drawnBy()) continue;
             claim(*s);
             part.shapes.emplace_back(s);
@@ -438,6 +443,7 @@ void ShapeBatch::submit(DrawList& list, const RenderContext& context) {
         }
     }
     if (rebake) bake(context);
+    if (groups_.empty() && farFromView(context)) return;
 
     if (still_ && still_->mesh) {
         const Baked& still = *still_;
@@ -489,6 +495,24 @@ void ShapeBatch::submit(DrawList& list, const RenderContext& context) {
         for (const MeshRange& r : g.ranges)
             list.mesh(W, r.order, g.mesh, r.firstVertex, r.vertexCount, r.firstIndex, r.indexCount, place);
     }
+}
+
+// A batch that moves as a whole (a saw, a crusher) is tested before its placement is worked out:
+// its still ranges lie within `radius` of its origin, and the view's box, taken into the batch's
+// space as submit() takes it, within sqrt(2) times its half diagonal of the view's centre (over the
+// smaller scale). Circles that far apart mean that submit() would find no range in view.
+bool ShapeBatch::farFromView(const RenderContext& context) const {
+    if (!still_ || !still_->mesh || still_->ranges.empty()) return false;
+    const Transform& t = transform();
+    const Vec2 s = t.lossyScale();
+    const float smallest = std::min(std::fabs(s.x), std::fabs(s.y));
+    const float largest = std::max(std::fabs(s.x), std::fabs(s.y));
+    if (!(smallest > 0) || !std::isfinite(largest)) return false;
+    const Vec2 centre = (context.viewMin + context.viewMax) * 0.5f;
+    const float halfDiagonal = (context.viewMax - context.viewMin).length() * 0.5f;
+    const float apart = (centre - t.position().xy()).length() / largest;
+    // Widened well past any rounding of the placement's arithmetic.
+    return apart > (1.4143f * halfDiagonal / smallest + still_->radius) * 1.01f + 1.0f;
 }
 
 // The boxes submit() tests against the view, in the world: the still cells' box through this

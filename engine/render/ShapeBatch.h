@@ -35,7 +35,7 @@ struct MeshRange {
     Vec2 min, max;  // bounds in the mesh's space
 };
 
-class ShapeBatch : public Renderer {
+class ShapeBatch final : public Renderer {
 public:
     float cellWidth = 12;
 
@@ -84,6 +84,7 @@ private:
     void releaseAll(bool redraw);
     void reanchor(Part& part);
     const Transform& reference(const Part& part) const;
+    bool farFromView(const RenderContext& context) const;
 
     std::span<Part> liveParts() { return {parts_.data(), partCount_}; }
     std::span<const Part> liveParts() const { return {parts_.data(), partCount_}; }
