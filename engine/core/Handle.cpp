@@ -27,6 +27,8 @@ HandleTable::Id HandleTable::acquire(Handled* target) {
     } else {
         index = static_cast<uint32_t>(s.size());
         s.push_back({});
+        first_ = s.data();
+        count_ = s.size();
     }
     s[index].target = target;
     return {index, s[index].generation};

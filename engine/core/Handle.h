@@ -1,5 +1,6 @@
 #pragma once
 // Generational handles: a reference to something destroyed tests false instead of dangling.
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <typeinfo>
@@ -16,15 +17,18 @@ public:
     static Id acquire(Handled* target);
     static void release(Id id);  // bumps the generation: every Ref to it tests false from now on
     static Handled* resolve(Id id) {
-        auto& s = slots();
-        if (id.generation == 0 || id.index >= s.size()) return nullptr;
-        const Slot& slot = s[id.index];
+        if (id.generation == 0 || id.index >= count_) return nullptr;
+        const Slot& slot = first_[id.index];
         return slot.generation == id.generation ? slot.target : nullptr;
     }
 private:
     struct Slot { Handled* target = nullptr; uint32_t generation = 1; uint32_t nextFree = 0; };
     static std::vector<Slot>& slots();
     static uint32_t& freeHead();
+    // Where slots() keeps its slots now, for resolve() on every Ref access (set on each growth;
+    // zero before the first handle, when nothing resolves anyway).
+    static inline constinit Slot* first_ = nullptr;
+    static inline constinit size_t count_ = 0;
 };
 
 // Base of everything a Ref can point to.

@@ -3,7 +3,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Handle.h"
@@ -108,6 +110,16 @@ private:
 
 namespace engine {
 
+// The component as a T, or nullptr. For a final T its exact type decides, which costs far less
+// than a cast through the hierarchy: scenery asks this of thousands of components.
+template <class T>
+T* componentAs(Component* c) {
+    if constexpr (std::is_final_v<T>)
+        return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    else
+        return dynamic_cast<T*>(c);
+}
+
 template <class T, class... A>
 T* Object::addComponent(A&&... args) {
     return static_cast<T*>(attach(std::make_unique<T>(std::forward<A>(args)...)));
@@ -115,14 +127,14 @@ T* Object::addComponent(A&&... args) {
 template <class T>
 T* Object::getComponent() const {
     for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = componentAs<T>(c.get())) return t;
     return nullptr;
 }
 template <class T>
 std::vector<T*> Object::getComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = componentAs<T>(c.get())) out.push_back(t);
     return out;
 }
 template <class T>
@@ -146,7 +158,7 @@ void Object::getComponentsInChildren(std::vector<T*>& out, bool includeInactive)
     collectChildrenComponents(all, includeInactive);
     out.clear();
     for (auto* c : all)
-        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        if (auto* t = componentAs<T>(c)) out.push_back(t);
 }
 template <class T>
 T* Object::getComponentInParent() const {

@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/core/Object.h"
@@ -108,8 +109,16 @@ void Transform::rotationCosSin(float& c, float& s) const {
     const uint64_t stamp = changeStamp();
     if (stamp != cosSinStamp_) {
         const float r = rotation() * kDeg2Rad;
-        cos_ = std::cos(r);
-        sin_ = std::sin(r);
+        // A child mostly turns with its parent, and is asked right after it: the same angle is
+        // not worked out twice.
+        thread_local float lastAngle = 0, lastCos = 1, lastSin = 0;
+        if (std::bit_cast<uint32_t>(r) != std::bit_cast<uint32_t>(lastAngle)) {
+            lastAngle = r;
+            lastCos = std::cos(r);
+            lastSin = std::sin(r);
+        }
+        cos_ = lastCos;
+        sin_ = lastSin;
         cosSinStamp_ = stamp;
     }
     c = cos_;

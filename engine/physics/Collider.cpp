@@ -91,7 +91,7 @@ RigidBody* Collider::attachedRigidbody() const {
     // Not attached yet: the body it will join.
     for (const Object* o = &object(); o; o = o->parent())
         for (const auto& comp : o->components())
-            if (auto* rb = dynamic_cast<RigidBody*>(comp.get()); rb && rb->isActiveAndEnabled()) return rb;
+            if (auto* rb = componentAs<RigidBody>(comp.get()); rb && rb->isActiveAndEnabled()) return rb;
     return nullptr;
 }
 

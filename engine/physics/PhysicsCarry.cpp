@@ -44,7 +44,7 @@ Pose poseOf(const Object& o) { return {worldPositionOf(o.transform()), o.transfo
 
 RigidBody* bodyOn(const Object& o) {
     for (const auto& c : o.components())
-        if (auto* rb = dynamic_cast<RigidBody*>(c.get()); rb && rb->isActiveAndEnabled()) return rb;
+        if (auto* rb = componentAs<RigidBody>(c.get()); rb && rb->isActiveAndEnabled()) return rb;
     return nullptr;
 }
 

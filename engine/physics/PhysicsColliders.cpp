@@ -19,7 +19,7 @@ void PhysicsWorld::Impl::queueCollider(Collider& c) {
 RigidBody* PhysicsWorld::Impl::nearestBody(const Collider& c) const {
     for (const Object* o = &c.object(); o; o = o->parent())
         for (const auto& comp : o->components())
-            if (auto* rb = dynamic_cast<RigidBody*>(comp.get()); rb && rb->body_) return rb;
+            if (auto* rb = componentAs<RigidBody>(comp.get()); rb && rb->body_) return rb;
     return nullptr;
 }
 

@@ -100,7 +100,10 @@ struct BodyRecord {
 
 struct PhysicsWorld::Impl {
     explicit Impl(World& world);
+    // With the settings of the world it follows: the file is not read again.
+    Impl(World& world, const PhysicsSettings& kept);
     ~Impl();
+    void makeWorld();  // the Box2D world for `settings`
 
     World& world;
     PhysicsSettings settings;

@@ -99,7 +99,7 @@ void PhysicsWorld::Impl::unparkBelow(Object& object) {
         pending.pop_back();
         if (o->transform().watchedAtOrBelow() == 0) continue;
         for (const auto& c : o->components()) {
-            if (auto* rb = dynamic_cast<RigidBody*>(c.get()))
+            if (auto* rb = componentAs<RigidBody>(c.get()))
                 unpark(rb->record_);
             else if (auto* col = dynamic_cast<Collider*>(c.get()))
                 unpark(col->implicitRecord_);
@@ -258,7 +258,7 @@ bool PhysicsWorld::Impl::hasBodyAbove(BodyRecord& r) {
         r.bodyAbove = false;
         for (const Object* o = r.transform->object().parent(); o && !r.bodyAbove; o = o->parent())
             for (const auto& comp : o->components())
-                if (auto* rb = dynamic_cast<RigidBody*>(comp.get()); rb && rb->body_) r.bodyAbove = true;
+                if (auto* rb = componentAs<RigidBody>(comp.get()); rb && rb->body_) r.bodyAbove = true;
     }
     return r.bodyAbove;
 }

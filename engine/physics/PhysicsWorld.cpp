@@ -66,7 +66,12 @@ PhysicsWorld::Impl::Impl(World& w) : world(w) {
         readPhysicsSettings(*doc, file, settings);
     else
         log::error("physics settings (", file, ") could not be read; using gravity (0, -9.81) and all layers colliding");
+    makeWorld();
+}
 
+PhysicsWorld::Impl::Impl(World& w, const PhysicsSettings& kept) : world(w), settings(kept) { makeWorld(); }
+
+void PhysicsWorld::Impl::makeWorld() {
     b2 = std::make_unique<b2World>(toB2(settings.gravity));
     layerFilter = std::make_unique<LayerFilter>(settings.matrix);
     destruction = std::make_unique<JointEnder>(*this);
@@ -134,10 +139,8 @@ void PhysicsWorld::sceneUnloaded() {
                               old.b2->GetJointCount() == 0 && !alive(old.pendingColliders) &&
                               !alive(old.pendingMass) && !alive(old.pendingJoints);
     if (!holdsNothing) return;
-    auto fresh = std::make_unique<Impl>(old.world);
-    fresh->settings = old.settings;  // what the game changed since (gravity, layer pairs) stays
-    fresh->b2->SetGravity(toB2(fresh->settings.gravity));
-    impl_ = std::move(fresh);
+    // What the game changed since (gravity, layer pairs) stays.
+    impl_ = std::make_unique<Impl>(old.world, old.settings);
 }
 
 const PhysicsSettings& PhysicsWorld::settings() const { return impl_->settings; }

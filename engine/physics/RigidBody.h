@@ -32,7 +32,7 @@ namespace engine {
 
 enum class BodyType { Dynamic, Kinematic, Static };
 
-class RigidBody : public Component {
+class RigidBody final : public Component {
 public:
     ~RigidBody() override;
 

@@ -334,14 +334,15 @@ void ShapeBatch::collect() {
         pending.pop_back();
         if (!o->activeSelf()) continue;
         bool ownBatch = false;
-        for (const auto& c : o->components())
-            if (o != &object() && dynamic_cast<ShapeBatch*>(c.get())) ownBatch = true;
+        if (o != &object())
+            for (const auto& c : o->components())
+                if (componentAs<ShapeBatch>(c.get())) ownBatch = true;
         if (ownBatch) continue;
         if (partCount == parts_.size()) parts_.emplace_back();
         Part& part = parts_[partCount];
         part.shapes.clear();
         for (const auto& c : o->components()) {
-            auto* s = dynamic_cast<ShapeRenderer*>(c.get());
+            auto* s = componentAs<ShapeRenderer>(c.get());
             if (!s || !s->isActiveAndEnabled() || fillsView(*s) || s->drawnBy()) continue;
             claim(*s);
             part.shapes.emplace_back(s);

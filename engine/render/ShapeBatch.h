@@ -35,7 +35,7 @@ struct MeshRange {
     Vec2 min, max;  // bounds in the mesh's space
 };
 
-class ShapeBatch : public Renderer {
+class ShapeBatch final : public Renderer {
 public:
     float cellWidth = 12;
 

@@ -27,7 +27,7 @@
 
 namespace engine {
 
-class ShapeRenderer : public Renderer {
+class ShapeRenderer final : public Renderer {
 public:
     enum class Kind { Polygon, Circle, RoundedRect, Rect, LineStrip, Gradient, Outline };
 

@@ -11,7 +11,7 @@
 
 namespace engine {
 
-class SpriteRenderer : public Renderer {
+class SpriteRenderer final : public Renderer {
 public:
     std::string image;  // resource path without extension: "Sprites/coin" is assets/Sprites/coin.png
     Vec2 size{1, 1};    // world units

@@ -12,7 +12,7 @@
 
 namespace engine {
 
-class TextRenderer : public Renderer {
+class TextRenderer final : public Renderer {
 public:
     enum class Align { Left, Center, Right };
 

@@ -66,7 +66,7 @@ Preferences::~Preferences() {
         log::error("prefs: ", path_, ": closing with ", pending_.size(), " writes that could not be saved (", keys,
                    "); they are lost");
     }
-    for (sqlite3_stmt* s : {select_, exists_, upsert_}) sqlite3_finalize(s);
+    for (sqlite3_stmt* s : {select_, exists_, upsert_, selectAll_}) sqlite3_finalize(s);
     // The last connection folds the -wal back into the file as it closes.
     if (const int rc = sqlite3_close(db_); rc != SQLITE_OK)
         log::error("prefs: closing ", path_, ": ", sqlite3_errstr(rc));

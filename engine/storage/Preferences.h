@@ -99,6 +99,7 @@ private:
     sqlite3_stmt* select_ = nullptr;  // type, ivalue, fvalue, svalue of one key
     sqlite3_stmt* exists_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
+    mutable sqlite3_stmt* selectAll_ = nullptr;  // entries(): prepared at its first use, then kept
     // Keys whose stored value was unusable, so that a per-frame read logs once, not each frame.
     mutable std::unordered_set<std::string> reported_;
     std::vector<Pending> pending_;  // in the order written, one per key

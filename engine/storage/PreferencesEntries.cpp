@@ -13,10 +13,12 @@ namespace {
 
 constexpr const char* kSelectAll = "SELECT key, type, ivalue, fvalue, svalue FROM prefs ORDER BY key";
 
-// Finalises an ad-hoc statement whatever path the caller takes.
+// Leaves the kept statement ready for its next use whatever path the caller takes.
 struct Statement {
     sqlite3_stmt* stmt = nullptr;
-    ~Statement() { sqlite3_finalize(stmt); }
+    ~Statement() {
+        if (stmt) sqlite3_reset(stmt);
+    }
 };
 
 bool exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
@@ -31,11 +33,14 @@ std::string columnText(sqlite3_stmt* stmt, int column) {
 
 std::vector<Preferences::Entry> Preferences::entries() const {
     std::vector<Entry> out;
-    Statement s;
-    if (sqlite3_prepare_v2(db_, kSelectAll, -1, &s.stmt, nullptr) != SQLITE_OK) {
+    // Kept: a replay reads the whole store at the start of every attempt.
+    if (!selectAll_ && sqlite3_prepare_v3(db_, kSelectAll, -1, SQLITE_PREPARE_PERSISTENT, &selectAll_, nullptr) != SQLITE_OK) {
         log::error("prefs: ", path_, ": reading every key failed: ", sqlite3_errmsg(db_));
+        sqlite3_finalize(selectAll_);
+        selectAll_ = nullptr;
         return out;
     }
+    Statement s{selectAll_};
     int rc;
     while ((rc = sqlite3_step(s.stmt)) == SQLITE_ROW) {
         Entry e;

@@ -36,6 +36,23 @@ bool hasTemplate(const std::vector<engine::PrefabRef>& bikes, int skin) {
     return skin >= 0 && static_cast<size_t>(skin) < bikes.size() && bikes[static_cast<size_t>(skin)] &&
            engine::Content::exists(bikes[static_cast<size_t>(skin)].path);
 }
+
+// The stored limits as last read, by their text: every restart reads the same text again. Text
+// that does not read is read (and logged) anew each time.
+struct ReadLimits {
+    std::string text;
+    std::optional<listDataMap> limits;
+};
+
+const listDataMap* storedLimits() {
+    static ReadLimits last;
+    std::string text = Data::Config_map();
+    if (!last.limits || text != last.text) {
+        last.limits = readStoredRecord<listDataMap>(text, DataKeyname::config_map);
+        last.text = std::move(text);
+    }
+    return last.limits ? &*last.limits : nullptr;
+}
 }  // namespace
 
 void LevelController::awake() { instance = this; }
@@ -51,7 +68,7 @@ void LevelController::start() {
 void LevelController::loadData() {
     engine::Object* root = object().parent() ? object().parent() : &object();
     nameLV = levelNameOfRoot(root->name);
-    const auto limits = readStoredRecord<listDataMap>(Data::Config_map(), DataKeyname::config_map);
+    const listDataMap* limits = storedLimits();
     if (!limits) return;
     if (const dataMap* entry = findLevelLimits(*limits, nameLV)) {
         timeStart1 = entry->timeStart1;
