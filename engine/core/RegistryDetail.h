@@ -6,6 +6,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/SpareBuffers.h"
 
 namespace engine::reflect {
 
@@ -196,6 +197,7 @@ template <class T>
 void assignPrepared(T& to, const FieldValue& v) {
     if constexpr (isPlainList<T>()) {
         const auto& list = static_cast<const PreparedList<typename IsVector<T>::Elem>&>(v);
+        SpareBuffers<typename IsVector<T>::Elem>::local().make(to, list.size);
         to.assign(list.data, list.data + list.size);
     } else {
         to = static_cast<const Prepared<T>&>(v).value;

@@ -27,6 +27,7 @@ Scheduler::Scheduler(World& world) : world_(world) {
     // Room for a busy scene's timers from the start: riding allocates nothing for them.
     delayed_.reserve(256);
     batch_.reserve(64);
+    sequences_.reserve(64);
 }
 
 Scheduler::~Scheduler() {

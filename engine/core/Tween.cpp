@@ -53,6 +53,12 @@ float applyEase(Ease ease, float t) {
 // Finished tweens kept for reuse, at most: a busy level runs a few dozen at once.
 constexpr size_t kSpareTweens = 256;
 
+// Room for a busy scene's tweens from the start: riding allocates nothing for the lists.
+TweenManager::TweenManager() {
+    tweens_.reserve(256);
+    spare_.reserve(kSpareTweens);
+}
+
 Tween& TweenManager::add(Tween::Kind kind, Object* target, float duration) {
     std::unique_ptr<Tween> t;
     if (spare_.empty()) {

@@ -9,6 +9,7 @@
 
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+#include "engine/core/Pool.h"
 
 namespace engine {
 
@@ -25,6 +26,10 @@ struct TweenHandle {
 class Tween {
 public:
     enum class Kind { Move, MoveX, MoveY, Path, Rotate, Scale, Value };
+
+    // From the pool (engine/core/Pool.h): tweens start all ride long.
+    static void* operator new(std::size_t bytes) { return pool::allocate(bytes); }
+    static void operator delete(void* block, std::size_t bytes) { pool::release(block, bytes); }
 
     Tween& ease(Ease e) { ease_ = e; return *this; }
     // Number of plays (0 and 1: once); each restarts from the start value. -1: restart forever.
@@ -56,6 +61,7 @@ private:
 
 class TweenManager {
 public:
+    TweenManager();
     Tween& moveTo(Object* target, Vec3 to, float duration);
     Tween& moveX(Object* target, float x, float duration);
     Tween& moveY(Object* target, float y, float duration);

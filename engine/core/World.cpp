@@ -439,6 +439,27 @@ void World::loadSceneNow(int index) {
     } else {
         content_->loadScene("Scenes/" + sceneName_);
     }
+    keepRoom();
+}
+
+// Room in the frame's lists for what a ride adds (effects, shots, sequences), made once the
+// scene is built and kept from scene to scene: lists that grew mid-ride would take memory in
+// the middle of play.
+void World::keepRoom() {
+    auto room = [](auto& list) {
+        const size_t want = list.size() + std::max<size_t>(256, list.size() / 4);
+        if (list.capacity() < want) list.reserve(want);
+    };
+    room(updates_);
+    room(fixedUpdates_);
+    room(lateUpdates_);
+    room(pendingStart_);
+    room(delayedDestroys_);
+    room(destroyQueue_);
+    room(componentDestroyQueue_);
+    room(destroyScratch_);
+    room(componentDestroyScratch_);
+    room(createdDuringBuild_);
 }
 
 // ---- the frame -----------------------------------------------------------------------------

@@ -155,6 +155,7 @@ private:
     void fixedSteps();
     // Calls the hook on the started, enabled components of one hook's list, in creation order.
     void runHook(std::vector<Ref<Component>>& list, void (Component::*hook)(), const char* hookName);
+    void keepRoom();
     // Content loading: objects created meanwhile wait for the whole tree before they wake.
     void beginBuild() { ++building_; }
     void endBuild();

@@ -13,6 +13,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Pool.h"
 #include "engine/physics/PhysicsWorld.h"
 
 class b2Body;
@@ -71,7 +72,7 @@ private:
     RigidBody* owner_ = nullptr;      // its RigidBody, nullptr for the implicit static body
     int implicitRecord_ = -1;         // record of the implicit static body
     int listIndex_ = -1;              // place in the world's collider list
-    std::vector<b2Fixture*> fixtures_;
+    std::vector<b2Fixture*, PoolAllocator<b2Fixture*>> fixtures_;  // from the pool: colliders come mid-ride
     int cachedLayer_ = 0;
     uint64_t cachedStamp_ = 0;
     // What the shapes were made for besides the collider's own fields: the pose relative to the

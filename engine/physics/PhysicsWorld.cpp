@@ -78,6 +78,7 @@ void PhysicsWorld::Impl::makeWorld() {
     b2->SetContactListener(contacts.listener());
     b2->SetContactFilter(layerFilter.get());
     b2->SetDestructionListener(destruction.get());
+    movedScratch.reserve(256);  // walked whenever something moves: room from the start
     b2->SetAllowSleeping(true);
     b2->SetContinuousPhysics(true);
     b2BodyDef def;

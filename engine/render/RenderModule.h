@@ -20,7 +20,9 @@ class World;
 
 class RenderModule : public System {
 public:
-    explicit RenderModule(World& world) : world_(world) {}
+    explicit RenderModule(World& world) : world_(world) {
+        movedScratch_.reserve(256);  // walked whenever something moves: room from the start
+    }
 
     DrawList& drawList() { return list_; }
 

@@ -6,8 +6,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Registry.h"
+#include "engine/core/SpareBuffers.h"
 
 namespace engine {
+
+// Effects come and go all ride long: their points' room goes to the next shape made.
+ShapeRenderer::~ShapeRenderer() { SpareBuffers<Vec2>::local().giveBack(points); }
 
 const ShapeGeometry& ShapeRenderer::geometry(int segments) {
     const Made now{kind, size, pivot, offset, radius, width, angle, outlineWidth, this->segments,

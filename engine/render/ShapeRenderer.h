@@ -47,6 +47,7 @@ public:
     int sortingOrder = 0;
     bool fillView = false;
 
+    ~ShapeRenderer() override;
     void submit(DrawList& list, const RenderContext& context) override;
     int drawOrder() const override { return sortingOrder; }
 

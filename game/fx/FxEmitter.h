@@ -11,6 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+#include "engine/core/Pool.h"
 #include "engine/core/Registry.h"
 
 namespace game {
@@ -37,7 +38,7 @@ private:
 
     float untilNext_ = 0;
     enum class Reuse { Unknown, Yes, No } reuse_ = Reuse::Unknown;  // decided on the first puff
-    std::vector<engine::Ref<FxLife>> idle_;
+    std::vector<engine::Ref<FxLife>, engine::PoolAllocator<engine::Ref<FxLife>>> idle_;  // grows mid-ride: from the pool
 };
 
 }  // namespace game
