@@ -350,7 +350,6 @@ void DrawList::circle(DrawSpace space, int order, Vec2 centre, float radius, Col
     if (segments <= 0) segments = circleSegments(radius * segmentsScale(space));
     segments = std::max(segments, 3);
     scratchPoints_.clear();
-    scratchPoints_.push_back(centre);
     // Turning a rim vector step by step is exact enough for 128 segments and avoids a sine per point.
     const float step = 2 * kPi / static_cast<float>(segments), c = std::cos(step), s = std::sin(step);
     Vec2 rim{radius, 0};
@@ -358,9 +357,7 @@ void DrawList::circle(DrawSpace space, int order, Vec2 centre, float radius, Col
         scratchPoints_.push_back(centre + rim);
         rim = {rim.x * c - rim.y * s, rim.x * s + rim.y * c};
     }
-    scratchIndices_.clear();
-    for (uint32_t i = 0, n = static_cast<uint32_t>(segments); i < n; ++i)
-        scratchIndices_.insert(scratchIndices_.end(), {0u, i + 1, (i + 1) % n + 1});
+    tess::convexRingIndices(scratchPoints_.size(), scratchIndices_);
     fill(space, order, scratchPoints_, scratchIndices_, color);
 }
 

@@ -139,14 +139,13 @@ void build(const Key& k, ShapeGeometry& g) {
     case Kind::Circle:
         if (k.radius > 0 && k.fill) {
             const int n = std::max(k.segments, 3);
-            pts.push_back(k.offset);
             const float step = 2 * kPi / static_cast<float>(n), c = std::cos(step), s = std::sin(step);
             Vec2 r{k.radius, 0};
             for (int i = 0; i < n; ++i) {
                 pts.push_back(k.offset + r);
                 r = {r.x * c - r.y * s, r.x * s + r.y * c};
             }
-            for (uint32_t i = 0, m = static_cast<uint32_t>(n); i < m; ++i) idx.insert(idx.end(), {0u, i + 1, (i + 1) % m + 1});
+            tess::convexRingIndices(pts.size(), idx);
             add(g, pts, idx, ShapeGeometry::Fill);
         }
         break;

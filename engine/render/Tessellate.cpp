@@ -74,6 +74,26 @@ void roundedRectIndices(size_t rimPoints, std::vector<uint32_t>& out) {
         for (uint32_t i = first(corner) + 1; i < last(corner); ++i) out.insert(out.end(), {first(corner), i, i + 1});
 }
 
+void convexRingIndices(size_t count, std::vector<uint32_t>& out) {
+    out.clear();
+    if (count < 3) return;
+    out.reserve((count - 2) * 3);
+    thread_local std::vector<uint32_t> ring;
+    ring.resize(count);
+    for (size_t i = 0; i < count; ++i) ring[i] = static_cast<uint32_t>(i);
+    size_t m = count;
+    while (m > 3) {
+        size_t kept = 0, j = 0;
+        for (; j + 2 < m; j += 2) {
+            out.insert(out.end(), {ring[j], ring[j + 1], ring[j + 2]});
+            ring[kept++] = ring[j];
+        }
+        for (; j < m; ++j) ring[kept++] = ring[j];
+        m = kept;
+    }
+    out.insert(out.end(), {ring[0], ring[1], ring[2]});
+}
+
 float signedArea(const std::vector<Vec2>& p) {
     double area = 0;
     for (size_t i = 0, n = p.size(); i < n; ++i) {

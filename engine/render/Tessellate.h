@@ -19,6 +19,11 @@ void roundedRectPoints(Vec2 min, Vec2 max, float radius, int segmentsPerCorner, 
 // rasteriser pays for every tile a triangle touches. Other counts of points get a fan.
 void roundedRectIndices(size_t rimPoints, std::vector<uint32_t>& out);
 
+// Triangles covering a convex ring of `count` points in order (a circle's rim): every other
+// point cut off, round after round, so that most triangles are small ones at the rim instead of
+// a fan of slivers from one point or the centre.
+void convexRingIndices(size_t count, std::vector<uint32_t>& out);
+
 // Signed area (positive when counter-clockwise with y up).
 float signedArea(const std::vector<Vec2>& points);
 bool isConvex(const std::vector<Vec2>& points);

@@ -65,9 +65,9 @@ TEST(DrawListTest, CircleSegments) {
     DrawList list;
     list.circle(S, 0, {10, 10}, 5, kRed, 12);
     const DrawCommand& cmd = list.commands()[0];
-    EXPECT_EQ(cmd.vertexCount, 13u);  // centre + rim
-    EXPECT_EQ(cmd.indexCount, 36u);
-    for (uint32_t i = 1; i < cmd.vertexCount; ++i)
+    EXPECT_EQ(cmd.vertexCount, 12u);  // the rim
+    EXPECT_EQ(cmd.indexCount, 30u);
+    for (uint32_t i = 0; i < cmd.vertexCount; ++i)
         EXPECT_NEAR((list.vertices()[i].position - Vec2{10, 10}).length(), 5.0f, 1e-4f);
     // A 12-gon inscribed in r=5 covers 3 r^2.
     EXPECT_NEAR(coveredArea(list, cmd), 75.0f, 1e-3f);
@@ -90,8 +90,8 @@ TEST(DrawListTest, CircleSegments) {
     big.setTransform(Affine2::make({}, 0, {8, 8}));
     small.circle(W, 0, {}, 1, kRed);
     big.circle(W, 0, {}, 1, kRed);
-    EXPECT_EQ(small.commands()[0].vertexCount, static_cast<uint32_t>(DrawList::circleSegments(10)) + 1);
-    EXPECT_EQ(big.commands()[0].vertexCount, static_cast<uint32_t>(DrawList::circleSegments(80)) + 1);
+    EXPECT_EQ(small.commands()[0].vertexCount, static_cast<uint32_t>(DrawList::circleSegments(10)));
+    EXPECT_EQ(big.commands()[0].vertexCount, static_cast<uint32_t>(DrawList::circleSegments(80)));
 }
 
 // The count a circle gets is the rim tolerance's own formula, for every radius: the steps where
@@ -215,8 +215,8 @@ TEST(DrawListTest, BatchesConsecutiveShapesThatCanShareADrawCall) {
 
     const auto& cmds = list.commands();
     ASSERT_EQ(cmds.size(), 8u);
-    EXPECT_EQ(cmds[0].vertexCount, 4u + 9u);
-    EXPECT_EQ(cmds[0].indexCount, 6u + 24u);
+    EXPECT_EQ(cmds[0].vertexCount, 4u + 8u);
+    EXPECT_EQ(cmds[0].indexCount, 6u + 18u);
     // Indices count from the command's first vertex: the circle's start after the rect's four.
     EXPECT_EQ(list.indices()[cmds[0].firstIndex + 6], 4u);
     EXPECT_EQ(cmds[3].vertexCount, 8u);
