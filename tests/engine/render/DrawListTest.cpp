@@ -71,6 +71,14 @@ TEST(DrawListTest, CircleSegments) {
         EXPECT_NEAR((list.vertices()[i].position - Vec2{10, 10}).length(), 5.0f, 1e-4f);
     // A 12-gon inscribed in r=5 covers 3 r^2.
     EXPECT_NEAR(coveredArea(list, cmd), 75.0f, 1e-3f);
+    // Any count: the rim covered once, nothing outside it (an n-gon in r covers n/2 r^2 sin(2 pi/n)).
+    for (int n = 3; n <= 130; ++n) {
+        DrawList ring;
+        ring.circle(S, 0, {0, 0}, 5, kRed, n);
+        const float expected = 0.5f * static_cast<float>(n) * 25.0f * std::sin(2 * kPi / static_cast<float>(n));
+        EXPECT_EQ(ring.commands()[0].indexCount, static_cast<uint32_t>(n - 2) * 3) << n;
+        EXPECT_NEAR(coveredArea(ring, ring.commands()[0]), expected, 1e-3f) << n;
+    }
 
     // Automatic counts grow with the on-screen radius and stay bounded.
     int previous = 0;
