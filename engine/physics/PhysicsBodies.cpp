@@ -146,6 +146,7 @@ void PhysicsWorld::Impl::applyType(RigidBody& rb) {
     }
     findContacts = true;
     ++bodiesVersion;
+    orderDirty = true;  // the bodies that ride their frames are the dynamic ones
     if (want == b2_dynamicBody) body->SetAwake(true);
     queueMass(rb);
 }

@@ -118,9 +118,22 @@ void PhysicsWorld::Impl::previousVelocity(int frameRecord, Vec2 at, Vec2& veloci
     angular = w;
 }
 
+// A body that is not dynamic rides nothing: what its carry held is dropped.
+void clearCarry(Carry& c) {
+    c.inStep = false;
+    c.shift = {};
+    c.turn = 0;
+    c.teleported = false;
+    c.onFrame = false;
+    c.frame.reset();
+    c.hierarchyKey = 0;
+}
+
+// Only dynamic bodies: the others' carries were cleared when they stopped being dynamic (a type
+// change sorts the order again), and nothing sets them meanwhile.
 void PhysicsWorld::Impl::carryBodies(float dt) {
     if (orderDirty) sortOrder();
-    for (int index : order) carryBody(records[static_cast<size_t>(index)], dt);
+    for (int index : carried) carryBody(records[static_cast<size_t>(index)], dt);
 }
 
 void PhysicsWorld::Impl::carryBody(BodyRecord& r, float dt) {
@@ -133,12 +146,6 @@ void PhysicsWorld::Impl::carryBody(BodyRecord& r, float dt) {
     c.turn = 0;
     c.teleported = false;
     b2Body* b = r.body;
-    if (b->GetType() != b2_dynamicBody) {
-        c.onFrame = false;
-        c.frame.reset();
-        c.hierarchyKey = 0;
-        return;
-    }
     const uint64_t hierarchy = Object::hierarchyVersion();
     if (c.hierarchyKey != hierarchy || c.bodiesKey != bodiesVersion) {
         c.hierarchyKey = hierarchy;

@@ -67,6 +67,8 @@ struct Carry {
     float lastAngular = 0;
 };
 
+void clearCarry(Carry& c);  // rides nothing, holds nothing
+
 // One Box2D body and the transform it is matched with.
 struct BodyRecord {
     b2Body* body = nullptr;
@@ -121,6 +123,8 @@ struct PhysicsWorld::Impl {
                              // bodies neither move by themselves nor sit under a body)
     uint32_t bodiesVersion = 1;  // bumped when a RigidBody's body comes or goes
     bool orderDirty = false;
+    std::vector<int> carried;  // the records of `order` with dynamic bodies, in that order: only
+                               // those ride their frames (the others' carries stay cleared)
     std::vector<int> moving;  // records driven or carried in this step
     std::vector<Collider*> scratch;
     std::vector<Collider*> claiming;  // claimColliders' list, kept with its room

@@ -228,6 +228,14 @@ void PhysicsWorld::Impl::sortOrder() {
     std::sort(order.begin(), order.end(), [this](int a, int b) {
         return records[static_cast<size_t>(a)].depth < records[static_cast<size_t>(b)].depth;
     });
+    carried.clear();
+    for (int index : order) {
+        BodyRecord& r = records[static_cast<size_t>(index)];
+        if (r.body->GetType() == b2_dynamicBody)
+            carried.push_back(index);
+        else
+            clearCarry(r.carry);
+    }
     orderDirty = false;
 }
 

@@ -116,12 +116,26 @@ DrawCommand& DrawList::nextCommand() {
     return commands_[commandCount_++];
 }
 
-// A command as new: copied from a blank one, so the empty texts are assigned into the room the
-// old ones had.
+// A command as new, field by field: the texts are emptied in the room they had, and a frame's
+// hundred commands copy no blank one. Sets every field of DrawCommand.
 DrawCommand& DrawList::newCommand() {
     DrawCommand& cmd = nextCommand();
-    static const DrawCommand blank;
-    cmd = blank;
+    cmd.kind = DrawCommand::Kind::Triangles;
+    cmd.space = DrawSpace::World;
+    cmd.sortingOrder = 0;
+    cmd.sequence = 0;
+    cmd.firstVertex = cmd.vertexCount = cmd.firstIndex = cmd.indexCount = 0;
+    cmd.mesh = nullptr;
+    cmd.transform = Affine2{};
+    cmd.image.clear();
+    cmd.text.clear();
+    cmd.fontSize = 0;
+    cmd.color = Color{};
+    cmd.origin = Vec2{};
+    cmd.boxSize = Vec2{};
+    cmd.align = 0;
+    cmd.bold = false;
+    std::fill(std::begin(cmd.clip), std::end(cmd.clip), 0.0f);
     return cmd;
 }
 

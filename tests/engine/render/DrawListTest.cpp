@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "engine/render/DrawList.h"
 #include "engine/render/Tessellate.h"
@@ -252,6 +253,63 @@ TEST(DrawListTest, ShapesAfterAKeptMeshDoNotJoinIt) {
         EXPECT_EQ(cmds[i].mesh, nullptr);
         EXPECT_EQ(cmds[i].vertexCount, 4u);
         EXPECT_EQ(cmds[i].indexCount, 6u);
+    }
+}
+
+// Commands are kept from frame to frame and written over: whatever a command held last frame (a
+// text, an image, a clip, a mesh), the one written in its place holds only what this frame gave.
+TEST(DrawListTest, ACommandWrittenOverAKeptOneIsAsNew) {
+    auto mesh = std::make_shared<DrawMesh>();
+    mesh->vertices = {{{0, 0}, kRed, {}}, {{1, 0}, kRed, {}}, {{1, 1}, kRed, {}}};
+    mesh->indices = {0, 1, 2};
+    auto drawThisFrame = [&](DrawList& list) {
+        list.rect(W, 1, {0, 0}, {1, 1}, kRed);
+        list.mesh(W, 2, mesh, 0, 3, 0, 3, Affine2::make({1, 2}, 30, {2, 2}));
+        list.circle(S, 3, {5, 5}, 2, kBlue);
+        list.text(S, 4, "b", {1, 1}, 12, kBlue);
+        list.image(S, 5, "Sprites/coin", {0, 0}, {4, 4});
+    };
+    DrawList kept;
+    // Last frame: each slot held something else, with every field set.
+    kept.setClip(1, 2, 3, 4);
+    kept.text(S, 9, "a long text that needed room", {3, 4}, 20, kRed, 2, {50, 60}, true);
+    kept.image(W, 8, "Sprites/lamp", {0, 0}, {1, 1}, kBlue, 45);
+    kept.setTransform(Affine2::make({7, 7}, 10, {3, 3}));
+    kept.mesh(S, 7, mesh, 0, 3, 0, 3, Affine2::make({4, 4}, 90, {1, 1}));
+    kept.text(W, 6, "c", {}, 1, kRed, 1, {2, 2}, true);
+    kept.rect(S, 5, {0, 0}, {2, 2}, kBlue);
+    kept.clear();
+    drawThisFrame(kept);
+    DrawList fresh;
+    drawThisFrame(fresh);
+
+    ASSERT_EQ(kept.commands().size(), fresh.commands().size());
+    for (size_t i = 0; i < fresh.commands().size(); ++i) {
+        const DrawCommand& a = kept.commands()[i];
+        const DrawCommand& b = fresh.commands()[i];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(a.kind, b.kind);
+        EXPECT_EQ(a.space, b.space);
+        EXPECT_EQ(a.sortingOrder, b.sortingOrder);
+        EXPECT_EQ(a.sequence, b.sequence);
+        EXPECT_EQ(a.firstVertex, b.firstVertex);
+        EXPECT_EQ(a.vertexCount, b.vertexCount);
+        EXPECT_EQ(a.firstIndex, b.firstIndex);
+        EXPECT_EQ(a.indexCount, b.indexCount);
+        EXPECT_EQ(a.mesh, b.mesh);
+        EXPECT_EQ(a.transform.translation, b.transform.translation);
+        EXPECT_EQ(a.transform.cosA, b.transform.cosA);
+        EXPECT_EQ(a.transform.sinA, b.transform.sinA);
+        EXPECT_EQ(a.transform.scale, b.transform.scale);
+        EXPECT_EQ(a.image, b.image);
+        EXPECT_EQ(a.text, b.text);
+        EXPECT_EQ(a.fontSize, b.fontSize);
+        EXPECT_EQ(a.color, b.color);
+        EXPECT_EQ(a.origin, b.origin);
+        EXPECT_EQ(a.boxSize, b.boxSize);
+        EXPECT_EQ(a.align, b.align);
+        EXPECT_EQ(a.bold, b.bold);
+        for (int k = 0; k < 4; ++k) EXPECT_EQ(a.clip[k], b.clip[k]);
     }
 }
 
