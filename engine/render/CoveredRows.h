@@ -1,8 +1,9 @@
 #pragma once
-// The rows at the bottom of the screen that opaque triangles cover whole. The window feeds it the
-// frame's opaque triangles from the last drawn back, so that each command learns which rows
-// something drawn after it paints over anyway: a level's ground and nearer hills hide most of
-// the sky and of the far layers, and those pixels need not be drawn at all.
+// The rows at the bottom of the screen that opaque triangles cover whole, across the whole width
+// and in each band of 64 columns. The window feeds it the frame's opaque triangles from the last
+// drawn back, so that each command learns which rows something drawn after it paints over anyway:
+// a level's ground and nearer hills hide most of the sky and of the far layers, and those pixels
+// need not be drawn at all. Bands let a ragged skyline hide what lies behind each part of it.
 #include <cstdint>
 #include <vector>
 
@@ -12,6 +13,8 @@ namespace engine {
 
 class CoveredRows {
 public:
+    static constexpr int kBandWidth = 64;
+
     void reset(int width, int height);
     // A triangle in window pixels (y down). A pixel counts as covered when the rasteriser would
     // fill it: its centre inside, or on a top or left edge, so triangles sharing an edge leave
@@ -19,22 +22,17 @@ public:
     void add(Vec2 a, Vec2 b, Vec2 c);
     // First row of the run of covered rows that reaches the bottom; the height when there is none.
     int from();
+    // The same within the columns [band * kBandWidth, + kBandWidth) (the last band may be narrower).
+    int from(int band);
+    int bands() const { return words_; }
 
 private:
-    struct Triangle {
-        Vec2 p[3];
-        float top, bottom;
-    };
-    float candidateCentre() const { return static_cast<float>(from_ - 1) + 0.5f; }
-    void cover(const Triangle& t);  // into the row above the covered run
-    bool candidateFull() const { return missing_ == 0; }
+    void grow(int band);  // moves the band's run up over the rows now full
 
     int width_ = 0, height_ = 0, words_ = 0;
-    int from_ = 0;
-    std::vector<uint64_t> row_;        // columns covered in the row above the covered run
-    int missing_ = 0;                  // columns of that row not covered yet
-    std::vector<Triangle> crossing_;   // triangles that reach that row
-    std::vector<Triangle> above_;      // triangles wholly above it, a heap by their bottom
+    uint64_t lastMask_ = 0;            // the columns of the last band that exist
+    std::vector<uint64_t> bits_;       // one bit per pixel, a row of words after another
+    std::vector<int> bandFrom_;        // per band: first row of its covered run
 };
 
 }  // namespace engine

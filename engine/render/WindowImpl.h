@@ -64,7 +64,8 @@ struct Window::Impl {
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
     // A command of the frame, in drawing order: its triangles (or its text), and the rows that
-    // opaque commands after it paint over (its pixels there are not drawn).
+    // opaque commands after it paint over, across the whole width and in each band of columns
+    // (its pixels there are not drawn).
     struct Item {
         const DrawCommand* text = nullptr;  // a text command, drawn as it is
         size_t firstIndex = 0, indexCount = 0;
@@ -73,9 +74,12 @@ struct Window::Impl {
         bool clipped = false;
         SDL_Rect clip{};
         float top = 0, bottom = 0;  // rows its vertices span
+        float left = 0, right = 0;  // and columns
         int hiddenFrom = 0;
+        size_t firstBand = 0;       // its rows painted over in each band, in bandsHidden
     };
     std::vector<Item> items;
+    std::vector<int> bandsHidden;
     CoveredRows covered;
     // One draw call's worth: commands that follow each other with the same texture and clip.
     std::vector<int> runIndices;

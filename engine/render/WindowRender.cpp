@@ -153,7 +153,7 @@ void Window::Impl::renderList(DrawList& list, const CameraView& view) {
         const size_t base = vertices.size();
         vertices.resize(base + cmd.vertexCount);
         SDL_Vertex* out = vertices.data() + base;
-        float top = INFINITY, bottom = -INFINITY;
+        float top = INFINITY, bottom = -INFINITY, left = INFINITY, right = -INFINITY;
         for (uint32_t i = 0; i < cmd.vertexCount; ++i) {
             const DrawVertex& v = source[cmd.firstVertex + i];
             Vec2 p = cmd.mesh ? cmd.transform.apply(v.position) : v.position;
@@ -161,9 +161,13 @@ void Window::Impl::renderList(DrawList& list, const CameraView& view) {
             out[i] = {{p.x, p.y}, toSdl(v.color), {v.uv.x, v.uv.y}};
             top = std::min(top, p.y);
             bottom = std::max(bottom, p.y);
+            left = std::min(left, p.x);
+            right = std::max(right, p.x);
         }
         item.top = top;
         item.bottom = bottom;
+        item.left = left;
+        item.right = right;
         // List commands count their indices from their first vertex; meshes number them absolutely.
         const int shift = static_cast<int>(base) - (cmd.mesh ? static_cast<int>(cmd.firstVertex) : 0);
         item.firstIndex = indices.size();
@@ -180,9 +184,13 @@ void Window::Impl::renderList(DrawList& list, const CameraView& view) {
 
     // From the last command back: the rows opaque commands drawn later cover whole.
     covered.reset(static_cast<int>(size.x), static_cast<int>(size.y));
+    bandsHidden.clear();
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         it->hiddenFrom = covered.from();
-        if (!it->opaque || it->clipped || it->text) continue;
+        if (it->text) continue;
+        it->firstBand = bandsHidden.size();
+        for (int band = 0; band < covered.bands(); ++band) bandsHidden.push_back(covered.from(band));
+        if (!it->opaque || it->clipped) continue;
         for (size_t i = it->firstIndex; i + 2 < it->firstIndex + it->indexCount; i += 3) {
             const SDL_FPoint& a = vertices[static_cast<size_t>(indices[i])].position;
             const SDL_FPoint& b = vertices[static_cast<size_t>(indices[i + 1])].position;
@@ -194,23 +202,8 @@ void Window::Impl::renderList(DrawList& list, const CameraView& view) {
     runIndices.clear();
     runTexture = nullptr;
     runOpaque = true;
-    const int width = static_cast<int>(size.x);
-    for (const Item& item : items) {
-        if (item.text) {
-            flushRun();
-            setClip(item.clipped, item.clip);
-            drawText(*item.text, view, size);
-            continue;
-        }
-        if (item.top >= static_cast<float>(item.hiddenFrom)) continue;  // painted over whole
-        bool clipped = item.clipped;
-        SDL_Rect clip = item.clip;
-        if (item.bottom > static_cast<float>(item.hiddenFrom)) {
-            const SDL_Rect visible{0, 0, width, item.hiddenFrom};
-            if (!clipped) clip = visible;
-            else if (!SDL_IntersectRect(&item.clip, &visible, &clip)) continue;
-            clipped = true;
-        }
+    const int width = static_cast<int>(size.x), height = static_cast<int>(size.y);
+    auto submit = [&](const Item& item, bool clipped, const SDL_Rect& clip) {
         setClip(clipped, clip);
         if (item.texture != runTexture || item.opaque != runOpaque) flushRun();
         runTexture = item.texture;
@@ -229,6 +222,45 @@ void Window::Impl::renderList(DrawList& list, const CameraView& view) {
                 (a.y <= top && b.y <= top && d.y <= top) || (a.y >= bottom && b.y >= bottom && d.y >= bottom))
                 continue;
             runIndices.insert(runIndices.end(), triangle, triangle + 3);
+        }
+    };
+    for (const Item& item : items) {
+        if (item.text) {
+            flushRun();
+            setClip(item.clipped, item.clip);
+            drawText(*item.text, view, size);
+            continue;
+        }
+        if (item.top >= static_cast<float>(item.hiddenFrom)) continue;  // painted over whole
+        // Each band of columns is drawn down to the rows that later commands paint over in it;
+        // neighbouring bands that stop at the same row are drawn together.
+        const int bands = covered.bands(), bandWidth = CoveredRows::kBandWidth;
+        const int* hidden = bandsHidden.data() + item.firstBand;
+        auto bandOf = [&](float x) {
+            return !(x >= 0) ? 0 : x >= static_cast<float>(width) ? bands - 1 : static_cast<int>(x) / bandWidth;
+        };
+        const int firstBand = bandOf(item.left), lastBand = bandOf(item.right);
+        auto stopsAt = [&](int band) {
+            const int h = hidden[band];
+            return item.top >= static_cast<float>(h) ? 0 : item.bottom > static_cast<float>(h) ? h : height;
+        };
+        bool whole = true;
+        for (int band = firstBand; whole && bands > 0 && band <= lastBand; ++band) whole = stopsAt(band) == height;
+        if (whole) {
+            submit(item, item.clipped, item.clip);
+            continue;
+        }
+        for (int band = firstBand; band <= lastBand;) {
+            const int stop = stopsAt(band);
+            int end = band + 1;
+            while (end <= lastBand && stopsAt(end) == stop) ++end;
+            if (stop > 0) {
+                const int x = band * bandWidth;
+                const SDL_Rect visible{x, 0, std::min(end * bandWidth, width) - x, stop};
+                SDL_Rect clip = visible;
+                if (!item.clipped || SDL_IntersectRect(&item.clip, &visible, &clip)) submit(item, true, clip);
+            }
+            band = end;
         }
     }
     flushRun();

@@ -84,5 +84,36 @@ TEST(CoveredRowsTest, GrowsUpwardAsTrianglesArriveInAnyOrderAndStartsAfreshOnRes
     EXPECT_EQ(rows.from(), 0);
 }
 
+TEST(CoveredRowsTest, EachBandOfColumnsKnowsItsOwnCoveredRows) {
+    // 320 columns: bands of 64, the last of them 64 wide too; then a width of 300, whose last
+    // band has 44 columns.
+    struct Case {
+        std::string name;
+        int width;
+        std::vector<Tri> triangles;
+        std::vector<int> from;  // per band
+        int whole;
+    };
+    const Case cases[] = {
+        {"steps at the band edges", kW,
+         join(join(rect(0, 100, 64, kH), rect(64, 50, 192, kH)), rect(192, 150, kW, kH)), {100, 50, 50, 150, 150}, 150},
+        {"a step inside a band counts its lower side", kW, join(rect(0, 100, 100, kH), rect(100, 60, kW, kH)),
+         {100, 100, 60, 60, 60}, 100},
+        {"a slope over one band", kW, join(std::vector<Tri>{{{0, 40}, {64, 104}, {0, kH}}, {{0, kH}, {64, 104}, {64, kH}}}, rect(64, 20, kW, kH)),
+         {104, 20, 20, 20, 20}, 104},
+        {"a column short in the narrow last band", 300, rect(0, 90, 299, kH), {90, 90, 90, 90, kH}, kH},
+        {"the narrow last band full", 300, rect(0, 90, 300, kH), {90, 90, 90, 90, 90}, 90},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CoveredRows rows;
+        rows.reset(c.width, kH);
+        for (const Tri& t : c.triangles) rows.add(t.a, t.b, t.c);
+        ASSERT_EQ(rows.bands(), static_cast<int>(c.from.size()));
+        for (int band = 0; band < rows.bands(); ++band) EXPECT_EQ(rows.from(band), c.from[static_cast<size_t>(band)]) << band;
+        EXPECT_EQ(rows.from(), c.whole);
+    }
+}
+
 }  // namespace
 }  // namespace engine

@@ -126,5 +126,48 @@ TEST(WindowTest, LayersHiddenUnderLaterOpaqueOnesStillShowWhereUncovered) {
     log::setQuiet(false);
 }
 
+// Behind a ragged skyline each band of columns is drawn down to where the ground covers it: no
+// pixel of the sky or of a haze over it may be missing above the ground, nor show through it.
+TEST(WindowTest, LayersBehindARaggedSkylineShowDownToItInEveryColumn) {
+    log::setQuiet(true);
+    Window window;
+    if (!window.open("MotoFlip test", 320, 180)) {
+        log::setQuiet(false);
+        GTEST_SKIP() << window.lastError();
+    }
+    const Vec2 size = window.drawableSize();
+    const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
+    const float fw = size.x, fh = size.y;
+    CameraView view;
+    view.background = Color::hex(0x000000);
+    DrawList list;
+    list.rect(DrawSpace::Screen, 0, {0, 0}, {fw, fh}, Color::hex(0xff0000));
+    list.rect(DrawSpace::Screen, 1, {0, 0}, {fw, fh}, Color{1, 1, 1, 0.5f});
+    // A step down inside a band, a plateau, then a slope across several bands.
+    auto skyline = [&](float x) {
+        return x < fw * 0.3f ? fh * 0.5f : x < fw * 0.6f ? fh * 0.2f : fh * 0.2f + (x - fw * 0.6f) / (fw * 0.4f) * fh * 0.5f;
+    };
+    list.polygon(DrawSpace::Screen, 2,
+                 {{0, fh}, {0, fh * 0.5f}, {fw * 0.3f, fh * 0.5f}, {fw * 0.3f, fh * 0.2f}, {fw * 0.6f, fh * 0.2f},
+                  {fw, fh * 0.7f}, {fw, fh}},
+                 Color::hex(0x00ff00));
+    window.render(list, view);
+    const std::string path = ::testing::TempDir() + "motoflip_window_skyline.png";
+    ASSERT_TRUE(window.screenshot(path));
+    ImagePixels shot;
+    ASSERT_TRUE(readImageFile(path, shot));
+    int wrong = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float cx = static_cast<float>(x) + 0.5f, cy = static_cast<float>(y) + 0.5f;
+            const float top = skyline(cx);
+            // Pixels on the outline may go either way.
+            if (std::fabs(cy - top) < 2 || std::fabs(cx - fw * 0.3f) < 2) continue;
+            wrong += cy < top ? !near(shot.at(x, y), 255, 128, 128) : !near(shot.at(x, y), 0, 255, 0);
+        }
+    EXPECT_EQ(wrong, 0);
+    log::setQuiet(false);
+}
+
 }  // namespace
 }  // namespace engine
