@@ -18,12 +18,12 @@ public:
     }
 
     // Takes the list's room when make() made it (a short list's, of its class's size), leaving
-    // the list empty: what is given back is what the next lists made of the same take.
+    // the list empty: what is given back is what the next lists made of the same take, so no
+    // more is kept than was once in use (a level's shapes and the effects of a ride).
     void giveBack(std::vector<T>& list) {
         const size_t room = list.capacity();
         if (room == 0 || room > kLongest || !std::has_single_bit(room)) return;
         std::vector<std::vector<T>>& spares = byClass_[classOf(room)];
-        if (spares.size() >= kMaxPerClass) return;
         if (spares.size() == spares.capacity()) spares.reserve(spares.size() < 64 ? 64 : spares.size() * 2);
         list.clear();
         spares.push_back(std::move(list));
@@ -47,7 +47,6 @@ public:
 private:
     static constexpr size_t kLongest = 64;  // longer lists are a level's own: made once
     static constexpr size_t kClasses = 7;   // rooms 1 .. 64
-    static constexpr size_t kMaxPerClass = 512;
     // Class k: room 2^k.
     static size_t classOf(size_t room) { return static_cast<size_t>(std::bit_width(room)) - 1; }
 
