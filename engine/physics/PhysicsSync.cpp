@@ -222,6 +222,9 @@ void PhysicsWorld::Impl::restoreMotion() {
 }
 
 void PhysicsWorld::Impl::sortOrder() {
+    // As much room as the records have: bodies made mid-ride grow neither list.
+    if (order.capacity() < records.capacity()) order.reserve(records.capacity());
+    if (carried.capacity() < records.capacity()) carried.reserve(records.capacity());
     order.clear();
     for (size_t i = 0; i < records.size(); ++i)
         if (records[i].rigidBody) order.push_back(static_cast<int>(i));

@@ -28,6 +28,8 @@ bool usable(const UiSlider* s) { return s && s->isActiveAndEnabled() && s->inter
 UiModule::UiModule(World& world) : world_(world) {
     heldTest_ = [this](const UiButton& b) { return isHeld(b); };
     world.module<RenderModule>().addScreenDrawer(this);
+    holds_.reserve(16);  // buttons are held and let go all ride long
+
 }
 
 UiModule::~UiModule() {
