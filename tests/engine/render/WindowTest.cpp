@@ -16,13 +16,18 @@ bool near(const std::vector<uint8_t>& px, int r, int g, int b) {
     return std::abs(px[0] - r) <= 2 && std::abs(px[1] - g) <= 2 && std::abs(px[2] - b) <= 2;
 }
 
-TEST(WindowTest, DrawsWorldScreenTextAndMissingImagesAndWritesTheFrame) {
-    log::setQuiet(true);
-    Window window;
-    if (!window.open("MotoFlip test", 320, 180)) {
-        log::setQuiet(false);
-        GTEST_SKIP() << window.lastError();
+// A small window, opened quietly; a test is skipped where no display can be opened.
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        log::setQuiet(true);
+        if (!window.open("MotoFlip test", 320, 180)) GTEST_SKIP() << window.lastError();
     }
+    void TearDown() override { log::setQuiet(false); }
+    Window window;
+};
+
+TEST_F(WindowTest, DrawsWorldScreenTextAndMissingImagesAndWritesTheFrame) {
     EXPECT_TRUE(window.lastError().empty());
     const Vec2 size = window.drawableSize();
     ASSERT_GT(size.x, 0);
@@ -78,18 +83,11 @@ TEST(WindowTest, DrawsWorldScreenTextAndMissingImagesAndWritesTheFrame) {
     window.close();
     EXPECT_FALSE(window.isOpen());
     EXPECT_FALSE(window.screenshot(path));
-    log::setQuiet(false);
 }
 
 // What opaque commands drawn later cover is left out of the ones before them; the frame must
 // still show every layer where it is not covered, blended ones included.
-TEST(WindowTest, LayersHiddenUnderLaterOpaqueOnesStillShowWhereUncovered) {
-    log::setQuiet(true);
-    Window window;
-    if (!window.open("MotoFlip test", 320, 180)) {
-        log::setQuiet(false);
-        GTEST_SKIP() << window.lastError();
-    }
+TEST_F(WindowTest, LayersHiddenUnderLaterOpaqueOnesStillShowWhereUncovered) {
     const Vec2 size = window.drawableSize();
     const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
     const float fw = size.x, fh = size.y;
@@ -123,18 +121,11 @@ TEST(WindowTest, LayersHiddenUnderLaterOpaqueOnesStillShowWhereUncovered) {
     for (int y = h / 2 + 1; y < h; ++y)
         for (int x = 0; x < w; ++x) notGround += !(x >= w * 8 / 10 - 1 && x <= w * 9 / 10 && y <= h * 7 / 10) && !near(shot.at(x, y), 0, 255, 0);
     EXPECT_EQ(notGround, 0);
-    log::setQuiet(false);
 }
 
 // Behind a ragged skyline each band of columns is drawn down to where the ground covers it: no
 // pixel of the sky or of a haze over it may be missing above the ground, nor show through it.
-TEST(WindowTest, LayersBehindARaggedSkylineShowDownToItInEveryColumn) {
-    log::setQuiet(true);
-    Window window;
-    if (!window.open("MotoFlip test", 320, 180)) {
-        log::setQuiet(false);
-        GTEST_SKIP() << window.lastError();
-    }
+TEST_F(WindowTest, LayersBehindARaggedSkylineShowDownToItInEveryColumn) {
     const Vec2 size = window.drawableSize();
     const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
     const float fw = size.x, fh = size.y;
@@ -166,7 +157,6 @@ TEST(WindowTest, LayersBehindARaggedSkylineShowDownToItInEveryColumn) {
             wrong += cy < top ? !near(shot.at(x, y), 255, 128, 128) : !near(shot.at(x, y), 0, 255, 0);
         }
     EXPECT_EQ(wrong, 0);
-    log::setQuiet(false);
 }
 
 }  // namespace
