@@ -118,11 +118,21 @@ private:
     std::vector<std::unique_ptr<TypeInfo>> types_;
 };
 
-// A reference to a prefab by resource path ("Bike/Bike3" is assets/Bike/Bike3.json).
+// A reference to a prefab by resource path ("Bike/Bike3" is assets/Bike/Bike3.json). Copies
+// share the one unchangeable path: a component copied from a prefab copies no text.
 struct PrefabRef {
-    std::string path;
-    explicit operator bool() const { return !path.empty(); }
-    bool operator==(const PrefabRef&) const = default;
+    PrefabRef() = default;
+    explicit PrefabRef(std::string_view path)
+        : path_(path.empty() ? nullptr : std::make_shared<const std::string>(path)) {}
+    const std::string& path() const {
+        static const std::string none;
+        return path_ ? *path_ : none;
+    }
+    explicit operator bool() const { return path_ != nullptr; }
+    bool operator==(const PrefabRef& o) const { return path() == o.path(); }
+
+private:
+    std::shared_ptr<const std::string> path_;
 };
 
 // A target object's operation with an optional argument: what a button or a level event calls.

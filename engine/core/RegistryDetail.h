@@ -63,7 +63,7 @@ bool readValue(const json& j, T& out, const LoadContext* ctx, std::string& error
     } else if constexpr (std::is_same_v<T, PrefabRef>) {
         if (j.is_null()) { out = {}; return true; }
         if (!j.is_string()) { error = "expected a prefab path"; return false; }
-        out.path = j.get<std::string>(); return true;
+        out = PrefabRef(j.get_ref<const std::string&>()); return true;
     } else if constexpr (std::is_same_v<T, Binding>) {
         return readBinding(j, ctx, out, error);
     } else if constexpr (IsRef<T>::value) {
@@ -108,7 +108,7 @@ json writeValue(const T& v) {
     else if constexpr (std::is_same_v<T, Vec2>) return json::array({v.x, v.y});
     else if constexpr (std::is_same_v<T, Vec3>) return json::array({v.x, v.y, v.z});
     else if constexpr (std::is_same_v<T, Color>) return writeColor(v);
-    else if constexpr (std::is_same_v<T, PrefabRef>) return v.path.empty() ? json(nullptr) : json(v.path);
+    else if constexpr (std::is_same_v<T, PrefabRef>) return v ? json(v.path()) : json(nullptr);
     else if constexpr (std::is_same_v<T, Binding>) {
         json o = {{"target", writeObjectRef(v.target.get())}, {"op", v.operation}};
         if (!v.component.empty()) o["component"] = v.component;

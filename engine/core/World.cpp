@@ -169,14 +169,14 @@ Object* World::instantiate(const PrefabRef& prefab, Vec3 position, float rotatio
         log::error("instantiate: empty prefab reference");
         return nullptr;
     }
-    return content_->instantiate(prefab.path, position, rotation, parent);
+    return content_->instantiate(prefab.path(), position, rotation, parent);
 }
 Object* World::instantiate(const PrefabRef& prefab, Object* parent) {
     if (!prefab) {
         log::error("instantiate: empty prefab reference");
         return nullptr;
     }
-    return content_->instantiate(prefab.path, std::nullopt, std::nullopt, parent);
+    return content_->instantiate(prefab.path(), std::nullopt, std::nullopt, parent);
 }
 
 void World::destroy(Object* object, float delaySeconds) {
@@ -708,7 +708,7 @@ void World::setTimeScale(float scale) {
 Object* instantiate(const PrefabRef& prefab, Vec3 position, float rotation, Object* parent) {
     if (parent) return parent->world().instantiate(prefab, position, rotation, parent);
     if (!World::hasCurrent()) {
-        log::error("instantiate('", prefab.path, "'): no world is alive");
+        log::error("instantiate('", prefab.path(), "'): no world is alive");
         return nullptr;
     }
     return World::current().instantiate(prefab, position, rotation, parent);

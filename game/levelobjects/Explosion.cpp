@@ -34,7 +34,7 @@ engine::Object* spawn(const engine::Object& owner, const char* field, const engi
         return nullptr;
     }
     engine::Object* made = owner.world().instantiate(prefab, at, 0, nullptr);
-    if (!made) engine::log::error("'", owner.name, "': ", field, " '", prefab.path, "' could not be built");
+    if (!made) engine::log::error("'", owner.name, "': ", field, " '", prefab.path(), "' could not be built");
     return made;
 }
 

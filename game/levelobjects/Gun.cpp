@@ -39,7 +39,7 @@ engine::Object* Gun::spawnBall() {
     }
     engine::Object* shot = explosion::spawn(object(), "ball", ball, point->transform().position());
     if (shot && !shot->getComponent<engine::RigidBody>())
-        engine::log::error("Gun '", object().name, "': ball '", ball.path, "' has no RigidBody");
+        engine::log::error("Gun '", object().name, "': ball '", ball.path(), "' has no RigidBody");
     return shot;
 }
 
@@ -64,7 +64,7 @@ engine::Sequence Gun::waitI() {
     } else {
         if (body) body->setVelocity(direction);
         if (auto* knock = shot->getComponent<Bounce>()) knock->Force = Force;
-        else engine::log::error("Gun '", object().name, "': ball '", ball.path, "' has no Bounce for the knock-back");
+        else engine::log::error("Gun '", object().name, "': ball '", ball.path(), "' has no Bounce for the knock-back");
     }
     world().destroy(shot, kTriggeredShotLife);
 }

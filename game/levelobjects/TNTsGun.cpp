@@ -50,7 +50,7 @@ engine::Sequence TNTsGun::waitFire() {
         if (changeRB) body->setMass(massNew);
         body->addForceImpulse(direction.normalized() * Force);
     } else {
-        engine::log::error("TNTsGun '", object().name, "': bullect '", bullect.path, "' has no RigidBody");
+        engine::log::error("TNTsGun '", object().name, "': bullect '", bullect.path(), "' has no RigidBody");
     }
     if (gameObjectOn) invoke("onGameObject", timeDelayOn);
     world().destroy(shot, kProjectileLife);

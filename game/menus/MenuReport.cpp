@@ -16,7 +16,7 @@ void fillMenuReport(nlohmann::ordered_json& report) {
     report["nameBike"] = Data::nameBike();
     report["nameSkinTry"] = Data::nameSkinTry();
     if (const LevelController* level = LevelController::instance.get(); level && level->bike)
-        report["bikeTemplate"] = level->bike.path;
+        report["bikeTemplate"] = level->bike.path();
 
     const StartController* start = StartController::instance.get();
     if (!start) return;

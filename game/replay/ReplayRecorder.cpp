@@ -188,11 +188,11 @@ void ReplayRecorder::levelSettled() {
     current_.levelName = game->cdm;
     current_.levelNumber = game->levelLuu;
     current_.levelFile = file;
-    current_.bikeTemplate = level->bike.path;
-    const std::string key = game->cdm + "|" + file + "|" + level->bike.path;
+    current_.bikeTemplate = level->bike.path();
+    const std::string key = game->cdm + "|" + file + "|" + level->bike.path();
     auto known = rideHashes_.find(key);
     if (known == rideHashes_.end())
-        known = rideHashes_.emplace(key, rideContentHash(world().content(), game->cdm, file, level->bike.path, &fileHashes_))
+        known = rideHashes_.emplace(key, rideContentHash(world().content(), game->cdm, file, level->bike.path(), &fileHashes_))
                     .first;
     current_.contentHash = known->second;
 

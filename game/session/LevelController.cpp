@@ -34,7 +34,7 @@ engine::Object* followTargetOf(engine::Object& spawned) {
 
 bool hasTemplate(const std::vector<engine::PrefabRef>& bikes, int skin) {
     return skin >= 0 && static_cast<size_t>(skin) < bikes.size() && bikes[static_cast<size_t>(skin)] &&
-           engine::Content::exists(bikes[static_cast<size_t>(skin)].path);
+           engine::Content::exists(bikes[static_cast<size_t>(skin)].path());
 }
 
 // The stored limits as last read, by their text: every restart reads the same text again. Text
@@ -131,7 +131,7 @@ void LevelController::createPlayer() {
     int skin = chosenSkin();
     if (!hasTemplate(listBike, skin)) {
         engine::log::error("GameController listBike: skin ", skin, " has no bike template",
-                       static_cast<size_t>(skin) < listBike.size() ? " (" + listBike[static_cast<size_t>(skin)].path + ")" : std::string(),
+                       static_cast<size_t>(skin) < listBike.size() ? " (" + listBike[static_cast<size_t>(skin)].path() + ")" : std::string(),
                        "; riding skin ", kFirstSkin);
         skin = kFirstSkin;
         if (!hasTemplate(listBike, skin)) {

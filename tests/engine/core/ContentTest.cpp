@@ -74,7 +74,7 @@ TEST_F(ContentFiles, BuildsTheTreeResolvesReferencesThenWakes) {
     EXPECT_EQ(fields->probe.get(), rear->getComponent<CoreTestProbe>());
     ASSERT_EQ(fields->targets.size(), 2u);
     EXPECT_EQ(fields->targets[1].get(), front);
-    EXPECT_EQ(fields->prefab.path, "Fx/Seed");
+    EXPECT_EQ(fields->prefab.path(), "Fx/Seed");
     EXPECT_EQ(fields->mode, TestMode::Run);
     EXPECT_TRUE(fields->onHit.invoke());
     EXPECT_EQ(front->getComponent<CoreTestFields>()->pings, 1);

@@ -80,10 +80,10 @@ TEST_F(BikeTemplates, EachSkinIsWiredToItsOwnPiecesAndSharedEffects) {
         ASSERT_TRUE(c);
         for (const engine::PrefabRef* p : {&c->bodyAfDie, &c->bikeAfDie, &c->wheelAfDie, &c->wheelAfDie1, &c->afDie,
                                        &c->afDie1}) {
-            EXPECT_TRUE(engine::Content::exists(p->path)) << bikePath(i) << ": " << p->path;
-            EXPECT_TRUE(debrisSeen.insert(p->path).second) << p->path << " is shared by two skins";
+            EXPECT_TRUE(engine::Content::exists(p->path())) << bikePath(i) << ": " << p->path();
+            EXPECT_TRUE(debrisSeen.insert(p->path()).second) << p->path() << " is shared by two skins";
         }
-        for (const engine::PrefabRef* p : {&c->Seed, &c->Boom}) EXPECT_TRUE(engine::Content::exists(p->path)) << p->path;
+        for (const engine::PrefabRef* p : {&c->Seed, &c->Boom}) EXPECT_TRUE(engine::Content::exists(p->path())) << p->path();
         ASSERT_TRUE(c->smokeDf && c->smokeAf && c->PointSeed && c->riderSkeleton) << bikePath(i);
         EXPECT_TRUE(c->smokeDf->activeSelf()) << "idle smoke shows until the first gas press";
         EXPECT_FALSE(c->smokeAf->activeSelf());
