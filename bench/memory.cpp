@@ -200,7 +200,10 @@ void BM_AllocationsWhileRiding(benchmark::State& state, const std::string& level
         from.steps = 0;
         long inFrames = 0;
         int frames = 0;
-        if (const char* trace = std::getenv("MOTOFLIP_BENCH_ALLOC_TRACE")) traceLeft = std::atol(trace);
+        if (const char* trace = std::getenv("MOTOFLIP_BENCH_ALLOC_TRACE")) {
+            traceLeft = std::atol(trace);
+            std::fprintf(stderr, "tracing a ride of %s:\n", level.c_str());
+        }
         tracePhysicsOnly = std::getenv("MOTOFLIP_BENCH_ALLOC_TRACE_PHYSICS") != nullptr;
         tracing = tracePhysicsOnly;
         // Riding on: the frame that ends the ride (the finish, a crash) is an event of its own

@@ -10,35 +10,52 @@
 namespace engine {
 
 namespace {
-// The controllers a world has read, by the parsed file they came from (the world's content keeps
-// each file for as long as the world lives): a restart wakes the same machines again.
+// The controllers a world has read, by resource path: a restart wakes the same machines again,
+// and a machine woken mid-ride finds its file already read (an animator's file is read when its
+// content sets it). A file that cannot be used is kept with the reason, logged by each animator.
 struct ReadControllers : System {
     explicit ReadControllers(World&) {}
-    std::map<const nlohmann::json*, std::shared_ptr<const AnimatorController>> byFile;
+    struct Read {
+        std::shared_ptr<const AnimatorController> controller;
+        std::string error;
+    };
+    std::string root;  // the asset root the paths were read under
+    std::map<std::string, Read, std::less<>> byPath;
+
+    const Read& read(World& world, std::string_view path) {
+        if (root != Content::assetRoot()) {
+            byPath.clear();
+            root = Content::assetRoot();
+        }
+        if (auto it = byPath.find(path); it != byPath.end()) return it->second;
+        Read r;
+        if (const nlohmann::json* j = world.content().load(path)) {
+            auto parsed = std::make_shared<AnimatorController>();
+            std::string error;
+            if (AnimatorController::parse(*j, *parsed, error)) r.controller = std::move(parsed);
+            else r.error = concat(path, ": ", error);
+        } else {
+            r.error = concat("controller '", path, "' could not be read");
+        }
+        return byPath.emplace(std::string(path), std::move(r)).first->second;
+    }
 };
 }  // namespace
 
 void Animator::awake() {
     if (controller_ || loadTried_ || controller.empty()) return;
     loadTried_ = true;
-    const nlohmann::json* j = world().content().load(controller);
-    if (!j) {
-        log::error("Animator on '", object().name, "': controller '", controller, "' could not be read");
+    const ReadControllers::Read& r = world().module<ReadControllers>().read(world(), controller);
+    if (!r.controller) {
+        log::error("Animator on '", object().name, "': ", r.error);
         return;
     }
-    auto& read = world().module<ReadControllers>().byFile;
-    if (auto it = read.find(j); it != read.end()) {
-        useController(it->second);
-        return;
-    }
-    auto parsed = std::make_shared<AnimatorController>();
-    std::string error;
-    if (!AnimatorController::parse(*j, *parsed, error)) {
-        log::error("Animator on '", object().name, "': ", controller, ": ", error);
-        return;
-    }
-    read.emplace(j, parsed);
-    useController(std::move(parsed));
+    useController(r.controller);
+}
+
+void Animator::setControllerPath(std::string path) {
+    controller = std::move(path);
+    if (hasObject() && !controller.empty()) world().module<ReadControllers>().read(world(), controller);
 }
 
 void Animator::setController(AnimatorController c) {
@@ -116,6 +133,6 @@ void Animator::call(const AnimatorCall& c) {
                    "': ", error);
 }
 
-MOTOFLIP_COMPONENT(Animator, FIELD(controller));
+MOTOFLIP_COMPONENT(Animator, PROPERTY(controller, std::string, controllerPath, setControllerPath));
 
 }  // namespace engine

@@ -65,8 +65,8 @@ bool Component::invoke(std::string_view operation, float delaySeconds) {
         return false;
     }
     // Looked up again when due, by name (no callable: the scheduler calls the operation), so
-    // that an invoke made every few frames allocates nothing.
-    world().scheduler().invoke(*this, std::string(operation), {}, delaySeconds);
+    // that an invoke made every few frames allocates nothing; the registry keeps the name.
+    world().scheduler().invoke(*this, op->name, {}, delaySeconds);
     return true;
 }
 

@@ -27,6 +27,7 @@ public:
     static void operator delete(void* block, std::size_t bytes);
 
     Object& object() const { return *object_; }
+    bool hasObject() const { return object_ != nullptr; }
     Transform& transform() const;
     World& world() const;
 

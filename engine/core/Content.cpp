@@ -194,25 +194,39 @@ const Template* Content::prefabTemplate(std::string_view resourcePath, std::stri
     return t;
 }
 
+// Also entered under its resource path, so that the first instance made mid-ride builds no path.
 void Content::prepareLater(std::string_view resourcePath) {
     waitForBackground();
     const std::string key = resolvePath(resourcePath);
-    if (key.empty() || templates_.count(key) || !isRegularFile(key)) return;
-    if (std::find(building_.begin(), building_.end(), key) != building_.end()) return;
-    templateAt(key, key, withJson(resourcePath));
+    if (key.empty()) return;
+    const Template* t = nullptr;
+    if (auto it = templates_.find(key); it != templates_.end()) {
+        t = it->second.get();
+    } else {
+        if (!isRegularFile(key) || std::find(building_.begin(), building_.end(), key) != building_.end()) return;
+        t = templateAt(key, key, withJson(resourcePath));
+    }
+    if (t) rememberResource(resourcePath, t);
+}
+
+const Template* Content::byResource(std::string_view resourcePath) {
+    if (byResourceRoot_ != assetRoot()) {
+        byResource_.clear();
+        byResourceRoot_ = assetRoot();
+    }
+    auto it = byResource_.find(resourcePath);
+    return it == byResource_.end() ? nullptr : it->second;
+}
+
+void Content::rememberResource(std::string_view resourcePath, const Template* t) {
+    if (!byResource(resourcePath)) byResource_.emplace(std::string(resourcePath), t);
 }
 
 Object* Content::instantiate(std::string_view resourcePath, std::optional<Vec3> position, std::optional<float> rotation,
                              Object* parent) {
     waitForBackground();
-    if (byResourceRoot_ != assetRoot()) {
-        byResource_.clear();
-        byResourceRoot_ = assetRoot();
-    }
-    const Template* t = nullptr;
-    if (auto it = byResource_.find(resourcePath); it != byResource_.end()) {
-        t = it->second;
-    } else {
+    const Template* t = byResource(resourcePath);
+    if (!t) {
         const std::string key = resolvePath(resourcePath);
         if (key.empty()) {
             log::error("content path '", resourcePath, "' is not a safe resource path (letters, digits, _ . - / only)");
@@ -220,7 +234,7 @@ Object* Content::instantiate(std::string_view resourcePath, std::optional<Vec3> 
         }
         t = templateAt(key, key, withJson(resourcePath));
         if (!t) return nullptr;
-        byResource_.emplace(std::string(resourcePath), t);
+        rememberResource(resourcePath, t);
     }
     world_.beginBuild();
     BuildGuard guard{world_, [](World& w) { w.endBuild(); }};

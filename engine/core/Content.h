@@ -76,6 +76,9 @@ private:
     // Prepared once per file (keyed by the file's full path); nullptr when it cannot be read.
     const Template* templateAt(const std::string& key, const std::string& filesystemPath, const std::string& label);
     bool buildScene(const Template& t, const std::string& label);
+    // The template a resource path was found for under the current asset root, or nullptr.
+    const Template* byResource(std::string_view resourcePath);
+    void rememberResource(std::string_view resourcePath, const Template* t);
 
     World& world_;
     // Keyed by the file's full path, so that a change of asset root never serves a stale file.

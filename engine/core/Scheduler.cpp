@@ -124,10 +124,10 @@ void Scheduler::stopAll(const Component& owner) {
     if (any) compact();
 }
 
-void Scheduler::invoke(Component& owner, std::string name, std::function<void()> call, float delay) {
+void Scheduler::invoke(Component& owner, std::string_view name, std::function<void()> call, float delay) {
     double d = delay > 0 && std::isfinite(delay) ? delay : 0;
     owner.scheduled_ = true;
-    delayed_.push_back(Delayed{nextId_++, refTo(owner), std::move(name), std::move(call), world_.timeExact() + d});
+    delayed_.push_back(Delayed{nextId_++, refTo(owner), name, std::move(call), world_.timeExact() + d});
 }
 
 void Scheduler::cancel(const Component& owner, std::string_view name) {

@@ -23,8 +23,9 @@ public:
     void stop(SequenceHandle h);
     void stopAll(const Component& owner);
 
-    // Without a callable, the owner's operation called `name` is called (looked up when due).
-    void invoke(Component& owner, std::string name, std::function<void()> call, float delay);
+    // Without a callable, the owner's operation called `name` is called (looked up when due);
+    // the name is a registered operation's, whose text the registry keeps.
+    void invoke(Component& owner, std::string_view name, std::function<void()> call, float delay);
     void cancel(const Component& owner, std::string_view name);  // empty name: all of the owner's
     bool isInvoking(const Component& owner, std::string_view name) const;
 
@@ -44,7 +45,7 @@ private:
     struct Delayed {
         uint64_t id;
         Ref<Component> owner;
-        std::string name;
+        std::string_view name;  // an operation's, in the registry
         std::function<void()> call;
         double due;
         bool cancelled = false;

@@ -67,8 +67,8 @@ Tween& TweenManager::add(Tween::Kind kind, Object* target, float duration) {
         // As new, with the room of its path lists.
         t = std::move(spare_.back());
         spare_.pop_back();
-        std::vector<Vec3> path = std::move(t->path_);
-        std::vector<float> lengths = std::move(t->pathLengths_);
+        auto path = std::move(t->path_);
+        auto lengths = std::move(t->pathLengths_);
         *t = Tween{};
         path.clear();
         lengths.clear();

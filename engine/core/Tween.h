@@ -53,8 +53,9 @@ private:
     bool realtime_ = false, local_ = false, started_ = false, fullDifference_ = false, killed_ = false;
     Vec3 from3_{}, to3_{};
     float fromF_ = 0, toF_ = 0;
-    std::vector<Vec3> path_;
-    std::vector<float> pathLengths_;
+    // From the pool: paths are made mid-ride, of lengths a spare tween may not have room for.
+    std::vector<Vec3, PoolAllocator<Vec3>> path_;
+    std::vector<float, PoolAllocator<float>> pathLengths_;
     std::function<void(float)> setter_;
     std::function<void()> onComplete_;
 };

@@ -119,8 +119,18 @@ struct PhysicsWorld::Impl {
     std::vector<uint8_t> parked;
     size_t parkedCount = 0;
     std::vector<Object*> movedScratch;
-    std::vector<int> order;  // records of RigidBodies by depth, parents first (implicit static
-                             // bodies neither move by themselves nor sit under a body)
+    // A record of `order`, with what the write-back needs to pass a body that keeps still
+    // without reading its record: most of a long level's bodies sleep.
+    struct OrderEntry {
+        int index = 0;
+        b2Body* body = nullptr;
+        bool dynamic = false;  // only these ride a frame (and may have a carry to settle)
+        bool nested = false;   // depth > 0
+        bool bodyAbove = false;          // the record's hasBodyAbove, as of
+        uint32_t bodyAboveVersion = 0;   //   this bodiesVersion
+    };
+    std::vector<OrderEntry> order;  // records of RigidBodies by depth, parents first (implicit
+                                    // static bodies neither move by themselves nor sit under a body)
     uint32_t bodiesVersion = 1;  // bumped when a RigidBody's body comes or goes
     bool orderDirty = false;
     std::vector<int> carried;  // the records of `order` with dynamic bodies, in that order: only

@@ -227,15 +227,20 @@ void PhysicsWorld::Impl::sortOrder() {
     if (carried.capacity() < records.capacity()) carried.reserve(records.capacity());
     order.clear();
     for (size_t i = 0; i < records.size(); ++i)
-        if (records[i].rigidBody) order.push_back(static_cast<int>(i));
-    std::sort(order.begin(), order.end(), [this](int a, int b) {
-        return records[static_cast<size_t>(a)].depth < records[static_cast<size_t>(b)].depth;
+        if (records[i].rigidBody) order.push_back({static_cast<int>(i)});
+    std::sort(order.begin(), order.end(), [this](const OrderEntry& a, const OrderEntry& b) {
+        return records[static_cast<size_t>(a.index)].depth < records[static_cast<size_t>(b.index)].depth;
     });
     carried.clear();
-    for (int index : order) {
-        BodyRecord& r = records[static_cast<size_t>(index)];
-        if (r.body->GetType() == b2_dynamicBody)
-            carried.push_back(index);
+    for (OrderEntry& e : order) {
+        BodyRecord& r = records[static_cast<size_t>(e.index)];
+        e.body = r.body;
+        e.dynamic = r.body->GetType() == b2_dynamicBody;
+        e.nested = r.depth != 0;
+        e.bodyAbove = r.bodyAbove;
+        e.bodyAboveVersion = r.bodyAboveVersion;
+        if (e.dynamic)
+            carried.push_back(e.index);
         else
             clearCarry(r.carry);
     }
@@ -271,8 +276,20 @@ bool PhysicsWorld::Impl::hasBodyAbove(BodyRecord& r) {
 void PhysicsWorld::Impl::writeBack(float dt) {
     if (orderDirty) sortOrder();
     bool anyWritten = false;
-    for (int index : order) {
-        BodyRecord& r = records[static_cast<size_t>(index)];
+    for (OrderEntry& e : order) {
+        if (!e.dynamic && !e.body->IsAwake()) {
+            // Asleep with no carry to settle: as below, written only when a parent's write just
+            // moved it, so one with no written parent is passed without reading its record.
+            if (!anyWritten || !e.nested) continue;
+            if (e.bodyAboveVersion != bodiesVersion) {
+                BodyRecord& r = records[static_cast<size_t>(e.index)];
+                hasBodyAbove(r);
+                e.bodyAbove = r.bodyAbove;
+                e.bodyAboveVersion = r.bodyAboveVersion;
+            }
+            if (!e.bodyAbove) continue;
+        }
+        BodyRecord& r = records[static_cast<size_t>(e.index)];
         b2Body* b = r.body;
         bool selfMoved = false;
         if (b->IsAwake()) {

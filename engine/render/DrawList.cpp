@@ -250,7 +250,7 @@ void DrawList::mesh(DrawSpace space, int order, const std::shared_ptr<const Draw
         space = DrawSpace::Screen;
         order = redirectOrder_;
     }
-    if (meshes_.empty() || meshes_.back() != mesh) meshes_.push_back(mesh);
+    keepMesh(mesh);
     DrawCommand& cmd = newCommand();
     cmd.kind = DrawCommand::Kind::Triangles;
     cmd.space = space;
@@ -305,8 +305,14 @@ void DrawList::append(const DrawList& other) {
     }
     vertices_.insert(vertices_.end(), other.vertices_.begin(), other.vertices_.end());
     indices_.insert(indices_.end(), other.indices_.begin(), other.indices_.end());
-    for (const auto& mesh : other.meshes_)
-        if (meshes_.empty() || meshes_.back() != mesh) meshes_.push_back(mesh);
+    for (const auto& mesh : other.meshes_) keepMesh(mesh);
+}
+
+void DrawList::keepMesh(const std::shared_ptr<const DrawMesh>& mesh) {
+    if (!meshes_.empty() && meshes_.back() == mesh) return;
+    // Room for many at once, as for the commands: a frame that shows more seldom allocates.
+    if (meshes_.size() == meshes_.capacity()) meshes_.reserve(std::max<size_t>(meshes_.size() * 2, 256));
+    meshes_.push_back(mesh);
 }
 
 void DrawList::replaceText(size_t command, const std::string& text) {

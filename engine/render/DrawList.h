@@ -202,6 +202,7 @@ private:
     DrawCommand& newCommand();
     std::vector<const DrawCommand*> sorted_;
     std::vector<std::shared_ptr<const DrawMesh>> meshes_;  // referenced by this frame's commands
+    void keepMesh(const std::shared_ptr<const DrawMesh>& mesh);
     std::vector<DrawVertex> vertices_;
     std::vector<uint32_t> indices_;
     float clip_[4] = {0, 0, 0, 0};

@@ -244,7 +244,7 @@ void RenderModule::removeRenderer(Renderer* renderer) {
     if (!renderer || renderer->slot_ >= renderers_.size() || renderers_[renderer->slot_].get() != renderer) return;
     if (renderer->parked_) unpark(*renderer, false);
     renderers_[renderer->slot_].reset();
-    states_[renderer->slot_] = kLive;
+    states_[renderer->slot_] = kParked;  // a hole is passed as parked slots are, eight at a time
     renderer->slot_ = Renderer::kNoSlot;
     ++holes_;
 }

@@ -242,7 +242,7 @@ std::shared_ptr<const ShapeBatch::Baked> ShapeBatch::baked(BakedCache& kept, con
     fingerprint.add(cells);
     places([&](const Part& part, const Affine2& place) {
         fingerprint.add(place);
-        for (auto& shape : part.shapes)
+        for (auto& shape : shapesOf(part))
             if (ShapeRenderer* s = shape.get()) fingerprint.add(*s, roundSegments(*s, ppu, scale * place.maxScale()));
     });
     if (auto it = kept.find(fingerprint.value()); it != kept.end()) return it->second;
@@ -250,7 +250,7 @@ std::shared_ptr<const ShapeBatch::Baked> ShapeBatch::baked(BakedCache& kept, con
     thread_local Scratch scratch;
     scratch.clear();
     places([&](const Part& part, const Affine2& place) {
-        for (auto& shape : part.shapes)
+        for (auto& shape : shapesOf(part))
             if (ShapeRenderer* s = shape.get()) addPiece(scratch, *s, place, ppu, scale * place.maxScale(), cells);
     });
     auto made = std::make_shared<Baked>();
@@ -317,12 +317,45 @@ void ShapeBatch::releaseAll(bool redraw) {
     members_.clear();
 }
 
+namespace {
+// Shared by every batch (one collects at a time).
+thread_local std::vector<Ref<ShapeRenderer>> tBefore;
+thread_local std::vector<Object*> tPending;
+}  // namespace
+
+// Room for every shape below, the inactive ones too: what is shown later mid-ride (a crate's
+// pieces, a gate that opens) then fits.
+void ShapeBatch::makeRoom() {
+    roomMade_ = true;
+    size_t shapes = 0, parts = 0, objects = 0;
+    tPending.assign(1, &object());
+    while (!tPending.empty()) {
+        Object* o = tPending.back();
+        tPending.pop_back();
+        ++objects;
+        bool ownBatch = false, carries = false;
+        for (const auto& c : o->components()) {
+            if (o != &object() && componentAs<ShapeBatch>(c.get())) ownBatch = true;
+            if (componentAs<ShapeRenderer>(c.get())) ++shapes, carries = true;
+        }
+        if (ownBatch) continue;
+        if (carries) ++parts;
+        for (Object* child : o->children()) tPending.push_back(child);
+    }
+    members_.reserve(shapes);
+    parts_.reserve(parts);
+    groups_.reserve(parts);
+    tBefore.reserve(shapes);
+    tPending.reserve(objects);
+}
+
 void ShapeBatch::collect() {
     // Let go of everything, take back what is still here, and give the rest back to the module.
-    // The working lists are shared by every batch (one collects at a time) and the batch's own
-    // lists are filled again in place, so a batch whose members come and go keeps its room.
-    thread_local std::vector<Ref<ShapeRenderer>> before;
-    thread_local std::vector<Object*> pending;
+    // The batch's own lists are filled again in place, so a batch whose members come and go
+    // keeps its room.
+    if (!roomMade_) makeRoom();
+    std::vector<Ref<ShapeRenderer>>& before = tBefore;
+    std::vector<Object*>& pending = tPending;
     before.assign(members_.begin(), members_.end());
     for (auto& ref : before)
         if (ShapeRenderer* s = ref.get()) release(*s, false);
@@ -340,15 +373,16 @@ void ShapeBatch::collect() {
         if (ownBatch) continue;
         if (partCount == parts_.size()) parts_.emplace_back();
         Part& part = parts_[partCount];
-        part.shapes.clear();
+        part.firstShape = static_cast<uint32_t>(members_.size());
+        part.shapeCount = 0;
         for (const auto& c : o->components()) {
             auto* s = componentAs<ShapeRenderer>(c.get());
             if (!s || !s->isActiveAndEnabled() || fillsView(*s) || s->drawnBy()) continue;
             claim(*s);
-            part.shapes.emplace_back(s);
             members_.emplace_back(s);
+            ++part.shapeCount;
         }
-        if (!part.shapes.empty()) {
+        if (part.shapeCount > 0) {
             part.object = Ref<Object>(o);
             part.anchor = {};
             part.stamp = 0;
@@ -361,7 +395,7 @@ void ShapeBatch::collect() {
     // A part left over holds no shapes: kept, with its room, for a later collect.
     for (size_t i = partCount; i < parts_.size(); ++i) {
         parts_[i].object = {};
-        parts_[i].shapes.clear();
+        parts_[i].shapeCount = 0;
     }
     partCount_ = partCount;
     for (auto& ref : before)
@@ -403,7 +437,7 @@ void ShapeBatch::bake(const RenderContext& context) {
         Object* anchor = part.anchor.get();
         if (std::none_of(groups_.begin(), groups_.end(), [&](const Group& g) { return g.anchor.get() == anchor; })) {
             // Room for every part at the first group: parts start moving mid-ride.
-            if (groups_.capacity() < partCount_) groups_.reserve(partCount_);
+            if (groups_.capacity() < partCount_) groups_.reserve(parts_.capacity());
             groups_.push_back({Ref<Object>(anchor), nullptr});
         }
     }

@@ -61,7 +61,7 @@ private:
     // The objects that carry batched shapes, each with the shapes it carries.
     struct Part {
         Ref<Object> object;
-        std::vector<Ref<ShapeRenderer>> shapes;
+        uint32_t firstShape = 0, shapeCount = 0;  // in members_
         Ref<Object> anchor;  // what it moves with (itself or an object above it); none: still
         uint64_t stamp = 0;  // its placement relative to the anchor (or the batch) when baked
     };
@@ -87,6 +87,10 @@ private:
     bool farFromView(const RenderContext& context) const;
 
     std::span<Part> liveParts() { return {parts_.data(), partCount_}; }
+    std::span<const Ref<ShapeRenderer>> shapesOf(const Part& part) const {
+        return {members_.data() + part.firstShape, part.shapeCount};
+    }
+    void makeRoom();
     std::span<const Part> liveParts() const { return {parts_.data(), partCount_}; }
 
     std::vector<Part> parts_;  // the first partCount_ are the batch's; the rest keep their room
@@ -98,6 +102,7 @@ private:
     uint64_t lookedAt_ = 0;  // the stamp below this object when its parts were last looked at
     bool dirty_ = true;
     bool baked_ = false;
+    bool roomMade_ = false;
 };
 
 }  // namespace engine

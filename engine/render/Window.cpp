@@ -96,9 +96,9 @@ void Window::Impl::closeAll() {
 
 void Window::prepareEnvironment() {
     // Where the GL is drawn in software (Mesa's llvmpipe, as under Xvfb or in a machine without
-    // a GPU), one thread draws a frame of this game for less CPU than a thread per core, whose
+    // a GPU), the game's own thread draws a frame for less CPU than rasteriser threads would, whose
     // hand-overs cost more than they save. LP_NUM_THREADS set by the user is kept.
-    setenv("LP_NUM_THREADS", "1", 0);
+    setenv("LP_NUM_THREADS", "0", 0);
     // The game reads no typed text, so X's input method gets an empty compose table instead of
     // parsing the locale's (~20 ms at every start); open() puts the variable back once the display
     // is open, for the programs the game starts.

@@ -23,13 +23,27 @@ namespace {
 bool usable(const UiButton* b) { return b && b->isActiveAndEnabled() && b->interactable(); }
 bool usable(const UiSlider* s) { return s && s->isActiveAndEnabled() && s->interactable; }
 
+// Bindings copied for a firing button: each with room for an operation's and a type's name, so
+// that the first press of a button mid-ride copies them into room made before.
+constexpr size_t kFiringRoom = 8;
+constexpr size_t kNameRoom = 31;
+void makeRoom(std::vector<Binding>& bindings, size_t count) {
+    const size_t from = bindings.size();
+    if (from >= count) return;
+    bindings.resize(count);
+    for (size_t i = from; i < count; ++i) {
+        bindings[i].component.reserve(kNameRoom);
+        bindings[i].operation.reserve(kNameRoom);
+    }
+}
+
 }  // namespace
 
 UiModule::UiModule(World& world) : world_(world) {
     heldTest_ = [this](const UiButton& b) { return isHeld(b); };
     world.module<RenderModule>().addScreenDrawer(this);
     holds_.reserve(16);  // buttons are held and let go all ride long
-
+    for (int depth = 0; depth < 2; ++depth) makeRoom(firing_.emplace_back(), kFiringRoom);
 }
 
 UiModule::~UiModule() {
@@ -163,7 +177,7 @@ void UiModule::fire(UiButton& button, Moment moment) {
         ~Leave() { --depth; }
     } leave{firingDepth_};
     const size_t count = source.size();
-    if (bindings.size() < count) bindings.resize(count);
+    makeRoom(bindings, count);
     std::copy(source.begin(), source.end(), bindings.begin());
     std::function<void()> hook = moment == Moment::Down ? button.pressed : moment == Moment::Up ? button.released : button.clicked;
     for (size_t i = 0; i < count; ++i) bindings[i].invoke();

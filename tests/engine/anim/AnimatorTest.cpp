@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
 #include "engine/anim/Animator.h"
+#include "engine/core/Content.h"
 #include "engine/core/Log.h"
+#include "engine/core/Object.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -164,6 +171,43 @@ TEST(Animator, AnimatorsOfOneFileShareItButRunApart) {
     Animator* third = wake();
     EXPECT_EQ(third->currentState(), "Base");
     EXPECT_EQ(third->getInteger("State"), 0);
+}
+
+// Content that sets an animator's file has it read at once: an object woken mid-ride reads no
+// file (here it is gone by then), and a file that cannot be used is named by each animator that
+// wakes with it.
+TEST(Animator, TheFileIsReadWhenContentSetsItAndWakingReadsNothing) {
+    namespace fs = std::filesystem;
+    const std::string savedRoot = Content::assetRoot();
+    const fs::path dir = fs::temp_directory_path() / concat("motoflip-anim-", getpid());
+    fs::create_directories(dir / "Anim");
+    std::ofstream(dir / "Anim/Rider.json") << kRider;
+    std::ofstream(dir / "Anim/Broken.json") << R"({"states": 3})";
+    Content::setAssetRoot(dir.string());
+    {
+        World world;
+        auto hidden = [](const char* name, const char* file) {
+            return json{{"name", name}, {"active", false},
+                        {"components", json::array({json{{"type", "PoseRecorder"}},
+                                                    json{{"type", "Animator"}, {"controller", file}}})}};
+        };
+        const json tree = {{"name", "Level"},
+                           {"children", json::array({hidden("Rider", "Anim/Rider"), hidden("Crate1", "Anim/Broken"),
+                                                     hidden("Crate2", "Anim/Broken")})}};
+        Object* level = world.content().instantiateJson(tree, "level.json", nullptr);
+        ASSERT_NE(level, nullptr);
+        fs::remove_all(dir);
+        log::Capture capture;
+        for (Object* child : level->children()) child->setActive(true);
+        world.frame(1.0f / 60);
+        Object* rider = level->children()[0];
+        EXPECT_TRUE(rider->getComponent<Animator>()->hasController());
+        EXPECT_EQ(rider->getComponent<PoseRecorder>()->calls, std::vector<std::string>{"ttBase"});
+        EXPECT_FALSE(capture.contains("cannot read"));
+        EXPECT_TRUE(capture.contains("Animator on 'Crate1': Anim/Broken:"));
+        EXPECT_TRUE(capture.contains("Animator on 'Crate2': Anim/Broken:"));
+    }
+    Content::setAssetRoot(savedRoot);
 }
 
 }  // namespace

@@ -184,6 +184,42 @@ TEST_F(Sync, UnjoinedBodyUnderAMovingBodyRidesIt) {
     EXPECT_NEAR(rb->velocity().length(), 0, 1e-4f) << "its velocity is its own, relative to the cart";
 }
 
+// A body that does not move itself keeps its place under a body that moves: the parent's write
+// moves its transform and it is put back where its body is, awake or asleep, also when it sits
+// after bodies that sleep (a long level's props) and below a parent of its own without a body.
+TEST_F(Sync, StillBodyUnderAFallingBodyKeepsItsPlace) {
+    struct Case {
+        BodyType type;
+        Object* post = nullptr;
+        float x = 0;
+    };
+    Case cases[] = {{BodyType::Static}, {BodyType::Kinematic}};
+    Object* carts[2] = {};
+    for (int k = 0; k < 2; ++k) {
+        Case& c = cases[k];
+        c.x = 100.0f * k;
+        for (int i = 0; i < 6; ++i) {
+            Object* prop = make("prop", {c.x + 20 + 3 * i, 0});
+            box(prop, {1, 1});
+            body(prop, i % 2 ? BodyType::Kinematic : BodyType::Static);
+        }
+        carts[k] = make("cart", {c.x, 10});
+        box(carts[k], {4, 0.5f});
+        body(carts[k]);
+        Object* holder = make("holder", {1, 0}, carts[k]);
+        c.post = make("post", {0, 2}, holder);
+        box(c.post, {0.5f, 0.5f});
+        body(c.post, c.type);
+    }
+    step(90);
+    for (int k = 0; k < 2; ++k) {
+        const Case& c = cases[k];
+        EXPECT_LT(carts[k]->transform().position().y, 0) << "the cart fell";
+        EXPECT_NEAR(c.post->transform().position().x, c.x + 1, 1e-4f) << k;
+        EXPECT_NEAR(c.post->transform().position().y, 12, 1e-4f) << k;
+    }
+}
+
 TEST_F(Sync, KinematicBodyMovesByItsVelocity) {
     Object* o = make("saw", {0, 0});
     circle(o, 1);

@@ -50,6 +50,25 @@ TEST(WindowStartTest, ComposeFileIsOnlyBorrowedAndAUsersOwnIsKept) {
     log::setQuiet(false);
 }
 
+// Software GL draws on the game's own thread unless the user chose its threads; the choice stays
+// for the programs the game starts, as it does not change what they draw.
+TEST(WindowStartTest, SoftwareGlDrawsOnTheGamesThreadUnlessTheUserChose) {
+    KeptVariable kept{"LP_NUM_THREADS"};
+    log::setQuiet(true);
+    struct Case { std::optional<std::string> users; std::string after; };
+    for (const Case& c : {Case{std::nullopt, "0"}, Case{"4", "4"}, Case{"1", "1"}, Case{"", ""}}) {
+        SCOPED_TRACE(c.users.value_or("(unset)"));
+        if (c.users) setenv("LP_NUM_THREADS", c.users->c_str(), 1);
+        else unsetenv("LP_NUM_THREADS");
+        Window::prepareEnvironment();
+        EXPECT_EQ(variable("LP_NUM_THREADS"), c.after);
+        Window window;
+        window.open("MotoFlip test", 64, 36);
+        EXPECT_EQ(variable("LP_NUM_THREADS"), c.after);
+    }
+    log::setQuiet(false);
+}
+
 TEST(WindowStartTest, WorkGivenToTheLoadingThreadRunsBeforeTheWindowCloses) {
     log::setQuiet(true);
     std::atomic<int> runs{0};
