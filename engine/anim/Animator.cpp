@@ -11,8 +11,9 @@ namespace engine {
 
 namespace {
 // The controllers a world has read, by resource path: a restart wakes the same machines again,
-// and a machine woken mid-ride finds its file already read (an animator's file is read when its
-// content sets it). A file that cannot be used is kept with the reason, logged by each animator.
+// and a machine woken mid-ride finds its file already read (an animator's file is read when the
+// content that made it is built). A file that cannot be used is kept with the reason, logged by
+// each animator.
 struct ReadControllers : System {
     explicit ReadControllers(World&) {}
     struct Read {
@@ -53,9 +54,8 @@ void Animator::awake() {
     useController(r.controller);
 }
 
-void Animator::setControllerPath(std::string path) {
-    controller = std::move(path);
-    if (hasObject() && !controller.empty()) world().module<ReadControllers>().read(world(), controller);
+void Animator::built() {
+    if (!controller.empty()) world().module<ReadControllers>().read(world(), controller);
 }
 
 void Animator::setController(AnimatorController c) {
@@ -133,6 +133,6 @@ void Animator::call(const AnimatorCall& c) {
                    "': ", error);
 }
 
-MOTOFLIP_COMPONENT(Animator, PROPERTY(controller, std::string, controllerPath, setControllerPath));
+MOTOFLIP_COMPONENT(Animator, FIELD(controller));
 
 }  // namespace engine

@@ -17,9 +17,8 @@ namespace engine {
 class Animator : public Component {
 public:
     std::string controller;
-    const std::string& controllerPath() const { return controller; }
-    // As content sets it: the file is read now, so that waking later reads nothing.
-    void setControllerPath(std::string path);
+
+    void built() override;  // reads the file, so that waking mid-ride reads nothing
 
     void awake() override;
     void start() override;

@@ -27,7 +27,6 @@ public:
     static void operator delete(void* block, std::size_t bytes);
 
     Object& object() const { return *object_; }
-    bool hasObject() const { return object_ != nullptr; }
     Transform& transform() const;
     World& world() const;
 
@@ -52,6 +51,9 @@ public:
     virtual void onTriggerExit(Collider& /*other*/) {}
     virtual void onCollisionEnter(Collision& /*collision*/) {}
     virtual void onApplicationQuit() {}
+    // Once the content that made it is built, whether its object is active or not (before any
+    // awake): room for what it will need when it wakes mid-ride.
+    virtual void built() {}
 
     // Timed sequences, owned by this component: they end with it and when its object is
     // deactivated (disabling the component does not end them). The first part runs inside

@@ -81,6 +81,7 @@ enum : uint32_t {
     HookLateUpdate = 1u << 2,
     HookStart = 1u << 3,
     HookApplicationQuit = 1u << 4,
+    HookBuilt = 1u << 5,
 };
 
 struct TypeInfo {

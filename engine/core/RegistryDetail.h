@@ -346,6 +346,7 @@ constexpr uint32_t overriddenHooks() {
     if constexpr (!std::is_same_v<decltype(&C::start), decltype(&Component::start)>) hooks |= HookStart;
     if constexpr (!std::is_same_v<decltype(&C::onApplicationQuit), decltype(&Component::onApplicationQuit)>)
         hooks |= HookApplicationQuit;
+    if constexpr (!std::is_same_v<decltype(&C::built), decltype(&Component::built)>) hooks |= HookBuilt;
     return hooks;
 }
 

@@ -289,6 +289,12 @@ void World::endBuild() {
     ScratchLists<Object*>::Lease wake(objectLists_);
     for (auto& r : createdDuringBuild_) {
         Object* o = r.get();
+        if (!o) continue;
+        for (size_t i = 0; i < o->components_.size(); ++i)
+            if (Component* c = o->components_[i].get(); c->hooks_ & HookBuilt) callHook(c, &Component::built, "built");
+    }
+    for (auto& r : createdDuringBuild_) {
+        Object* o = r.get();
         if (o && !o->awakeDone_ && o->activeInHierarchy()) wake->push_back(o);
     }
     createdDuringBuild_.clear();

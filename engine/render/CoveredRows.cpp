@@ -7,29 +7,32 @@
 namespace engine {
 namespace {
 
-// A triangle's edges, each followed from the same end whichever triangle it belongs to (the upper
-// one, the left one when level), so that neighbours meet at exactly the same x.
-struct Edges {
-    Vec2 a[3], b[3];
-    explicit Edges(const Vec2 (&p)[3]) {
-        for (int i = 0; i < 3; ++i) {
-            a[i] = p[i];
-            b[i] = p[(i + 1) % 3];
-            if (b[i].y < a[i].y || (b[i].y == a[i].y && b[i].x < a[i].x)) std::swap(a[i], b[i]);
-        }
+// A triangle's edge, followed from the same end whichever triangle it belongs to (the upper one,
+// the left one when level), so that neighbours meet at exactly the same x.
+struct Edge {
+    Vec2 a, b;
+    Edge() = default;
+    Edge(Vec2 from, Vec2 to) : a(from), b(to) {
+        if (b.y < a.y || (b.y == a.y && b.x < a.x)) std::swap(a, b);
     }
-    // The x range on the horizontal line y (empty: lo > hi).
-    void spanAt(float y, float& lo, float& hi) const {
-        lo = INFINITY;
-        hi = -INFINITY;
-        for (int i = 0; i < 3; ++i) {
-            if (y < a[i].y || y > b[i].y) continue;
-            const float x = a[i].y == b[i].y ? a[i].x : a[i].x + (b[i].x - a[i].x) * ((y - a[i].y) / (b[i].y - a[i].y));
-            lo = std::min(lo, x);
-            hi = std::max(hi, a[i].y == b[i].y ? b[i].x : x);
-        }
-    }
+    bool level() const { return a.y == b.y; }
+    // Its x on the horizontal line y, which it reaches.
+    float xAt(float y) const { return a.x + (b.x - a.x) * ((y - a.y) / (b.y - a.y)); }
 };
+
+// The columns [first, last] of a row, as bits of its words.
+void fillRow(uint64_t* row, int first, int last) {
+    const int w0 = first >> 6, w1 = last >> 6;
+    const uint64_t head = ~uint64_t{0} << (first & 63);
+    const uint64_t tail = ~uint64_t{0} >> (63 - (last & 63));
+    if (w0 == w1) {
+        row[w0] |= head & tail;
+        return;
+    }
+    row[w0] |= head;
+    for (int w = w0 + 1; w < w1; ++w) row[w] = ~uint64_t{0};
+    row[w1] |= tail;
+}
 
 }  // namespace
 
@@ -45,7 +48,6 @@ void CoveredRows::reset(int width, int height) {
 
 void CoveredRows::add(Vec2 a, Vec2 b, Vec2 c) {
     if (words_ == 0) return;
-    const Vec2 p[3] = {a, b, c};
     const float top = std::min({a.y, b.y, c.y}), bottom = std::max({a.y, b.y, c.y});
     const float left = std::min({a.x, b.x, c.x}), right = std::max({a.x, b.x, c.x});
     if (!(std::isfinite(top) && std::isfinite(bottom) && std::isfinite(left) && std::isfinite(right))) return;
@@ -60,21 +62,40 @@ void CoveredRows::add(Vec2 a, Vec2 b, Vec2 c) {
     // Rows whose centres (y + 0.5) lie in [top, bottom).
     const int firstRow = static_cast<int>(std::max(std::ceil(top - 0.5f), 0.0f));
     const int endRow = static_cast<int>(std::min(std::ceil(bottom - 0.5f), static_cast<float>(end)));
-    const Edges edges(p);
+    // The edges by height: `longest` spans every row; `upper` ends and `lower` starts at the middle
+    // corner. A row through a corner (or along a level edge) takes every edge that reaches it.
+    Vec2 p[3] = {a, b, c};
+    if (p[1].y < p[0].y) std::swap(p[0], p[1]);
+    if (p[2].y < p[1].y) std::swap(p[1], p[2]);
+    if (p[1].y < p[0].y) std::swap(p[0], p[1]);
+    const Edge longest(p[0], p[2]), upper(p[0], p[1]), lower(p[1], p[2]);
+    const float middle = p[1].y;
+    const float lastColumnInRow = static_cast<float>(width_ - 1);
     for (int r = firstRow; r < endRow; ++r) {
         const float y = static_cast<float>(r) + 0.5f;
         float lo, hi;
-        edges.spanAt(y, lo, hi);
-        const float firstColumn = std::max(std::ceil(lo - 0.5f), 0.0f);
-        const float lastColumn = std::min(std::ceil(hi - 0.5f) - 1.0f, static_cast<float>(width_ - 1));
-        if (!(lastColumn >= firstColumn)) continue;
-        const int first = static_cast<int>(firstColumn), last = static_cast<int>(lastColumn);
-        uint64_t* row = bits_.data() + static_cast<size_t>(r) * static_cast<size_t>(words_);
-        for (int w = first / 64; w <= last / 64; ++w) {
-            const int from = std::max(first, w * 64) - w * 64, to = std::min(last, w * 64 + 63) - w * 64;
-            const uint64_t upTo = to == 63 ? ~uint64_t{0} : (uint64_t{1} << (to + 1)) - 1;
-            row[w] |= upTo & ~((uint64_t{1} << from) - 1);
+        if (y != middle && !longest.level()) {
+            // Strictly inside the triangle's height, apart from its middle corner: two edges.
+            const Edge& side = y < middle ? upper : lower;
+            const float x0 = longest.xAt(y), x1 = side.xAt(y);
+            // Chained from the infinities, as below: an x that is not a number is passed over.
+            lo = std::min(std::min(INFINITY, x0), x1);
+            hi = std::max(std::max(-INFINITY, x0), x1);
+        } else {
+            lo = INFINITY;
+            hi = -INFINITY;
+            for (const Edge* e : {&longest, &upper, &lower}) {
+                if (y < e->a.y || y > e->b.y) continue;
+                const float x = e->level() ? e->a.x : e->xAt(y);
+                lo = std::min(lo, x);
+                hi = std::max(hi, e->level() ? e->b.x : x);
+            }
         }
+        const float firstColumn = std::max(std::ceil(lo - 0.5f), 0.0f);
+        const float lastColumn = std::min(std::ceil(hi - 0.5f) - 1.0f, lastColumnInRow);
+        if (!(lastColumn >= firstColumn)) continue;
+        fillRow(bits_.data() + static_cast<size_t>(r) * static_cast<size_t>(words_), static_cast<int>(firstColumn),
+                static_cast<int>(lastColumn));
     }
     for (int w = firstBand; w <= lastBand; ++w) grow(w);
 }

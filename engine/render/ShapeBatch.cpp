@@ -326,6 +326,7 @@ thread_local std::vector<Object*> tPending;
 // Room for every shape below, the inactive ones too: what is shown later mid-ride (a crate's
 // pieces, a gate that opens) then fits.
 void ShapeBatch::makeRoom() {
+    if (roomMade_) return;
     roomMade_ = true;
     size_t shapes = 0, parts = 0, objects = 0;
     tPending.assign(1, &object());

@@ -45,6 +45,7 @@ public:
     bool drawsBelow() const override { return true; }
     void onEnable() override;
     void onDisable() override;
+    void built() override { makeRoom(); }
     // Reads the shapes again before the next frame is drawn.
     void rebuild();
 

@@ -30,6 +30,25 @@ const ShapeGeometry& ShapeRenderer::geometry(int segments) {
     return *geometry_;
 }
 
+// The box's farthest corner (a rounded one lies inside it) or the radius, and a stroke's miters,
+// which are cut at twice its width.
+float ShapeRenderer::reach() const {
+    float r = 0;
+    switch (kind) {
+    case Kind::Circle: r = std::fabs(radius); break;
+    case Kind::Rect:
+    case Kind::RoundedRect:
+    case Kind::Gradient: {
+        const float x = std::fmax(std::fabs(pivot.x * size.x), std::fabs((1 - pivot.x) * size.x));
+        const float y = std::fmax(std::fabs(pivot.y * size.y), std::fabs((1 - pivot.y) * size.y));
+        r = std::sqrt(x * x + y * y);
+        break;
+    }
+    default: return -1;
+    }
+    return r + 2 * std::fabs(outlineWidth);
+}
+
 void ShapeRenderer::submit(DrawList& list, const RenderContext& context) {
     constexpr DrawSpace W = DrawSpace::World;
     if (fillView && (kind == Kind::Rect || kind == Kind::Gradient)) {
@@ -43,6 +62,13 @@ void ShapeRenderer::submit(DrawList& list, const RenderContext& context) {
         return;
     const Affine2& affine = placement();
     const float scale = affine.maxScale();
+    // Far from the view (a puff of another part of the level), a shape whose fields bound it is
+    // passed before its triangles are looked up. The circle holds the one tested below: its
+    // centre lies within sqrt(2) reach of `offset` and its radius is at most sqrt(2) reach.
+    if (const float r = reach(); r >= 0) {
+        const float bound = r * 2.8285f * 1.01f * scale + 1.0f;
+        if (std::isfinite(bound) && !context.visible(affine.apply(offset), bound)) return;
+    }
     int segments = 0;
     if (kind == Kind::Circle || kind == Kind::RoundedRect) {
         const float pixels = radius * context.pixelsPerUnit() * scale;

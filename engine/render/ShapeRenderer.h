@@ -56,6 +56,10 @@ public:
     const ShapeGeometry& geometry(int segments);
 
 private:
+    // How far from `offset` (its object's space) any of its triangles can lie, worked out from
+    // the fields alone; negative for the kinds drawn from points.
+    float reach() const;
+
     std::shared_ptr<const ShapeGeometry> geometry_;
     int geometrySegments_ = -1;
     // The fields the kept geometry was made from; any change makes it again.

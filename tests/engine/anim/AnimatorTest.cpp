@@ -173,10 +173,10 @@ TEST(Animator, AnimatorsOfOneFileShareItButRunApart) {
     EXPECT_EQ(third->getInteger("State"), 0);
 }
 
-// Content that sets an animator's file has it read at once: an object woken mid-ride reads no
-// file (here it is gone by then), and a file that cannot be used is named by each animator that
-// wakes with it.
-TEST(Animator, TheFileIsReadWhenContentSetsItAndWakingReadsNothing) {
+// An animator's file is read when the content that made it is built, inactive objects included:
+// one woken mid-ride reads no file (here it is gone by then), and a file that cannot be used is
+// named by each animator that wakes with it.
+TEST(Animator, TheFileIsReadWhenItsContentIsBuiltAndWakingReadsNothing) {
     namespace fs = std::filesystem;
     const std::string savedRoot = Content::assetRoot();
     const fs::path dir = fs::temp_directory_path() / concat("motoflip-anim-", getpid());

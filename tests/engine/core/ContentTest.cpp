@@ -95,6 +95,30 @@ TEST_F(ContentFiles, BuildsTheTreeResolvesReferencesThenWakes) {
     EXPECT_EQ(placed->transform().rotation(), 30);
 }
 
+// Hears that its build is over, and wakes as any other.
+struct CoreTestBuilt : Component {
+    std::string label;
+    void built() override { CallLog::add(label + (object().activeInHierarchy() ? ".built" : ".built-inactive")); }
+    void awake() override { CallLog::add(label + ".awake"); }
+};
+MOTOFLIP_TEST_COMPONENT(CoreTestBuilt, FIELD(label));
+
+// Every component a build made hears it once the whole tree exists, inactive objects included,
+// before anything wakes; components made later, or by an earlier build, do not hear it again.
+TEST_F(ContentFiles, EveryComponentABuildMadeHearsItWasBuiltBeforeAnythingWakes) {
+    const nlohmann::json tree = nlohmann::json::parse(R"({"name": "Root",
+        "components": [{"type": "CoreTestBuilt", "label": "root"}],
+        "children": [{"name": "Hidden", "active": false, "components": [{"type": "CoreTestBuilt", "label": "hidden"}]},
+                     {"name": "Shown", "components": [{"type": "CoreTestBuilt", "label": "shown"}]}]})");
+    World world;
+    ASSERT_NE(world.content().instantiateJson(tree, "tree.json", nullptr), nullptr);
+    EXPECT_EQ(CallLog::joined(), "root.built hidden.built-inactive shown.built root.awake shown.awake");
+    CallLog::clear();
+    world.createObject("Late")->addComponent<CoreTestBuilt>()->label = "late";
+    ASSERT_NE(world.content().instantiateJson(tree, "tree.json", nullptr), nullptr);
+    EXPECT_EQ(CallLog::joined(), ".awake root.built hidden.built-inactive shown.built root.awake shown.awake");
+}
+
 // An effect a trap makes in the middle of a ride is read with the trap, not when it is made.
 TEST_F(ContentFiles, APrefabThatAFieldNamesIsReadWithTheFileThatNamesIt) {
     write("Fx/Spark", R"({"name": "Spark", "components": [{"type": "CoreTestProbe", "label": "spark"}]})");

@@ -54,6 +54,10 @@ TEST(CoveredRowsTest, CountsOnlyRowsTheRasteriserFillsAcrossTheWholeWidth) {
         {"left and right halves meeting at a slant", join(std::vector<Tri>{{{-1, 50}, {200, 50}, {120, kH + 1}}, {{-1, 50}, {120, kH + 1}, {-1, kH + 1}}},
                                                          std::vector<Tri>{{{200, 50}, {kW + 1, 50}, {kW + 1, kH + 1}}, {{200, 50}, {kW + 1, kH + 1}, {120, kH + 1}}}), 50},
         {"off the screen", rect(0, kH + 10, kW, kH + 50), kH},
+        {"triangles whose middle corners sit on a row's centres", std::vector<Tri>{{{-1, 20}, {kW + 1, 20}, {kW + 1, 100.5f}},
+                                                                                   {{-1, 20}, {kW + 1, 100.5f}, {-1, 140.5f}},
+                                                                                   {{kW + 1, 100.5f}, {kW + 1, kH + 1}, {-1, 140.5f}},
+                                                                                   {{-1, 140.5f}, {kW + 1, kH + 1}, {-1, kH + 1}}}, 20},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
