@@ -81,6 +81,12 @@ struct SegmentSteps {
 }  // namespace
 
 int DrawList::circleSegments(float radiusPixels) {
+    float from, to;
+    return circleSegments(radiusPixels, from, to);
+}
+
+int DrawList::circleSegments(float radiusPixels, float& from, float& to) {
+    from = to = 0;  // empty: worked out for this radius alone
     if (!(radiusPixels > kRimTolerance * 2) || !(radiusPixels < SegmentSteps::kLookedUp))
         return segmentsByFormula(radiusPixels);
     static const SegmentSteps steps;
@@ -90,9 +96,17 @@ int DrawList::circleSegments(float radiusPixels) {
     const int n = static_cast<int>(above - steps.least) - 1;
     // Near a step the formula's rounding decides: worked out there (a margin well over it).
     constexpr float kMargin = 1e-3f;
-    const bool clearOfLower = n == kMinSegments || radiusPixels >= steps.least[n] * (1 + kMargin);
+    const float lowest = n == kMinSegments ? std::nextafter(kRimTolerance * 2, SegmentSteps::kLookedUp)
+                                           : steps.least[n] * (1 + kMargin);
+    const bool clearOfLower = radiusPixels >= lowest;
     const bool clearOfUpper = above == end || radiusPixels * (1 + kMargin) < *above;
-    return clearOfLower && clearOfUpper ? n : segmentsByFormula(radiusPixels);
+    if (!clearOfLower || !clearOfUpper) return segmentsByFormula(radiusPixels);
+    // Every radius in [from, to) passes both tests as this one did: the upper end is kept a
+    // millionth inside, well past the rounding of radius * (1 + margin).
+    from = lowest;
+    to = above == end ? SegmentSteps::kLookedUp : *above / (1 + kMargin) * (1 - 1e-6f);
+    if (!(radiusPixels < to)) from = to = 0;
+    return n;
 }
 
 float DrawList::segmentsScale(DrawSpace space) const {

@@ -142,6 +142,8 @@ public:
                         const std::vector<uint32_t>& indices, Color color);
     // Rim segments of a circle of this radius in pixels: enough that the rim looks round.
     static int circleSegments(float radiusPixels);
+    // The same, and the radii [from, to) that all take that count (empty when none is known).
+    static int circleSegments(float radiusPixels, float& from, float& to);
 
     // Commands in drawing order (stable sort by space: world first, then screen; then order).
     class SortedView {

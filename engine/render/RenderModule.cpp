@@ -301,7 +301,10 @@ void RenderModule::park(Renderer& r, Vec2 min, Vec2 max, bool empty) {
     r.parkedMax_ = max + Vec2(kParkMargin, kParkMargin);
     states_[r.slot_] = kParked;
     ++parkedCount_;
-    forParkedCells(r, [&](std::vector<Ref<Renderer>>& cell) { cell.emplace_back(&r); });
+    forParkedCells(r, [&](std::vector<Ref<Renderer>>& cell) {
+        if (cell.size() == cell.capacity()) cell.reserve(std::max<size_t>(32, cell.size() * 2));
+        cell.emplace_back(&r);
+    });
     r.transform().watch(r.drawsBelow());
 }
 

@@ -22,6 +22,7 @@ class RenderModule : public System {
 public:
     explicit RenderModule(World& world) : world_(world) {
         movedScratch_.reserve(256);  // walked whenever something moves: room from the start
+        parkedWide_.reserve(256);    // renderers park all ride long
     }
 
     DrawList& drawList() { return list_; }

@@ -117,27 +117,29 @@ public:
     }
     template <class T> void add(const T& value) { add(&value, sizeof value); }
     void add(const Affine2& a) {
-        add(a.translation);
-        add(a.cosA);
-        add(a.sinA);
-        add(a.scale);
+        static_assert(sizeof(Affine2) == 6 * sizeof(float), "no padding: every byte hashed is a field's");
+        add(&a, sizeof a);
     }
+    // The fields side by side, taken in one run (four lanes) rather than one after another: a
+    // restart fingerprints every batched shape of the level.
     void add(const ShapeRenderer& s, int segments) {
-        add(s.kind);
-        add(s.points.size());
+        struct Fields {
+            uint64_t pointCount;
+            int32_t kind, segments;
+            Vec2 size, pivot;
+            float radius, width;
+            Vec2 offset;
+            float angle;
+            Color color, colorTop;
+            float outlineWidth;
+            Color outlineColor;
+            int32_t sortingOrder, unused;
+        };
+        static_assert(sizeof(Fields) == 8 + 4 * 26, "no padding: every byte hashed is a field's");
+        const Fields f{s.points.size(), static_cast<int32_t>(s.kind), segments, s.size, s.pivot, s.radius, s.width,
+                       s.offset, s.angle, s.color, s.colorTop, s.outlineWidth, s.outlineColor, s.sortingOrder, 0};
+        add(&f, sizeof f);
         if (!s.points.empty()) add(s.points.data(), s.points.size() * sizeof(Vec2));
-        add(s.size);
-        add(s.pivot);
-        add(s.radius);
-        add(s.width);
-        add(s.offset);
-        add(s.angle);
-        add(s.color);
-        add(s.colorTop);
-        add(s.outlineWidth);
-        add(s.outlineColor);
-        add(segments);
-        add(s.sortingOrder);
     }
     uint64_t value() const { return hash_; }
 

@@ -192,6 +192,11 @@ void build(const Key& k, ShapeGeometry& g) {
             g.max = {std::max(g.max.x, p.x), std::max(g.max.y, p.y)};
         }
     }
+    g.centre = (g.min + g.max) * 0.5f;
+    g.halfDiagonal = (g.max - g.min).length() * 0.5f;
+    g.onlySlot = g.slots.empty() ? uint8_t{ShapeGeometry::Fill} : g.slots[0];
+    for (uint8_t slot : g.slots)
+        if (slot != g.onlySlot) g.onlySlot = ShapeGeometry::kMixed;
 }
 
 struct Cache {

@@ -19,6 +19,10 @@ struct ShapeGeometry {
     std::vector<uint8_t> slots;
     std::vector<uint32_t> indices;  // triangles, into positions
     Vec2 min, max;                  // bounds of the positions (empty when there are none)
+    Vec2 centre;                    // of the bounds
+    float halfDiagonal = 0;         // of the bounds: with centre, a circle around every position
+    uint8_t onlySlot = Fill;        // the slot of every vertex, or kMixed
+    static constexpr uint8_t kMixed = 0xff;
     bool badPolygon = false;        // a polygon whose points enclose no area: nothing to draw
     std::vector<Vec2> points;       // the shape's points it was made from (kinds drawn from points)
     bool empty() const { return indices.empty(); }

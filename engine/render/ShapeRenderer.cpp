@@ -71,23 +71,41 @@ void ShapeRenderer::submit(DrawList& list, const RenderContext& context) {
     }
     int segments = 0;
     if (kind == Kind::Circle || kind == Kind::RoundedRect) {
+        // As roundSegments works it out; a shape that grows or shrinks (a puff) keeps its count
+        // over a range of sizes.
         const float pixels = radius * context.pixelsPerUnit() * scale;
-        if (pixels != segmentsFor_) {
-            segmentsFor_ = pixels;
-            segmentsValue_ = roundSegments(*this, context.pixelsPerUnit(), scale);
+        if (!(pixels >= segmentsFrom_ && pixels < segmentsTo_) || this->segments != segmentsField_) {
+            segmentsField_ = this->segments;
+            if (this->segments > 0) {
+                segmentsValue_ = this->segments;
+                segmentsFrom_ = -INFINITY;
+                segmentsTo_ = INFINITY;
+            } else {
+                segmentsValue_ = DrawList::circleSegments(pixels, segmentsFrom_, segmentsTo_);
+                if (!(segmentsFrom_ < segmentsTo_)) {
+                    segmentsFrom_ = pixels;
+                    segmentsTo_ = std::nextafter(pixels, INFINITY);
+                }
+            }
         }
         segments = segmentsValue_;
     }
     const ShapeGeometry& g = geometry(segments);
     if (g.empty()) return;
     // The bounds of the triangles, turned and scaled with the object, must touch the view.
-    const Vec2 centre = (g.min + g.max) * 0.5f;
-    if (!context.visible(affine.apply(centre), (g.max - g.min).length() * 0.5f * scale)) return;
-    const Color colors[3] = {color, kind == Kind::Gradient ? colorTop : color, outlineColor};
+    if (!context.visible(affine.apply(g.centre), g.halfDiagonal * scale)) return;
     const size_t n = g.positions.size();
     const Affine2 drawn = list.drawnTransform(W, affine);
     DrawVertex* out = list.addTriangles(W, sortingOrder, n, g.indices.data(), g.indices.size());
-    for (size_t i = 0; i < n; ++i) out[i] = {drawn.apply(g.positions[i]), colors[g.slots[i]], {}};
+    const Vec2* positions = g.positions.data();
+    if (g.onlySlot == ShapeGeometry::Fill) {
+        // Most shapes are one colour: no look-up per vertex.
+        const Color c = color;
+        for (size_t i = 0; i < n; ++i) out[i] = {drawn.apply(positions[i]), c, {}};
+        return;
+    }
+    const Color colors[3] = {color, kind == Kind::Gradient ? colorTop : color, outlineColor};
+    for (size_t i = 0; i < n; ++i) out[i] = {drawn.apply(positions[i]), colors[g.slots[i]], {}};
 }
 
 MOTOFLIP_COMPONENT(ShapeRenderer,

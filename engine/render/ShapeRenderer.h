@@ -72,7 +72,10 @@ private:
         bool operator==(const Made&) const = default;
     };
     Made made_{};
-    float segmentsFor_ = -1;  // radius in pixels that geometrySegments_ was worked out for
+    // Radii in pixels [segmentsFrom_, segmentsTo_) that take segmentsValue_ rim segments, for
+    // the segments field as it was then.
+    float segmentsFrom_ = 0, segmentsTo_ = 0;
+    int segmentsField_ = 0;
     int segmentsValue_ = 0;
 };
 

@@ -133,6 +133,30 @@ TEST(DrawListTest, CircleSegmentsFollowTheRimToleranceAtEveryStep) {
         EXPECT_EQ(DrawList::circleSegments(r), formula(r)) << r;
 }
 
+// A range handed out with a count is one the count holds over: its ends and radii between give
+// the same count as the radius asked about, which lies in it.
+TEST(DrawListTest, CircleSegmentsRangesHoldTheirCount) {
+    int ranges = 0;
+    for (float r = 0.5f; r < 6000; r *= 1.003f) {
+        float from = -1, to = -1;
+        const int n = DrawList::circleSegments(r, from, to);
+        EXPECT_EQ(n, DrawList::circleSegments(r)) << r;
+        if (!(from < to)) continue;
+        ++ranges;
+        EXPECT_LE(from, r);
+        EXPECT_LT(r, to);
+        const float last = std::nextafter(to, 0.0f);
+        for (float x : {from, last, from + (last - from) * 0.25f, from + (last - from) * 0.5f, from + (last - from) * 0.75f})
+            EXPECT_EQ(DrawList::circleSegments(x), n) << r << " " << x;
+    }
+    EXPECT_GT(ranges, 1000);  // nearly every radius below the worked-out ones has a range
+    for (float r : {-1.0f, 0.0f, 0.6f, NAN, INFINITY, 3000.0f, 1e7f}) {
+        float from = -1, to = -1;
+        EXPECT_EQ(DrawList::circleSegments(r, from, to), DrawList::circleSegments(r)) << r;
+        EXPECT_FALSE(from < to) << r;
+    }
+}
+
 TEST(DrawListTest, LineStripHasItsWidthAndMitredCorners) {
     DrawList list;
     list.lineStrip(W, 0, {{0, 0}, {2, 0}, {4, 0}}, 0.2f, kRed);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Content.h"
 #include "engine/core/Log.h"
@@ -86,6 +87,56 @@ TEST_F(RenderModuleTest, EveryKindCoversItsAreaThroughTheObjectScale) {
             EXPECT_NEAR(coveredArea(r.drawList()), c.area * scale * scale, c.tolerance * scale * scale)
                 << "kind " << static_cast<int>(c.kind) << " scale " << scale;
         }
+}
+
+// A shape that grows, shrinks, fades and changes its fields frame by frame (a puff of smoke) draws
+// what the same shape made fresh at that moment draws, vertex for vertex.
+TEST_F(RenderModuleTest, AShapeThatChangesEveryFrameDrawsAsAFreshOne) {
+    struct Look {
+        Kind kind;
+        float scale, alpha;
+        int segments;
+        float outline;
+    };
+    auto configure = [](Object& o, ShapeRenderer& s, const Look& l) {
+        o.transform().setLocalScale({l.scale, l.scale * 0.5f});
+        o.transform().setLocalRotation(l.scale * 40);
+        s.kind = l.kind;
+        s.radius = 0.15f;
+        s.size = {0.6f, 0.4f};
+        s.offset = {0.08f, 0.06f};
+        s.color = Color{0.8f, 0.8f, 0.82f, l.alpha};
+        s.segments = l.segments;
+        s.outlineWidth = l.outline;
+    };
+    auto drawn = [](World& w) {
+        RenderModule& r = w.module<RenderModule>();
+        r.build(1920, 1080);
+        return r.drawList().drawnVertices();
+    };
+    std::vector<Look> looks;
+    for (int i = 0; i <= 400; ++i) {
+        const float t = static_cast<float>(i % 100) / 100.0f;  // four lives, growing through the steps
+        looks.push_back({i < 300 ? Kind::Circle : Kind::RoundedRect, 0.3f + t * 3.7f + (i % 7) * 1e-4f, 1 - t,
+                         i >= 200 && i < 230 ? 24 : 0, i >= 250 && i < 260 ? 0.02f : 0});
+    }
+    for (float scale : {2.0f, 0.5f, 2.0f, 0.25f, 1e-3f, 0.0f, 2.0f})  // back and forth, down to nothing
+        looks.push_back({Kind::Circle, scale, 1, 0, 0});
+    Object* o = world.createObject("puff");
+    auto* s = o->addComponent<ShapeRenderer>();
+    for (const Look& look : looks) {
+        configure(*o, *s, look);
+        World fresh;
+        fresh.createObject("cam")->addComponent<Camera>();
+        Object* f = fresh.createObject("puff");
+        configure(*f, *f->addComponent<ShapeRenderer>(), look);
+        const std::vector<DrawVertex> expected = drawn(fresh), got = drawn(world);
+        ASSERT_EQ(got.size(), expected.size()) << look.scale;
+        for (size_t v = 0; v < got.size(); ++v) {
+            ASSERT_EQ(std::memcmp(&got[v].position, &expected[v].position, sizeof(Vec2)), 0) << look.scale << " " << v;
+            ASSERT_EQ(std::memcmp(&got[v].color, &expected[v].color, sizeof(Color)), 0) << look.scale << " " << v;
+        }
+    }
 }
 
 TEST_F(RenderModuleTest, ShapesFollowParentsOffsetAndAngle) {
