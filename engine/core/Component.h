@@ -82,6 +82,7 @@ private:
     bool destroyQueued_ = false;  // World::destroy(Component*) was called
     uint32_t hooks_ = ~0u;        // the lifecycle hooks its type overrides (all when unregistered)
     bool scheduled_ = false;      // it has had a sequence or a delayed call: the scheduler may hold some
+    uint32_t hookFlag_ = UINT32_MAX;  // its place in the world's enabled flags (per-frame hooks only)
 };
 
 }  // namespace engine

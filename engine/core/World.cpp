@@ -94,7 +94,8 @@ World::~World() {
         rootsOwned_.pop_back();
         rootView_.pop_back();
     }
-    for (auto* list : {&updates_, &fixedUpdates_, &lateUpdates_, &quits_}) list->clear();
+    for (auto* list : {&updates_, &fixedUpdates_, &lateUpdates_}) list->clear();
+    quits_.clear();
     pendingStart_.clear();
     scheduler_.reset();
     tweens_.reset();
@@ -236,9 +237,10 @@ Object* World::findWithTag(std::string_view tag) const {
 void World::registerComponent(Component* c, const TypeInfo* type) {
     if (!type) type = Registry::instance().find(*c);
     if (type) c->hooks_ = type->hooks;
-    if (c->hooks_ & HookUpdate) updates_.emplace_back(c);
-    if (c->hooks_ & HookFixedUpdate) fixedUpdates_.emplace_back(c);
-    if (c->hooks_ & HookLateUpdate) lateUpdates_.emplace_back(c);
+    if (c->hooks_ & (HookUpdate | HookFixedUpdate | HookLateUpdate)) c->hookFlag_ = newHookFlag();
+    if (c->hooks_ & HookUpdate) updates_.push_back({Ref<Component>(c), c->hookFlag_});
+    if (c->hooks_ & HookFixedUpdate) fixedUpdates_.push_back({Ref<Component>(c), c->hookFlag_});
+    if (c->hooks_ & HookLateUpdate) lateUpdates_.push_back({Ref<Component>(c), c->hookFlag_});
     if (c->hooks_ & HookApplicationQuit) quits_.emplace_back(c);
     Object* o = c->object_;
     if (!o->awakeDone_ || !o->activeInHierarchy() || o->dying()) return;
@@ -246,6 +248,21 @@ void World::registerComponent(Component* c, const TypeInfo* type) {
     c->awakeDone_ = true;
     callHook(c, &Component::awake, "awake");
     if (c->enabled_ && !c->destroyQueued_ && !o->dying() && o->activeInHierarchy()) enableComponent(c);
+}
+
+namespace {
+constexpr uint8_t kFlagFree = 2;
+}
+
+uint32_t World::newHookFlag() {
+    if (!freeHookFlags_.empty()) {
+        const uint32_t flag = freeHookFlags_.back();
+        freeHookFlags_.pop_back();
+        hookEnabled_[flag] = 0;
+        return flag;
+    }
+    hookEnabled_.push_back(0);
+    return static_cast<uint32_t>(hookEnabled_.size() - 1);
 }
 
 void World::onObjectActivated(Object* o) {
@@ -304,6 +321,7 @@ void World::endBuild() {
 void World::enableComponent(Component* c) {
     if (c->enabledCalled_) return;
     c->enabledCalled_ = true;
+    if (c->hookFlag_ != UINT32_MAX) hookEnabled_[c->hookFlag_] = 1;
     if (!c->started_) {
         if (c->hooks_ & kFrameHooks)
             pendingStart_.emplace_back(c);
@@ -316,6 +334,7 @@ void World::enableComponent(Component* c) {
 void World::disableComponent(Component* c) {
     if (!c->enabledCalled_) return;
     c->enabledCalled_ = false;
+    if (c->hookFlag_ != UINT32_MAX) hookEnabled_[c->hookFlag_] = 0;
     callHook(c, &Component::onDisable, "onDisable");
 }
 
@@ -398,8 +417,17 @@ void World::flushDestroys() {
 void World::compactComponents() {
     if (!componentsDirty_) return;
     componentsDirty_ = false;
-    for (auto* list : {&updates_, &fixedUpdates_, &lateUpdates_, &quits_})
-        std::erase_if(*list, [](const Ref<Component>& r) { return !r; });
+    // A component's lists all lose it here: its flag is free for the next one.
+    for (auto* list : {&updates_, &fixedUpdates_, &lateUpdates_})
+        std::erase_if(*list, [this](const HookEntry& e) {
+            if (e.component) return false;
+            if (hookEnabled_[e.flag] != kFlagFree) {
+                hookEnabled_[e.flag] = kFlagFree;
+                freeHookFlags_.push_back(e.flag);
+            }
+            return true;
+        });
+    std::erase_if(quits_, [](const Ref<Component>& r) { return !r; });
 }
 
 // ---- scenes --------------------------------------------------------------------------------
@@ -459,6 +487,8 @@ void World::keepRoom() {
     room(updates_);
     room(fixedUpdates_);
     room(lateUpdates_);
+    room(hookEnabled_);
+    if (freeHookFlags_.capacity() < hookEnabled_.capacity()) freeHookFlags_.reserve(hookEnabled_.capacity());
     room(pendingStart_);
     room(delayedDestroys_);
     room(destroyQueue_);
@@ -472,21 +502,22 @@ void World::keepRoom() {
 
 // One handler for the whole pass, not one per call: a hook that throws is logged and the pass
 // goes on with the next component.
-void World::runHook(std::vector<Ref<Component>>& list, void (Component::*hook)(), const char* hookName) {
+void World::runHook(std::vector<HookEntry>& list, void (Component::*hook)(), const char* hookName) {
     // Components added during the pass wait for the next one (they have not started yet anyway).
     const size_t n = list.size();
     size_t i = 0;
     while (i < n) {
         try {
             for (; i < n; ++i) {
-                Component* c = list[i].get();
+                if (!hookEnabled_[list[i].flag]) continue;  // disabled (or gone)
+                Component* c = list[i].component.get();
                 if (c && c->started_ && c->enabledCalled_) (c->*hook)();
             }
         } catch (const std::exception& e) {
-            logThrow(list[i].get(), hookName, e.what());
+            logThrow(list[i].component.get(), hookName, e.what());
             ++i;
         } catch (...) {
-            logThrow(list[i].get(), hookName, nullptr);
+            logThrow(list[i].component.get(), hookName, nullptr);
             ++i;
         }
     }

@@ -154,7 +154,12 @@ private:
     void runSystems(void (System::*hook)());
     void fixedSteps();
     // Calls the hook on the started, enabled components of one hook's list, in creation order.
-    void runHook(std::vector<Ref<Component>>& list, void (Component::*hook)(), const char* hookName);
+    struct HookEntry {
+        Ref<Component> component;
+        uint32_t flag;  // in hookEnabled_
+    };
+    void runHook(std::vector<HookEntry>& list, void (Component::*hook)(), const char* hookName);
+    uint32_t newHookFlag();
     void keepRoom();
     // Content loading: objects created meanwhile wait for the whole tree before they wake.
     void beginBuild() { ++building_; }
@@ -165,7 +170,13 @@ private:
     ObjectList rootView_;
     // Per lifecycle hook, the components whose type overrides it, in creation order (dead
     // entries are compacted): a component that only draws is never visited by the frame.
-    std::vector<Ref<Component>> updates_, fixedUpdates_, lateUpdates_, quits_;
+    std::vector<HookEntry> updates_, fixedUpdates_, lateUpdates_;
+    std::vector<Ref<Component>> quits_;
+    // Per component on those lists: whether it is enabled (onEnable ran, onDisable not yet), so
+    // that a pass goes by disabled ones (hidden puffs waiting to be shown again) without reading
+    // them. A flag is given to another component only once the lists hold no entry with it.
+    std::vector<uint8_t> hookEnabled_;
+    std::vector<uint32_t> freeHookFlags_;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<std::pair<Ref<Object>, double>> delayedDestroys_;
     std::vector<Ref<Object>> destroyQueue_;

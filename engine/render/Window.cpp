@@ -84,6 +84,7 @@ void Window::Impl::closeAll() {
     if (window) SDL_DestroyWindow(window);
     renderer = nullptr;
     window = nullptr;
+    shadeModel = nullptr;
     if (libraryLoads.joinable()) libraryLoads.join();
     if (ttfStarted) fontLibrary().quit();
     if (imageStarted) imageLibrary().quit();
@@ -117,6 +118,9 @@ bool Window::open(const std::string& title, int width, int height, std::function
     // Fingers arrive as touches only, not also as a pretend mouse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    // GL's fixed pipeline draws SDL's shapes and images as its shaders do, and lets one-colour
+    // triangles be drawn flat (see flushRun).
+    SDL_SetHint(SDL_HINT_RENDER_OPENGL_SHADERS, "0");
     prepareEnvironment();
     // Events and controllers before the display: starting them loads libraries (the session bus,
     // udev), which would otherwise wait for the GL libraries loading meanwhile.
@@ -172,8 +176,12 @@ bool Window::open(const std::string& title, int width, int height, std::function
     else log::error("images disabled: PNG support failed to start (", img.error.empty() ? IMG_GetError() : img.error, ")");
 
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(d.renderer, &info) == 0)
+    if (SDL_GetRendererInfo(d.renderer, &info) == 0) {
         log::info("window open: ", SDL_GetCurrentVideoDriver(), " video, ", info.name, " renderer");
+        if (std::strcmp(info.name, "opengl") == 0 && !SDL_GetHintBoolean(SDL_HINT_RENDER_OPENGL_SHADERS, SDL_TRUE))
+            d.shadeModel = reinterpret_cast<void(APIENTRY*)(GLenum)>(SDL_GL_GetProcAddress("glShadeModel"));
+        d.shadedFlat = false;
+    }
     d.error.clear();
     return true;
 }

@@ -2,6 +2,7 @@
 // Inside of Window, shared by Window.cpp (window, events) and WindowRender.cpp (drawing).
 // Internal to engine/render: it includes SDL, so nothing outside these .cpp files includes it.
 #include <SDL.h>
+#include <SDL_opengl.h>
 #include <SDL_ttf.h>
 
 #include <cstdint>
@@ -71,6 +72,7 @@ struct Window::Impl {
         size_t firstIndex = 0, indexCount = 0;
         SDL_Texture* texture = nullptr;
         bool opaque = true;
+        bool oneColour = true;  // every vertex the same colour
         bool clipped = false;
         SDL_Rect clip{};
         float top = 0, bottom = 0;  // rows its vertices span
@@ -85,6 +87,11 @@ struct Window::Impl {
     std::vector<int> runIndices;
     SDL_Texture* runTexture = nullptr;
     bool runOpaque = true;
+    bool runOneColour = true;
+    // GL's glShadeModel where SDL draws through GL's fixed pipeline (null elsewhere): triangles of
+    // one colour are drawn flat, which Mesa's software GL shades for a third less than smooth.
+    void(APIENTRY* shadeModel)(GLenum) = nullptr;
+    bool shadedFlat = false;
     bool frameRendered = false;
     int drawCalls = 0;  // of the last frame
 

@@ -87,9 +87,15 @@ void Window::present() {
     impl_->frameRendered = false;
 }
 
-// Opaque triangles are drawn without blending: the same pixels, without reading them back.
+// Opaque triangles are drawn without blending: the same pixels, without reading them back. Runs
+// of one colour per command are drawn flat: the same colour, without interpolating it.
 void Window::Impl::flushRun() {
     if (!runIndices.empty()) {
+        if (shadeModel && runOneColour != shadedFlat) {
+            SDL_RenderFlush(renderer);  // what is queued is drawn as it was shaded
+            shadeModel(runOneColour ? GL_FLAT : GL_SMOOTH);
+            shadedFlat = runOneColour;
+        }
         SDL_SetRenderDrawBlendMode(renderer, runOpaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_RenderGeometry(renderer, runTexture, vertices.data(), static_cast<int>(vertices.size()), runIndices.data(),
                            static_cast<int>(runIndices.size()));
@@ -98,6 +104,7 @@ void Window::Impl::flushRun() {
     runIndices.clear();
     runTexture = nullptr;
     runOpaque = true;
+    runOneColour = true;
 }
 
 void Window::Impl::setClip(bool clipped, const SDL_Rect& rect) {
@@ -159,6 +166,7 @@ void Window::Impl::renderList(DrawList& list, const CameraView& view) {
             Vec2 p = cmd.mesh ? cmd.transform.apply(v.position) : v.position;
             if (world) p = toScreen(p);
             out[i] = {{p.x, p.y}, toSdl(v.color), {v.uv.x, v.uv.y}};
+            item.oneColour = item.oneColour && std::memcmp(&out[i].color, &out[0].color, sizeof(SDL_Color)) == 0;
             top = std::min(top, p.y);
             bottom = std::max(bottom, p.y);
             left = std::min(left, p.x);
@@ -202,12 +210,14 @@ void Window::Impl::renderList(DrawList& list, const CameraView& view) {
     runIndices.clear();
     runTexture = nullptr;
     runOpaque = true;
+    runOneColour = true;
     const int width = static_cast<int>(size.x), height = static_cast<int>(size.y);
     auto submit = [&](const Item& item, bool clipped, const SDL_Rect& clip) {
         setClip(clipped, clip);
-        if (item.texture != runTexture || item.opaque != runOpaque) flushRun();
+        if (item.texture != runTexture || item.opaque != runOpaque || (shadeModel && item.oneColour != runOneColour)) flushRun();
         runTexture = item.texture;
         runOpaque = item.opaque;
+        runOneColour = item.oneColour;
         // Triangles that reach no pixel of the window or of the clip cost the rasteriser all the
         // same: they are left out.
         const float left = clipped ? static_cast<float>(clip.x) : 0.0f, top = clipped ? static_cast<float>(clip.y) : 0.0f;

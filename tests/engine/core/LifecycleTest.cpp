@@ -218,6 +218,51 @@ TEST_F(Lifecycle, ObjectsMadeDuringUpdateStartNextFrame) {
     EXPECT_EQ(CallLog::joined("n."), "n.start n.fixedUpdate n.update n.lateUpdate");
 }
 
+// From inside the update pass, turns one probe off and another (started before) on.
+struct Toggler : Component {
+    Ref<Component> off, on;
+    bool armed = false;
+    void update() override {
+        if (!armed) return;
+        armed = false;
+        if (Component* c = off.get()) c->setEnabled(false);
+        if (Component* c = on.get()) c->setEnabled(true);
+    }
+};
+
+// A later component turned off in the pass is not called and one turned on is, in the same pass;
+// components made after others went (a long ride's effects) are called, the gone and the
+// disabled never.
+TEST_F(Lifecycle, ComponentsTurnedOffAndOnDuringAPassAndMadeAfterOthersWent) {
+    World world;
+    auto* toggler = world.createObject("t")->addComponent<Toggler>();
+    CoreTestProbe* b = probe(world.createObject("b"), "b");
+    CoreTestProbe* c = probe(world.createObject("c"), "c");
+    world.frame(kStep);
+    c->setEnabled(false);
+    toggler->off = Ref<Component>(b);
+    toggler->on = Ref<Component>(c);
+    toggler->armed = true;
+    CallLog::clear();
+    world.frame(kStep);
+    EXPECT_EQ(CallLog::joined(), "b.fixedUpdate b.onDisable c.onEnable c.update c.lateUpdate");
+
+    for (int round = 0; round < 3; ++round) {
+        world.destroy(&b->object());
+        world.destroy(&c->object());
+        world.frame(kStep);
+        b = probe(world.createObject("b"), "b");
+        c = probe(world.createObject("c"), "c");
+        CoreTestProbe* d = probe(world.createObject("d"), "d");
+        d->setEnabled(false);
+        CallLog::clear();
+        world.frame(kStep);
+        EXPECT_EQ(CallLog::joined(), "b.start c.start b.fixedUpdate c.fixedUpdate b.update c.update b.lateUpdate c.lateUpdate")
+            << "round " << round;
+        world.destroy(&d->object());
+    }
+}
+
 // Its start adds a probe, which starts in the same pass.
 struct StartSpawner : Component {
     void start() override { object().addComponent<CoreTestProbe>("late"); }

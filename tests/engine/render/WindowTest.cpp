@@ -2,6 +2,7 @@
 // whatever display SDL finds (the dummy driver under ctest, Xvfb or a desktop); skips without one.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 
 #include "engine/core/Log.h"
@@ -121,6 +122,37 @@ TEST_F(WindowTest, LayersHiddenUnderLaterOpaqueOnesStillShowWhereUncovered) {
     for (int y = h / 2 + 1; y < h; ++y)
         for (int x = 0; x < w; ++x) notGround += !(x >= w * 8 / 10 - 1 && x <= w * 9 / 10 && y <= h * 7 / 10) && !near(shot.at(x, y), 0, 255, 0);
     EXPECT_EQ(notGround, 0);
+}
+
+// One-colour shapes may be drawn flat; gradients drawn between them, opaque or blended, keep their
+// shading, and the shapes after them their own colours.
+TEST_F(WindowTest, GradientsBetweenOneColourShapesKeepTheirShading) {
+    const Vec2 size = window.drawableSize();
+    const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
+    const float fw = size.x, fh = size.y;
+    CameraView view;
+    view.background = Color::hex(0x000000);
+    DrawList list;
+    list.rect(DrawSpace::Screen, 0, {0, 0}, {fw, fh}, Color::hex(0xff0000));
+    list.verticalGradient(DrawSpace::Screen, 1, {0, 0}, {fw * 0.25f, fh}, Color::hex(0x000000), Color::hex(0xffffff));
+    list.rect(DrawSpace::Screen, 2, {fw * 0.25f, 0}, {fw * 0.5f, fh}, Color::hex(0x00ff00));
+    list.verticalGradient(DrawSpace::Screen, 3, {fw * 0.5f, 0}, {fw * 0.75f, fh}, Color{0, 0, 1, 1}, Color{0, 0, 1, 0});
+    list.rect(DrawSpace::Screen, 4, {fw * 0.75f, 0}, {fw, fh}, Color::hex(0xffff00));
+    for (int frame = 0; frame < 2; ++frame) window.render(list, view);  // the second starts as the first ended
+    const std::string path = ::testing::TempDir() + "motoflip_window_gradients.png";
+    ASSERT_TRUE(window.screenshot(path));
+    ImagePixels shot;
+    ASSERT_TRUE(readImageFile(path, shot));
+    // White at the top to black at the bottom; over the red, blue coming in towards the bottom.
+    for (int y : {h / 8, h / 2, h * 7 / 8}) {
+        SCOPED_TRACE(y);
+        const float up = 1.0f - (static_cast<float>(y) + 0.5f) / fh;
+        const int grey = static_cast<int>(std::lround(up * 255));
+        EXPECT_TRUE(near(shot.at(w / 8, y), grey, grey, grey));
+        EXPECT_TRUE(near(shot.at(w * 3 / 8, y), 0, 255, 0));
+        EXPECT_TRUE(near(shot.at(w * 5 / 8, y), static_cast<int>(std::lround(up * 255)), 0, static_cast<int>(std::lround((1 - up) * 255))));
+        EXPECT_TRUE(near(shot.at(w * 7 / 8, y), 255, 255, 0));
+    }
 }
 
 // Behind a ragged skyline each band of columns is drawn down to where the ground covers it: no
