@@ -62,6 +62,8 @@ protected:
     // takes its members here, before any of them is submitted on its own.
     virtual void prepare(const RenderContext& /*context*/) {}
     void prepareBeforeBuild();
+    // In the module's list: the world pass submits it in every build while it is not parked.
+    bool inWorldPass() const { return slot_ != kNoSlot; }
     // Set by the kinds that implement stillBounds: the module watches only those.
     bool mayPark_ = false;
 

@@ -299,8 +299,15 @@ void ShapeBatch::rebuild() {
     if (isActiveAndEnabled()) prepareBeforeBuild();
 }
 
-void ShapeBatch::prepare(const RenderContext& /*context*/) {
-    if (dirty_) collect();
+void ShapeBatch::prepare(const RenderContext& context) {
+    if (!dirty_) return;
+    collect();
+    // The world pass submits it in this same build, and nothing moves before then: baked now,
+    // while the shapes just read are still in the cache (a level's batches are all collected
+    // before the first is submitted), as submit() would bake it.
+    if (!inWorldPass()) return;
+    lookedAt_ = transform().stampBelow();
+    bake(context);
 }
 
 void ShapeBatch::onDisable() {

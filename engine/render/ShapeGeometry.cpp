@@ -199,16 +199,43 @@ void build(const Key& k, ShapeGeometry& g) {
         if (slot != g.onlySlot) g.onlySlot = ShapeGeometry::kMixed;
 }
 
+struct Entry {
+    std::shared_ptr<const ShapeGeometry> geometry;
+    uint64_t lastUse = 0;  // the cache's clock when it was last asked for
+};
 struct Cache {
-    std::unordered_map<Key, std::shared_ptr<const ShapeGeometry>, KeyHash> entries;
+    std::unordered_map<Key, Entry, KeyHash> entries;
+    uint64_t clock = 0;  // one tick per question
 };
 Cache& cache() {
     static Cache c;
     return c;
 }
 
-// Past this many, the geometries no shape uses any more are let go.
+// Past this many, the geometries no shape uses any more are let go, those asked for longest ago
+// first: a level asks again for what it used a moment ago (the sizes a puff grows through).
 constexpr size_t kCacheSoftLimit = 16384;
+
+bool unused(const Entry& e) { return e.geometry.use_count() == 1; }
+
+// Lets go of unused geometries, oldest first, down to three quarters of the limit: the ages of the
+// unused are counted in bands, and every band up to the one that reaches the goal goes.
+void trim(Cache& c) {
+    uint64_t oldest = c.clock;
+    for (const auto& [key, e] : c.entries)
+        if (unused(e)) oldest = std::min(oldest, e.lastUse);
+    constexpr uint64_t kBands = 64;
+    const uint64_t width = (c.clock - oldest) / kBands + 1;
+    std::array<size_t, kBands> counts{};
+    for (const auto& [key, e] : c.entries)
+        if (unused(e)) ++counts[(e.lastUse - oldest) / width];
+    const size_t excess = c.entries.size() - kCacheSoftLimit / 4 * 3;
+    size_t dropped = 0;
+    uint64_t band = 0;
+    while (band < kBands && dropped < excess) dropped += counts[band++];
+    const uint64_t cutoff = oldest + band * width;
+    std::erase_if(c.entries, [cutoff](const auto& e) { return unused(e.second) && e.second.lastUse < cutoff; });
+}
 
 // The last geometries asked for, by hash: a shape that changes back and forth, or many alike
 // that change the same way (puffs of smoke growing through the same circle sizes), find theirs
@@ -217,6 +244,7 @@ struct Recent {
     Key key;
     size_t hash = 0;
     std::shared_ptr<const ShapeGeometry> geometry;
+    uint64_t* lastUse = nullptr;  // its cache entry's: the entry stays while this holds the geometry
 };
 constexpr size_t kRecent = 64;  // the index below takes 6 bits
 std::array<Recent, kRecent>& recent() {
@@ -235,27 +263,29 @@ std::shared_ptr<const ShapeGeometry> shapeGeometry(const ShapeRenderer& shape, i
     thread_local Key key;
     keyOf(shape, segments, key);
     const size_t hash = KeyHash{}(key);
+    Cache& c = cache();
+    const uint64_t now = ++c.clock;
     // The high bits: the low ones of the hash follow the low bits of what was mixed in.
     Recent& last = recent()[(static_cast<uint64_t>(hash) * 0x9e3779b97f4a7c15ull) >> 58];
-    if (last.geometry && last.hash == hash && last.key == key) return last.geometry;
-    auto& entries = cache().entries;
-    std::shared_ptr<const ShapeGeometry> found;
-    if (auto it = entries.find(key); it != entries.end()) {
-        found = it->second;
-    } else {
-        if (entries.size() >= kCacheSoftLimit)
-            std::erase_if(entries, [](const auto& e) { return e.second.use_count() == 1; });
+    if (last.geometry && last.hash == hash && last.key == key) {
+        *last.lastUse = now;
+        return last.geometry;
+    }
+    auto it = c.entries.find(key);
+    if (it == c.entries.end()) {
+        if (c.entries.size() >= kCacheSoftLimit) trim(c);
         auto g = std::make_shared<ShapeGeometry>();
         build(key, *g);
         g->points = key.points;
-        entries.emplace(key, g);
-        found = std::move(g);
+        it = c.entries.emplace(key, Entry{std::move(g), 0}).first;
     }
+    it->second.lastUse = now;
     // Copied, not moved: both keep their room for the points.
     last.key = key;
     last.hash = hash;
-    last.geometry = found;
-    return found;
+    last.geometry = it->second.geometry;
+    last.lastUse = &it->second.lastUse;
+    return it->second.geometry;
 }
 
 size_t shapeGeometryCount() { return cache().entries.size(); }
