@@ -26,6 +26,10 @@ void Collider::onEnable() {
     physics_->impl().queueCollider(*this);
 }
 
+void Collider::built() {
+    if (PhysicsWorld* physics = world().findModule<PhysicsWorld>()) physics->impl().roomForBuiltCollider();
+}
+
 void Collider::onDisable() {
     if (physics_) physics_->impl().detach(*this, true);
 }

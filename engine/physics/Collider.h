@@ -50,6 +50,7 @@ public:
 
     void onEnable() override;
     void onDisable() override;
+    void built() override;
 
 protected:
     // The subclass's shapes, in its object's local space (the builder applies offset, scale and

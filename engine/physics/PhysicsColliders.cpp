@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/core/Object.h"
+#include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/RigidBody.h"
@@ -50,6 +51,21 @@ void PhysicsWorld::Impl::ownColliders(const BodyRecord& r, std::vector<Collider*
         auto* c = reinterpret_cast<Collider*>(f->GetUserData().pointer);
         if (c && &c->object() == object && std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
     }
+}
+
+void PhysicsWorld::Impl::roomForBuiltCollider() {
+    if (roomFrame != world.frameCount()) {
+        roomFrame = world.frameCount();
+        roomAhead = 0;
+    }
+    ++roomAhead;
+    auto makeRoom = [this](auto& list) {
+        const size_t needed = list.size() + roomAhead;
+        if (list.capacity() < needed) list.reserve(std::max(needed, list.capacity() + list.capacity() / 2));
+    };
+    makeRoom(records);
+    makeRoom(parked);
+    makeRoom(colliders);
 }
 
 void PhysicsWorld::Impl::attach(Collider& c) {

@@ -144,6 +144,11 @@ struct PhysicsWorld::Impl {
     std::vector<Ref<RigidBody>> pendingMass;
     std::vector<Ref<Joint>> pendingJoints;
     bool findContacts = false;  // filters or types changed: pair the proxies before the step
+    // Room in the lists for every collider built in this frame beyond what they hold now: those
+    // on inactive objects, or made mid-ride, attach without growing them.
+    void roomForBuiltCollider();
+    uint64_t roomFrame = ~uint64_t{0};
+    size_t roomAhead = 0;
     uint64_t stepCount = 0;
 
     // Bodies.
