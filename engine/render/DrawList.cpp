@@ -193,13 +193,19 @@ DrawVertex* DrawList::addVertices(size_t count) {
     return vertices_.data() + start;
 }
 
+namespace {
+// Callers never pass the list's own indices: said so, the loop is one vectorised loop.
+void offsetIndices(uint32_t* __restrict out, const uint32_t* __restrict idx, size_t count, uint32_t base) {
+    for (size_t i = 0; i < count; ++i) out[i] = base + idx[i];
+}
+}  // namespace
+
 // Call after addVertices for the same shape: `shapeVertices` is how many it added.
 void DrawList::addIndices(DrawCommand& cmd, const uint32_t* idx, size_t count, size_t shapeVertices) {
     const uint32_t base = cmd.vertexCount;
     const size_t start = indices_.size();
     indices_.resize(start + count);
-    uint32_t* out = indices_.data() + start;
-    for (size_t i = 0; i < count; ++i) out[i] = base + idx[i];
+    offsetIndices(indices_.data() + start, idx, count, base);
     cmd.vertexCount += static_cast<uint32_t>(shapeVertices);
     cmd.indexCount += static_cast<uint32_t>(count);
 }

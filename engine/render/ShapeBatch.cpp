@@ -352,10 +352,12 @@ void ShapeBatch::makeRoom() {
         if (carries) ++parts;
         for (Object* child : o->children()) tPending.push_back(child);
     }
-    members_.reserve(shapes);
-    parts_.reserve(parts);
-    groups_.reserve(parts);
-    tBefore.reserve(shapes);
+    // Headroom for objects that come below the batch mid-ride (placed or made there).
+    auto ahead = [](size_t n) { return n + n / 2 + 8; };
+    members_.reserve(ahead(shapes));
+    parts_.reserve(ahead(parts));
+    groups_.reserve(ahead(parts));
+    tBefore.reserve(ahead(shapes));
     tPending.reserve(objects);
 }
 

@@ -49,6 +49,26 @@ float ShapeRenderer::reach() const {
     return r + 2 * std::fabs(outlineWidth);
 }
 
+namespace {
+// The list's room and the shared geometry never overlap: said so, the loop stays one loop.
+void fillVertices(DrawVertex* __restrict out, const Vec2* __restrict positions, size_t n, const Affine2 drawn,
+                  const Color color) {
+    for (size_t i = 0; i < n; ++i) {
+        out[i].position = drawn.apply(positions[i]);
+        out[i].color = color;
+        out[i].uv = {};
+    }
+}
+void fillVertices(DrawVertex* __restrict out, const Vec2* __restrict positions, const uint8_t* __restrict slots, size_t n,
+                  const Affine2 drawn, const Color (&colors)[3]) {
+    for (size_t i = 0; i < n; ++i) {
+        out[i].position = drawn.apply(positions[i]);
+        out[i].color = colors[slots[i]];
+        out[i].uv = {};
+    }
+}
+}  // namespace
+
 void ShapeRenderer::submit(DrawList& list, const RenderContext& context) {
     constexpr DrawSpace W = DrawSpace::World;
     if (fillView && (kind == Kind::Rect || kind == Kind::Gradient)) {
@@ -100,12 +120,11 @@ void ShapeRenderer::submit(DrawList& list, const RenderContext& context) {
     const Vec2* positions = g.positions.data();
     if (g.onlySlot == ShapeGeometry::Fill) {
         // Most shapes are one colour: no look-up per vertex.
-        const Color c = color;
-        for (size_t i = 0; i < n; ++i) out[i] = {drawn.apply(positions[i]), c, {}};
+        fillVertices(out, positions, n, drawn, color);
         return;
     }
     const Color colors[3] = {color, kind == Kind::Gradient ? colorTop : color, outlineColor};
-    for (size_t i = 0; i < n; ++i) out[i] = {drawn.apply(positions[i]), colors[g.slots[i]], {}};
+    fillVertices(out, positions, g.slots.data(), n, drawn, colors);
 }
 
 MOTOFLIP_COMPONENT(ShapeRenderer,
