@@ -9,9 +9,6 @@
 
 namespace engine {
 namespace {
-// One counter for every transform: a stamp compares across parents without knowing them.
-uint64_t gStampCounter = 0;
-
 float safeDivide(float value, float by, float fallback) { return by != 0 ? value / by : fallback; }
 // Vec2::rotated with its cos and sin worked out already.
 Vec2 rotatedBy(Vec2 v, float c, float s) { return {v.x * c - v.y * s, v.x * s + v.y * c}; }
@@ -23,7 +20,7 @@ Transform* Transform::parent() const {
 }
 
 void Transform::touch() {
-    stamp_ = ++gStampCounter;
+    stamp_ = ++counter_;
     if (watched_) owner_.world().reportMove(owner_);
     for (Transform* p = parent(); p; p = p->parent()) {
         p->below_ = stamp_;
@@ -41,15 +38,11 @@ void Transform::unwatch(bool below) {
     for (Transform* t = this; t; t = t->parent())
         if (t->watched_) --t->watched_;
 }
-uint64_t Transform::latestStamp() { return gStampCounter; }
-
-// Only touch() moves the counter, so while it stands still no stamp and no parent changed.
-uint64_t Transform::changeStamp() const {
-    if (chainCheckedAt_ == gStampCounter) return chainStamp_;
+uint64_t Transform::workOutChangeStamp() const {
     uint64_t s = stamp_;
     if (const Transform* p = parent()) s = std::max(s, p->changeStamp());
     chainStamp_ = s;
-    chainCheckedAt_ = gStampCounter;
+    chainCheckedAt_ = counter_;
     return s;
 }
 
@@ -76,62 +69,54 @@ void Transform::setLocalScale(Vec2 s) {
     touch();
 }
 
-// Kept until this transform or one above it changes: the chain's stamps say when.
-Vec3 Transform::position() const {
-    const Transform* p = parent();
-    if (!p) return localPosition_;
+// Kept until this transform or one above it changes: the chain's stamps say when (a root's
+// local values change only with its own stamp).
+Vec3 Transform::workOutPosition() const {
     const uint64_t stamp = changeStamp();
-    if (stamp == positionStamp_) return position_;
-    Vec3 pp = p->position();
-    Vec2 s = p->lossyScale();
-    float c, sn;
-    p->rotationCosSin(c, sn);
-    Vec2 offset = rotatedBy(Vec2(localPosition_.x * s.x, localPosition_.y * s.y), c, sn);
-    position_ = {pp.x + offset.x, pp.y + offset.y, pp.z + localPosition_.z};
+    if (const Transform* p = parent()) {
+        Vec3 pp = p->position();
+        Vec2 s = p->lossyScale();
+        float c, sn;
+        p->rotationCosSin(c, sn);
+        Vec2 offset = rotatedBy(Vec2(localPosition_.x * s.x, localPosition_.y * s.y), c, sn);
+        position_ = {pp.x + offset.x, pp.y + offset.y, pp.z + localPosition_.z};
+    } else {
+        position_ = localPosition_;
+    }
     positionStamp_ = stamp;
     return position_;
 }
 
 // Summed from this transform up, in that order: the cached value is that very sum.
-float Transform::rotation() const {
-    const Transform* parent = this->parent();
-    if (!parent) return localRotation_;
+float Transform::workOutRotation() const {
     const uint64_t stamp = changeStamp();
-    if (stamp == rotationStamp_) return rotation_;
     float r = localRotation_;
-    for (const Transform* p = parent; p; p = p->parent()) r += p->localRotation_;
+    for (const Transform* p = parent(); p; p = p->parent()) r += p->localRotation_;
     rotation_ = r;
     rotationStamp_ = stamp;
     return r;
 }
 
-void Transform::rotationCosSin(float& c, float& s) const {
+void Transform::workOutCosSin() const {
     const uint64_t stamp = changeStamp();
-    if (stamp != cosSinStamp_) {
-        const float r = rotation() * kDeg2Rad;
-        // A child mostly turns with its parent, and is asked right after it: the same angle is
-        // not worked out twice.
-        thread_local float lastAngle = 0, lastCos = 1, lastSin = 0;
-        if (std::bit_cast<uint32_t>(r) != std::bit_cast<uint32_t>(lastAngle)) {
-            lastAngle = r;
-            lastCos = std::cos(r);
-            lastSin = std::sin(r);
-        }
-        cos_ = lastCos;
-        sin_ = lastSin;
-        cosSinStamp_ = stamp;
+    const float r = rotation() * kDeg2Rad;
+    // A child mostly turns with its parent, and is asked right after it: the same angle is not
+    // worked out twice.
+    thread_local float lastAngle = 0, lastCos = 1, lastSin = 0;
+    if (std::bit_cast<uint32_t>(r) != std::bit_cast<uint32_t>(lastAngle)) {
+        lastAngle = r;
+        lastCos = std::cos(r);
+        lastSin = std::sin(r);
     }
-    c = cos_;
-    s = sin_;
+    cos_ = lastCos;
+    sin_ = lastSin;
+    cosSinStamp_ = stamp;
 }
 
-Vec2 Transform::lossyScale() const {
-    const Transform* parent = this->parent();
-    if (!parent) return localScale_;
+Vec2 Transform::workOutScale() const {
     const uint64_t stamp = changeStamp();
-    if (stamp == scaleStamp_) return scale_;
     Vec2 s = localScale_;
-    for (const Transform* p = parent; p; p = p->parent()) s = {s.x * p->localScale_.x, s.y * p->localScale_.y};
+    for (const Transform* p = parent(); p; p = p->parent()) s = {s.x * p->localScale_.x, s.y * p->localScale_.y};
     scale_ = s;
     scaleStamp_ = stamp;
     return s;

@@ -23,10 +23,12 @@ public:
     void setLocalRotation(float degrees);
     void setLocalScale(Vec2 s);
 
-    // World values. The depth (z) adds up along the parents like x and y.
-    Vec3 position() const;
-    float rotation() const;    // sum of the local rotations up the parents
-    Vec2 lossyScale() const;
+    // World values. The depth (z) adds up along the parents like x and y. A value kept from an
+    // earlier call is answered inline; the work is done out of line.
+    Vec3 position() const { return positionStamp_ == changeStamp() ? position_ : workOutPosition(); }
+    // The sum of the local rotations up the parents.
+    float rotation() const { return rotationStamp_ == changeStamp() ? rotation_ : workOutRotation(); }
+    Vec2 lossyScale() const { return scaleStamp_ == changeStamp() ? scale_ : workOutScale(); }
     void setPosition(Vec3 worldPosition);
     void setPosition(Vec2 worldPosition) { setPosition(Vec3(worldPosition, position().z)); }
     void setRotation(float worldDegrees);
@@ -34,7 +36,11 @@ public:
     void rotate(float degrees) { setLocalRotation(localRotation_ + degrees); }
 
     // cos and sin of the world rotation in radians, as Vec2::rotated(rotation()) works them out.
-    void rotationCosSin(float& c, float& s) const;
+    void rotationCosSin(float& c, float& s) const {
+        if (cosSinStamp_ != changeStamp()) workOutCosSin();
+        c = cos_;
+        s = sin_;
+    }
 
     Vec2 up() const;     // unit vector of the local +y axis in the world
     Vec2 right() const;  // unit vector of the local +x axis in the world
@@ -46,7 +52,7 @@ public:
 
     // Bumped on every change of this transform or of one of its parents' (read lazily):
     // lets physics notice a transform moved by code, a tween or a moving parent.
-    uint64_t changeStamp() const;
+    uint64_t changeStamp() const { return chainCheckedAt_ == counter_ ? chainStamp_ : workOutChangeStamp(); }
     // The same, counting only this transform and those between it and `ancestor` (excluded): it
     // changes when the transform moves relative to the ancestor. The whole chain when `ancestor`
     // is not above it.
@@ -54,7 +60,7 @@ public:
     // This transform's own last change (not its parents'), and the newest stamp given so far:
     // `ownStamp() > a stamp read earlier` means it changed since.
     uint64_t ownStamp() const { return stamp_; }
-    static uint64_t latestStamp();
+    static uint64_t latestStamp() { return counter_; }
     // The newest change of any transform below this one (children, theirs, ...), a child put
     // under it or taken away included: unchanged means nothing below moved relative to it.
     uint64_t stampBelow() const { return below_; }
@@ -71,6 +77,16 @@ private:
     friend class Object;
     friend class World;
     void touch();
+    uint64_t workOutChangeStamp() const;
+    Vec3 workOutPosition() const;
+    float workOutRotation() const;
+    Vec2 workOutScale() const;
+    void workOutCosSin() const;
+    // One counter for every transform: a stamp compares across parents without knowing them.
+    // Only touch() moves it, so while it stands still no stamp and no parent changed.
+    static inline uint64_t counter_ = 0;
+    // No stamp is ever this: nothing kept yet.
+    static constexpr uint64_t kNothingKept = ~uint64_t{0};
     Object& owner_;
     Vec3 localPosition_{};
     float localRotation_ = 0;
@@ -82,13 +98,13 @@ private:
     // World values kept while the chain's stamp (changeStamp) is the one they were worked out at;
     // the chain's stamp itself is kept while no transform anywhere has changed since.
     mutable Vec3 position_{};
-    mutable uint64_t positionStamp_ = 0;
+    mutable uint64_t positionStamp_ = kNothingKept;
     mutable uint64_t chainStamp_ = 0;
     mutable uint64_t chainCheckedAt_ = ~uint64_t{0};
     mutable float rotation_ = 0, cos_ = 1, sin_ = 0;
-    mutable uint64_t rotationStamp_ = 0, cosSinStamp_ = 0;
+    mutable uint64_t rotationStamp_ = kNothingKept, cosSinStamp_ = kNothingKept;
     mutable Vec2 scale_{1, 1};
-    mutable uint64_t scaleStamp_ = 0;
+    mutable uint64_t scaleStamp_ = kNothingKept;
 };
 
 }  // namespace engine

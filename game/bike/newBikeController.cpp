@@ -69,9 +69,11 @@ void newBikeController::fixedUpdate() {
 }
 
 void newBikeController::checkGround() {
-    bool front = FontW && body::overlapsGround(FontW->transform().position().xy(), groundRadius, groundLayer);
-    bool back = BackW && body::overlapsGround(BackW->transform().position().xy(), groundRadius, groundLayer);
-    if (front || back) {
+    // The back wheel is asked only when the front one finds nothing: either is ground enough.
+    const bool onGround =
+        (FontW && body::overlapsGround(FontW->transform().position().xy(), groundRadius, groundLayer)) ||
+        (BackW && body::overlapsGround(BackW->transform().position().xy(), groundRadius, groundLayer));
+    if (onGround) {
         isGround = true;
         if (delayCreateSeed && input != 0) CreateSeedDelay();
     } else {

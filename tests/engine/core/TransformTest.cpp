@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -171,25 +172,31 @@ TEST(Transform, KeptWorldValuesFollowEveryChangeAboveThem) {
         World fresh;
         Object* copy = nullptr;
         std::vector<const Object*> chain;
+        std::vector<const Object*> copies;
         for (const Object* o = grandchild; o; o = o->parent()) chain.insert(chain.begin(), o);
         for (const Object* o : chain) {
             copy = fresh.createObject(o->name, copy);
             copy->transform().setLocalPosition(o->transform().localPosition());
             copy->transform().setLocalRotation(o->transform().localRotation());
             copy->transform().setLocalScale(o->transform().localScale());
+            copies.push_back(copy);
         }
-        const Transform& kept = grandchild->transform();
-        const Transform& first = copy->transform();
-        EXPECT_EQ(kept.position(), first.position()) << step.what;
-        EXPECT_EQ(kept.rotation(), first.rotation()) << step.what;
-        EXPECT_EQ(kept.lossyScale(), first.lossyScale()) << step.what;
-        EXPECT_EQ(kept.up(), first.up()) << step.what;
-        EXPECT_EQ(kept.right(), first.right()) << step.what;
-        EXPECT_EQ(kept.transformPoint({0.5f, -1}), first.transformPoint({0.5f, -1})) << step.what;
-        float c = 0, sn = 0;
-        kept.rotationCosSin(c, sn);
-        EXPECT_EQ(c, std::cos(first.rotation() * kDeg2Rad)) << step.what;
-        EXPECT_EQ(sn, std::sin(first.rotation() * kDeg2Rad)) << step.what;
+        // Every transform of the chain, the top one too (a root that kept values as a child).
+        for (size_t i = 0; i < chain.size(); ++i) {
+            const Transform& kept = chain[i]->transform();
+            const Transform& first = copies[i]->transform();
+            const std::string what = std::string(step.what) + ", " + chain[i]->name;
+            EXPECT_EQ(kept.position(), first.position()) << what;
+            EXPECT_EQ(kept.rotation(), first.rotation()) << what;
+            EXPECT_EQ(kept.lossyScale(), first.lossyScale()) << what;
+            EXPECT_EQ(kept.up(), first.up()) << what;
+            EXPECT_EQ(kept.right(), first.right()) << what;
+            EXPECT_EQ(kept.transformPoint({0.5f, -1}), first.transformPoint({0.5f, -1})) << what;
+            float c = 0, sn = 0;
+            kept.rotationCosSin(c, sn);
+            EXPECT_EQ(c, std::cos(first.rotation() * kDeg2Rad)) << what;
+            EXPECT_EQ(sn, std::sin(first.rotation() * kDeg2Rad)) << what;
+        }
     }
 }
 
