@@ -12,6 +12,7 @@
 #include "engine/render/RenderModule.h"
 #include "engine/render/ShapeBatch.h"
 #include "engine/render/ShapeRenderer.h"
+#include "tests/engine/render/ViewSweep.h"
 
 namespace engine {
 namespace {
@@ -156,38 +157,10 @@ TEST_F(ShapeBatchTest, ABatchMovingAsAWholeIsDrawnWhereverItReachesTheView) {
     auto* batch = root->addComponent<ShapeBatch>();
     world.frame(1.0f / 60);
     drawn();
-    Object* camera = world.find("camera");
-    const RenderContext view = render.context(1280, 720);
-    auto inView = [&](Vec2 v) {
-        return v.x >= view.viewMin.x && v.x <= view.viewMax.x && v.y >= view.viewMin.y && v.y <= view.viewMax.y;
-    };
-    size_t reaching = 0, missing = 0;
-    for (float x = -21; x <= 21; x += 2.3f)
-        for (float y = -14; y <= 14; y += 2.1f)
-            for (float angle : {0.0f, 37.0f, 90.0f})
-                for (Vec2 scale : {Vec2(1, 1), Vec2(2, 0.5f), Vec2(-1, 1.5f)}) {
-                    root->transform().setLocalPosition({x, y, 0});
-                    root->transform().setLocalRotation(angle);
-                    root->transform().setLocalScale(scale);
-                    camera->transform().setLocalPosition({0, 0, 0});
-                    camera->getComponent<Camera>()->orthographicSize = 5;
-                    const std::vector<Triangle> seen = drawn();
-                    camera->transform().setLocalPosition({x, y, 0});
-                    camera->getComponent<Camera>()->orthographicSize = 40;
-                    for (const Triangle& t : drawn()) {
-                        if (!inView(t.p[0]) && !inView(t.p[1]) && !inView(t.p[2])) continue;
-                        ++reaching;
-                        const bool drawnThere = std::any_of(seen.begin(), seen.end(), [&](const Triangle& s) {
-                            return (s.p[0] - t.p[0]).length() + (s.p[1] - t.p[1]).length() + (s.p[2] - t.p[2]).length() < 1e-3f;
-                        });
-                        if (!drawnThere && ++missing <= 5)
-                            ADD_FAILURE() << "at (" << x << ", " << y << ") turned " << angle << " scaled (" << scale.x
-                                          << ", " << scale.y << "): a triangle in view is not drawn";
-                    }
-                }
+    const size_t reaching =
+        test::expectDrawnWhereverItReachesTheView(render, *root, *world.find("camera"), {{21, 14}, {2.3f, 2.1f}, {2, 0.5f}, 40}, "batch");
     EXPECT_EQ(batch->movingPartCount(), 0u);
     EXPECT_GT(reaching, 0u);
-    EXPECT_EQ(missing, 0u);
 }
 
 // A restart builds the level's scenery anew: the same scenery takes the triangles made before,
